@@ -1,0 +1,42 @@
+#include "host/library_loader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <dlfcn.h>
+#include <stdexcept>
+
+namespace host {
+
+LibraryLoader::~LibraryLoader() { unload(); }
+
+QString LibraryLoader::defaultPath()
+{
+    const QString fromEnv = qEnvironmentVariable("ERP_LIBRARY");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../lib/libexpedicao.so"));
+}
+
+void LibraryLoader::load(const QString& path)
+{
+    unload();
+    handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_)
+        throw std::runtime_error(std::string("cannot load the library: ") + dlerror());
+}
+
+void* LibraryLoader::resolve(const char* name) const
+{
+    return handle_ ? dlsym(handle_, name) : nullptr;
+}
+
+void LibraryLoader::unload()
+{
+    if (handle_) {
+        dlclose(handle_);
+        handle_ = nullptr;
+    }
+}
+
+} // namespace host

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace host {
+
+// Loads libexpedicao.so into the process as the ERP does (dlopen on the UI thread) and resolves
+// its exports by name. Unloading without LibExit is allowed, so that the library's complaint can be seen.
+class LibraryLoader {
+public:
+    LibraryLoader() = default;
+    ~LibraryLoader();
+    LibraryLoader(const LibraryLoader&) = delete;
+    LibraryLoader& operator=(const LibraryLoader&) = delete;
+
+    // The library beside erp-host (../lib/libexpedicao.so), or $ERP_LIBRARY when set.
+    static QString defaultPath();
+
+    // Throws std::runtime_error with dlerror()'s text when the library cannot be loaded.
+    void load(const QString& path = defaultPath());
+    bool isLoaded() const { return handle_ != nullptr; }
+    // The address of an export, or null when the library does not export it.
+    void* resolve(const char* name) const;
+    void unload();
+
+private:
+    void* handle_ = nullptr;
+};
+
+} // namespace host
