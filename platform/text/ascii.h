@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace text {
+
+// Upper-cases the letters a to z only; accented letters and everything else stay as they are
+// ("ação" → "AçãO"), as the database's own comparisons expect.
+QString upperAscii(const QString& value);
+
+} // namespace text

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace text {
+
+// The platform's floating-point date-time: whole days since 1899-12-30, the fraction the time
+// of day. For days before that date the fraction still counts forward from midnight
+// (-1.25 is 1899-12-29 06:00). Wall-clock values: no time zone is applied.
+double toDateTimeValue(const QDateTime& value);
+QDateTime fromDateTimeValue(double value);
+
+} // namespace text

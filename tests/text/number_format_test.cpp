@@ -1,0 +1,102 @@
+#include "platform/text/convert_error.h"
+#include "platform/text/number_format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MaskCase {
+    const char* mask;
+    double value;
+    const char* expected;
+};
+
+class FormatFloatTest : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(FormatFloatTest, FormatsByMaskWithBrazilianSeparators)
+{
+    const MaskCase& c = GetParam();
+    EXPECT_EQ(text::formatFloat(QString::fromUtf8(c.mask), c.value), QString::fromUtf8(c.expected))
+        << c.mask << " " << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, FormatFloatTest,
+    ::testing::Values(
+        // The report masks.
+        MaskCase{"#,0;-#,0", 1234567, "1.234.567"}, MaskCase{"#,0;-#,0", -1234.4, "-1.234"},
+        MaskCase{"#,0;-#,0", 0, "0"}, MaskCase{"#,0;-#,0", 999.5, "1.000"},
+        MaskCase{"#,0.000;-#,0.000", 1234.5678, "1.234,568"},
+        MaskCase{"#,0.000;-#,0.000", -0.0004, "0,000"}, // rounds to zero: no minus sign
+        MaskCase{"#,0.00;-#,0.00", 2.675, "2,68"},      // half away from zero on decimal digits
+        MaskCase{"#,0.00;-#,0.00", -2.675, "-2,68"},
+        MaskCase{"#,0.00;-#,0.00", 0.5, "0,50"},
+        MaskCase{",#0.00", 1234567.5, "1.234.567,50"}, MaskCase{",#0.00", -12, "-12,00"},
+        MaskCase{",#0.00", 0.004, "0,00"},
+        MaskCase{"000000", 42, "000042"}, MaskCase{"000000", 1234567, "1234567"},
+        MaskCase{"0.00", 1234.5, "1234,50"}, MaskCase{"0.0", 0.05, "0,1"}, MaskCase{"0", 2.5, "3"},
+        MaskCase{"0", -0.4, "0"},
+        // The mask language beyond the report masks.
+        MaskCase{"#", 0, ""}, MaskCase{"#.##", 0.5, ",5"}, MaskCase{"0.##", 3, "3"},
+        MaskCase{"0.0#", 3.14159, "3,14"}, MaskCase{"0.0#", 3.1, "3,1"},
+        MaskCase{"R$ #,0.00", 1500, "R$ 1.500,00"}, MaskCase{"0.00 'kg'", 2, "2,00 kg"},
+        MaskCase{"0.00;(0.00)", -5, "(5,00)"}, MaskCase{"0.00;;\"zero\"", 0, "zero"},
+        MaskCase{"0.00;;\"zero\"", -0.001, "zero"}, MaskCase{"0.00;", -5, "-5,00"},
+        MaskCase{"000-000", 12345, "012-345"}, MaskCase{".00", 12.5, "12,50"},
+        MaskCase{"", 12.5, "12,5"}, MaskCase{"#,##0", 1e15, "1.000.000.000.000.000"}));
+
+TEST(FormatFloatTest, UsesTheSettingsInForce)
+{
+    text::RegionalSettings us;
+    us.decimalSeparator = QLatin1Char('.');
+    us.thousandSeparator = QLatin1Char(',');
+    text::ScopedRegionalSettings scope(us);
+    EXPECT_EQ(text::formatFloat(QStringLiteral("#,0.00;-#,0.00"), -1234.5), QStringLiteral("-1,234.50"));
+    EXPECT_EQ(text::formatFixed(1234.5, 1), QStringLiteral("1234.5"));
+}
+
+TEST(FormatFloatTest, SettingsAreRestoredAfterScope)
+{
+    {
+        text::RegionalSettings us;
+        us.decimalSeparator = QLatin1Char('.');
+        text::ScopedRegionalSettings scope(us);
+    }
+    EXPECT_EQ(text::RegionalSettings::current().decimalSeparator, QLatin1Char(','));
+}
+
+TEST(FixedAndNumberNotationTest, GroupsOnlyInNumberNotation)
+{
+    EXPECT_EQ(text::formatFixed(1234567.5, 2), QStringLiteral("1234567,50"));
+    EXPECT_EQ(text::formatNumber(1234567.5, 2), QStringLiteral("1.234.567,50"));
+    EXPECT_EQ(text::formatNumber(-999.999, 2), QStringLiteral("-1.000,00"));
+    EXPECT_EQ(text::formatFixed(-0.001, 2), QStringLiteral("0,00"));
+    EXPECT_EQ(text::formatFixed(7, 0), QStringLiteral("7"));
+}
+
+TEST(ParseNumberTest, ReadsByRegionalSeparator)
+{
+    EXPECT_DOUBLE_EQ(text::parseNumber(QStringLiteral(" 12,5 ")), 12.5);
+    EXPECT_DOUBLE_EQ(text::parseNumber(QStringLiteral("-0,25")), -0.25);
+    EXPECT_DOUBLE_EQ(text::parseNumber(QStringLiteral("1,5E3")), 1500);
+    EXPECT_DOUBLE_EQ(text::parseNumber(QStringLiteral(",5")), 0.5);
+    for (const char* bad : {"", "-", "12.5", "1.234,5", "1,2,3", "12a", "1e", "abc"})
+        EXPECT_FALSE(text::tryParseNumber(QString::fromLatin1(bad)).has_value()) << bad;
+    EXPECT_THROW(text::parseNumber(QStringLiteral("x")), text::ConvertError);
+}
+
+TEST(ParseIntegerTest, RefusesFractionsAndOverflow)
+{
+    EXPECT_EQ(text::parseInteger(QStringLiteral(" 42")), 42);
+    EXPECT_EQ(text::parseInteger(QStringLiteral("-7")), -7);
+    for (const char* bad : {"1,5", "1.0", "", "+", "99999999999", "1e3"})
+        EXPECT_FALSE(text::tryParseInteger(QString::fromLatin1(bad)).has_value()) << bad;
+    try {
+        text::parseInteger(QStringLiteral("1,5"));
+        FAIL();
+    } catch (const text::ConvertError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'1,5' is not a valid integer value"));
+    }
+}
+
+} // namespace
