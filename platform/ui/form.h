@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ui/dialog_types.h"
+
+#include <QWidget>
+
+class QKeyEvent;
+
+namespace ui {
+
+// Base class of the library's windows: a top-level QWidget that can be shown modeless
+// (show()) or modally (showModal()), with key preview, a modal result and the "clear the
+// active control" operation. Forms build their controls in their constructor, each with
+// objectName() equal to the control's name, and bind their handlers with ui::bind.
+//
+// Closing a form hides it; freeing is its owner's business (Application::release or
+// destroy, or delete).
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // ---- modal run --------------------------------------------------------------------
+    // Runs the form modally through ui::Dialogs (scriptable) and returns its modal result.
+    Result showModal();
+    bool isRunningModal() const;
+    Result modalResult() const;
+    // Setting a result other than None on a form that runs modally ends the run.
+    void setModalResult(Result result);
+    // Closes the form; a modal run ends with `result`.
+    void close(Result result);
+    using QWidget::close;  // plain close(): a modal run ends with Cancel
+
+    // ---- keys -------------------------------------------------------------------------
+    // With key preview on (the default) every key press meant for a control of this form
+    // goes first to formKeyDown(), through the dispatcher.
+    bool keyPreview() const;
+    void setKeyPreview(bool on);
+    // Runs the preview for a key meant for a control of this form; true when consumed.
+    // The application-wide key filter calls it; tests may too.
+    bool previewKey(QKeyEvent* event);
+
+    // ---- focus ------------------------------------------------------------------------
+    // The control of this form that has (or last had) the focus; nullptr when none.
+    QWidget* activeControl() const;
+    // Moves the focus off the active control so its exit processing runs (see onExit). If
+    // that processing throws, the focus goes back to the control and the exception is
+    // rethrown to the caller (ui::Abort included), so the action that asked stops here; run
+    // from a bound handler, the dispatcher then reports it. Does nothing without an active
+    // control.
+    void clearActiveControl();
+
+protected:
+    // Key preview. Return true to consume the key (the control never sees it). An exception
+    // thrown here is reported by the dispatcher and the key is consumed.
+    virtual bool formKeyDown(QKeyEvent* event);
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool keyPreview_ = true;
+    Result modalResult_ = Result::None;
+};
+
+} // namespace ui

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+// Writes what `widget` shows to a PNG file (for looking at, not for asserting). Throws
+// std::runtime_error when the file cannot be written.
+void saveScreenshot(QWidget* widget, const QString& path);
+
+} // namespace ui
