@@ -1,6 +1,6 @@
 #pragma once
 
-// The bank-slip field map as the service's documentation gives it, transcribed by hand: the
+// The bank-slip field map written out row by row, apart from the code that builds it: the
 // map the library builds must match it row for row.
 namespace fieldmaptest {
 
