@@ -97,7 +97,8 @@ private:
     DialogScript* previous_ = nullptr;
 
     Result messageBox(DialogRecord record, Result defaultButton);
-    Result runModal(QWidget* form);
+    qsizetype runModal(QWidget* form);  // index of the run's record
+    void noteModalResult(qsizetype index, Result result);
     QString fileName(DialogRecord record);
     bool printSetup(QPrinter& printer);
     void setClipboard(const QString& text);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
 
+#include <exception>
 #include <functional>
-
-class QWidget;
 
 namespace ui {
 
@@ -20,5 +20,23 @@ void onExit(QWidget* control, std::function<void()> handler);
 // For controls that do their exit processing in their own focusOutEvent(): run it through
 // this so clearActiveControl() can see its failure.
 void runExit(QWidget* control, const std::function<void()>& handler);
+
+// While one lives, an exception of the exit processing of `control` is kept here instead of
+// being reported (Form::clearActiveControl uses it). Scopes nest.
+class ExitCapture {
+public:
+    explicit ExitCapture(QWidget* control);
+    ~ExitCapture();
+    ExitCapture(const ExitCapture&) = delete;
+    ExitCapture& operator=(const ExitCapture&) = delete;
+
+    std::exception_ptr error() const { return error_; }
+
+private:
+    friend void runExit(QWidget*, const std::function<void()>&);
+    QPointer<QWidget> control_;
+    std::exception_ptr error_;
+    ExitCapture* previous_;
+};
 
 } // namespace ui

@@ -26,10 +26,11 @@ public:
     Result showModal();
     bool isRunningModal() const;
     Result modalResult() const;
-    // Setting a result other than None on a form that runs modally ends the run.
+    // Setting a result other than None on a form that runs modally closes it, which ends the
+    // run (unless a closeEvent() override refuses, which leaves the result None).
     void setModalResult(Result result);
     // Closes the form; a modal run ends with `result`.
-    void close(Result result);
+    bool close(Result result);
     using QWidget::close;  // plain close(): a modal run ends with Cancel
 
     // ---- keys -------------------------------------------------------------------------
@@ -55,8 +56,6 @@ protected:
     // Key preview. Return true to consume the key (the control never sees it). An exception
     // thrown here is reported by the dispatcher and the key is consumed.
     virtual bool formKeyDown(QKeyEvent* event);
-
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool keyPreview_ = true;
