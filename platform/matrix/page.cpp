@@ -1,0 +1,26 @@
+#include "platform/matrix/page.h"
+
+#include <algorithm>
+
+namespace matrix {
+
+std::vector<Item> Page::itemsByPosition() const
+{
+    std::vector<Item> sorted = items_;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Item& a, const Item& b) {
+        if (a.line != b.line)
+            return a.line < b.line;
+        return a.startInches < b.startInches;
+    });
+    return sorted;
+}
+
+int Page::lastLine() const
+{
+    int last = 0;
+    for (const Item& item : items_)
+        last = std::max(last, item.line);
+    return last;
+}
+
+} // namespace matrix

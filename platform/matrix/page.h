@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/matrix/item.h"
+
+#include <vector>
+
+namespace matrix {
+
+// One page of a job: its items in the order they were placed.
+class Page {
+public:
+    explicit Page(int number = 1) : number_(number) {}
+
+    int number() const { return number_; }
+    const std::vector<Item>& items() const { return items_; }
+    bool isEmpty() const { return items_.empty(); }
+    void add(Item item) { items_.push_back(std::move(item)); }
+
+    // The items as paper shows them: by line, then by start position; placement order breaks ties.
+    std::vector<Item> itemsByPosition() const;
+    // The last line that holds an item, 0 for an empty page.
+    int lastLine() const;
+
+private:
+    int number_;
+    std::vector<Item> items_;
+};
+
+} // namespace matrix
