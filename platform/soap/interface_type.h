@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/soap/soap_types.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace soap {
+
+struct ParameterType {
+    QString name;
+    QString typeName; // the declared type's name
+    ParamDirection direction = ParamDirection::In;
+};
+
+struct OperationType {
+    QString name;
+    QString resultType; // empty for an operation without result
+    std::vector<ParameterType> parameters;
+};
+
+// An invokable interface's own description (base IInvokable): what the interface type is to the
+// interface registry. Its operations are in slot order.
+struct InterfaceType {
+    QString name;
+    QString guid;     // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
+    QString unitName; // the module that declares it
+    std::vector<OperationType> operations;
+};
+
+} // namespace soap

@@ -1,0 +1,155 @@
+#include "platform/soap/type_registry.h"
+
+#include <algorithm>
+
+namespace soap {
+
+TypeRegistry& TypeRegistry::instance()
+{
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeRegistration* TypeRegistry::findLocked(const void* type) const
+{
+    return byType_.value(type, nullptr);
+}
+
+void TypeRegistry::registerXSClass(const ClassType& type, const QString& nameSpace, const QString& name,
+                                   const QString& externalName, bool scalar, MultiRefOption multiRef)
+{
+    std::lock_guard lock(mutex_);
+    TypeRegistration* entry = findLocked(&type);
+    if (entry) {
+        byXmlName_.remove(key(entry->nameSpace, entry->xmlName()), entry);
+    } else {
+        entries_.push_back(std::make_unique<TypeRegistration>());
+        entry = entries_.back().get();
+        entry->kind = TypeRegistration::Kind::Class;
+        entry->classType = &type;
+        byType_.insert(&type, entry);
+    }
+    entry->nameSpace = nameSpace;
+    entry->name = name;
+    entry->externalName = externalName;
+    entry->scalar = scalar;
+    entry->multiRef = multiRef;
+    byXmlName_.insert(key(nameSpace, entry->xmlName()), entry);
+}
+
+void TypeRegistry::registerXSInfo(const TypeInfo& type, const QString& nameSpace, const QString& name,
+                                  const QString& externalName)
+{
+    std::lock_guard lock(mutex_);
+    TypeRegistration* entry = findLocked(&type);
+    if (entry) {
+        byXmlName_.remove(key(entry->nameSpace, entry->xmlName()), entry);
+    } else {
+        entries_.push_back(std::make_unique<TypeRegistration>());
+        entry = entries_.back().get();
+        entry->kind = TypeRegistration::Kind::Info;
+        entry->typeInfo = &type;
+        byType_.insert(&type, entry);
+    }
+    entry->nameSpace = nameSpace;
+    entry->name = name;
+    entry->externalName = externalName;
+    byXmlName_.insert(key(nameSpace, entry->xmlName()), entry);
+}
+
+void TypeRegistry::registerExternalPropName(const ClassType& type, const QString& property, const QString& text)
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& e : entries_) {
+        if (e->kind == TypeRegistration::Kind::ExternalPropName && e->classType == &type && e->property == property) {
+            e->text = text;
+            return;
+        }
+    }
+    auto entry = std::make_unique<TypeRegistration>();
+    entry->kind = TypeRegistration::Kind::ExternalPropName;
+    entry->classType = &type;
+    entry->property = property;
+    entry->text = text;
+    entries_.push_back(std::move(entry));
+}
+
+const TypeRegistration* TypeRegistry::findClass(const ClassType& type) const
+{
+    std::lock_guard lock(mutex_);
+    return findLocked(&type);
+}
+
+const TypeRegistration* TypeRegistry::findInfo(const TypeInfo& type) const
+{
+    std::lock_guard lock(mutex_);
+    return findLocked(&type);
+}
+
+std::vector<const ClassType*> TypeRegistry::classesByXmlName(const QString& nameSpace, const QString& xmlName) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<const ClassType*> result;
+    // QMultiHash yields the most recent insertion first; answer in registration order.
+    for (auto it = byXmlName_.find(key(nameSpace, xmlName)); it != byXmlName_.end() && it.key() == key(nameSpace, xmlName); ++it)
+        if ((*it)->kind == TypeRegistration::Kind::Class)
+            result.insert(result.begin(), (*it)->classType);
+    return result;
+}
+
+const ClassType* TypeRegistry::classByXmlName(const QString& nameSpace, const QString& xmlName) const
+{
+    const auto all = classesByXmlName(nameSpace, xmlName);
+    return all.empty() ? nullptr : all.front();
+}
+
+const TypeInfo* TypeRegistry::infoByXmlName(const QString& nameSpace, const QString& xmlName) const
+{
+    std::lock_guard lock(mutex_);
+    const TypeInfo* first = nullptr;
+    for (auto it = byXmlName_.find(key(nameSpace, xmlName)); it != byXmlName_.end() && it.key() == key(nameSpace, xmlName); ++it)
+        if ((*it)->kind == TypeRegistration::Kind::Info)
+            first = (*it)->typeInfo; // the last one visited is the first registered
+    return first;
+}
+
+QString TypeRegistry::externalPropName(const ClassType& type, const QString& property) const
+{
+    std::lock_guard lock(mutex_);
+    for (const ClassType* c = &type; c; c = c->parent())
+        for (const auto& e : entries_)
+            if (e->kind == TypeRegistration::Kind::ExternalPropName && e->classType == c && e->property == property)
+                return e->text;
+    return {};
+}
+
+std::vector<const TypeRegistration*> TypeRegistry::registrations() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<const TypeRegistration*> result;
+    result.reserve(entries_.size());
+    for (const auto& e : entries_)
+        result.push_back(e.get());
+    return result;
+}
+
+void TypeRegistry::removeUnit(const QString& unitName)
+{
+    std::lock_guard lock(mutex_);
+    std::erase_if(entries_, [&](const auto& e) { return e->unitName() == unitName; });
+    rebuildIndex();
+}
+
+void TypeRegistry::rebuildIndex()
+{
+    byType_.clear();
+    byXmlName_.clear();
+    for (const auto& e : entries_) {
+        if (e->kind == TypeRegistration::Kind::ExternalPropName)
+            continue;
+        byType_.insert(e->classType ? static_cast<const void*>(e->classType) : e->typeInfo, e.get());
+        byXmlName_.insert(key(e->nameSpace, e->xmlName()), e.get());
+    }
+}
+
+} // namespace soap
