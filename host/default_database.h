@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace host {
+
+// The database file erp-host uses when no --db is given: $ERP_DB when set, else
+// $HOME/.local/share/erp-host/erp.db.
+QString defaultDatabasePath();
+
+} // namespace host

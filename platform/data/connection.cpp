@@ -1,0 +1,213 @@
+#include "platform/data/connection.h"
+
+#include "platform/data/database_error.h"
+#include "platform/data/dialect/connection_setup.h"
+#include "platform/data/session.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace data {
+
+namespace {
+
+// Every live connection, so that a handle handed over by the host can be checked before use.
+QSet<const void*>& liveConnections()
+{
+    static QSet<const void*> live;
+    return live;
+}
+
+QString uniqueQtName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("data.connection.%1").arg(++counter);
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+QString engineMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DatabaseError(engineMessage(db));
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(stmt, column);
+        return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt, column)));
+    }
+    case SQLITE_NULL:
+        return QVariant();
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+    }
+    }
+}
+
+void describeColumns(sqlite3_stmt* stmt, ResultSet& rows)
+{
+    const int count = sqlite3_column_count(stmt);
+    for (int c = 0; c < count; ++c) {
+        rows.columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        rows.declaredTypes << QString::fromUtf8(sqlite3_column_decltype(stmt, c));
+    }
+}
+
+} // namespace
+
+Connection::Connection(const QString& path, const QString& userName, OpenMode mode)
+    : Connection(path, userName, mode, Session::defaultSession())
+{
+}
+
+Connection::Connection(const QString& path, const QString& userName, OpenMode mode, Session& session)
+    : path_(path), userName_(userName), session_(&session), qtName_(uniqueQtName())
+{
+    try {
+        open(mode);
+    } catch (...) {
+        release();
+        throw;
+    }
+    liveConnections().insert(this);
+}
+
+Connection::~Connection()
+{
+    liveConnections().remove(this);
+    release();
+}
+
+Connection* Connection::fromHandle(const void* handle)
+{
+    if (!handle || !liveConnections().contains(handle))
+        return nullptr;
+    return static_cast<Connection*>(const_cast<void*>(handle));
+}
+
+void Connection::open(OpenMode mode)
+{
+    if (path_.isEmpty())
+        throw DatabaseError(QStringLiteral("Database file name missing"));
+    const QFileInfo file(path_);
+    if (mode == OpenMode::Existing && !file.isFile())
+        throw DatabaseError(QStringLiteral("Database file not found: %1").arg(path_));
+    qtDatabase_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
+    if (!qtDatabase_.isValid())
+        throw DatabaseError(QStringLiteral("The SQLite driver of Qt SQL is not available"));
+    qtDatabase_.setDatabaseName(path_);
+    if (!qtDatabase_.open())
+        throw DatabaseError(qtDatabase_.lastError().text());
+    handle_ = sqliteHandle(qtDatabase_);
+    if (!handle_)
+        throw DatabaseError(QStringLiteral("The database driver gave no SQLite handle"));
+    // A file that is not a database only shows itself on the first read.
+    execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"), {});
+    dialect::ConnectionSettings settings;
+    settings.userName = userName_;
+    dialect::prepareConnection(handle_, settings);
+}
+
+void Connection::release()
+{
+    handle_ = nullptr;
+    if (qtDatabase_.isValid())
+        qtDatabase_.close();
+    qtDatabase_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(qtName_);
+}
+
+std::int64_t Connection::execute(const QString& sql, const QVariantList& values, ResultSet* rows)
+{
+    if (!handle_)
+        throw DatabaseError(QStringLiteral("Connection is closed"));
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle_, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+        throw DatabaseError(engineMessage(handle_));
+    if (!raw) // only blanks or a comment: nothing to run
+        return 0;
+    StatementPtr stmt(raw);
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(handle_, raw, i + 1, values.at(i));
+    if (rows)
+        describeColumns(raw, *rows);
+    const int columns = sqlite3_column_count(raw);
+    const auto totalBefore = sqlite3_total_changes64(handle_);
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (!rows)
+            continue;
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << columnValue(raw, c);
+        rows->rows << row;
+    }
+    if (rc != SQLITE_DONE)
+        throw DatabaseError(engineMessage(handle_));
+    // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE across other kinds of
+    // statement; the total only moves when this statement changed rows.
+    return sqlite3_total_changes64(handle_) == totalBefore ? 0 : sqlite3_changes64(handle_);
+}
+
+} // namespace data

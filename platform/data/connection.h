@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+
+struct sqlite3;
+
+namespace data {
+
+class Session;
+
+// The rows one statement returned, values as the engine holds them: qint64, double, QString,
+// QByteArray or a null QVariant.
+struct ResultSet {
+    QStringList columns;
+    QStringList declaredTypes; // the column's declared type in its table, empty for expressions
+    QList<QVariantList> rows;
+};
+
+// An open SQLite connection (Qt SQL's QSQLITE driver) on one database file. The host opens one
+// and hands its address to the library as the database handle; a database component opens one
+// of its own when nothing is attached. Every fresh connection is prepared for the library's SQL
+// dialect (functions, the database's routines, per-connection tables) before it is used.
+class Connection {
+public:
+    enum class OpenMode { Existing, Create };
+
+    // Raises DatabaseError when the file is missing (OpenMode::Existing), cannot be opened, or
+    // the connection cannot be prepared.
+    Connection(const QString& path, const QString& userName, OpenMode mode = OpenMode::Existing);
+    Connection(const QString& path, const QString& userName, OpenMode mode, Session& session);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The live connection at this address, or null when the address is not one (a stale or
+    // foreign pointer is never dereferenced).
+    static Connection* fromHandle(const void* handle);
+
+    const QString& path() const { return path_; }
+    const QString& userName() const { return userName_; }
+    Session& session() const { return *session_; }
+    sqlite3* handle() const { return handle_; }
+
+    // Runs one SQLite statement with values for ?1, ?2, ... When rows is given, the statement's
+    // columns and rows are stored there. Returns the number of rows the statement inserted,
+    // updated or deleted. Raises DatabaseError with the engine's message when it fails.
+    std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows = nullptr);
+
+private:
+    void open(OpenMode mode);
+    void release();
+
+    QString path_;
+    QString userName_;
+    Session* session_;
+    QString qtName_;
+    QSqlDatabase qtDatabase_;
+    sqlite3* handle_ = nullptr;
+};
+
+} // namespace data

@@ -1,0 +1,97 @@
+#include "platform/data/param.h"
+
+#include "platform/data/database_error.h"
+
+namespace data {
+
+namespace {
+const QString kIsoDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+} // namespace
+
+void Param::setAsString(const QString& value)
+{
+    type_ = Type::String;
+    value_ = value;
+}
+
+void Param::setAsInteger(qint64 value)
+{
+    type_ = Type::Integer;
+    value_ = value;
+}
+
+void Param::setAsFloat(double value)
+{
+    type_ = Type::Float;
+    value_ = value;
+}
+
+void Param::setAsDate(const QDate& value)
+{
+    if (!value.isValid())
+        return clear();
+    type_ = Type::Date;
+    value_ = value;
+}
+
+void Param::setAsDateTime(const QDateTime& value)
+{
+    if (!value.isValid())
+        return clear();
+    type_ = Type::DateTime;
+    value_ = value;
+}
+
+void Param::clear()
+{
+    type_ = Type::Null;
+    value_ = QVariant();
+}
+
+void Param::setValue(const QVariant& value)
+{
+    if (value.isNull())
+        return clear();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        return setAsInteger(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return setAsFloat(value.toDouble());
+    case QMetaType::QDate:
+        return setAsDate(value.toDate());
+    case QMetaType::QDateTime:
+        return setAsDateTime(value.toDateTime());
+    default:
+        return setAsString(value.toString());
+    }
+}
+
+void Param::assignValue(const Param& other)
+{
+    type_ = other.type_;
+    value_ = other.value_;
+}
+
+QVariant Param::engineValue() const
+{
+    switch (type_) {
+    case Type::Unbound:
+        throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(name_));
+    case Type::Date:
+        return QDateTime(value_.toDate(), QTime(0, 0)).toString(kIsoDateTime);
+    case Type::DateTime:
+        return value_.toDateTime().toString(kIsoDateTime);
+    default:
+        return value_;
+    }
+}
+
+} // namespace data

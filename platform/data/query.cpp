@@ -1,0 +1,463 @@
+#include "platform/data/query.h"
+
+#include "platform/data/connection.h"
+#include "platform/data/data_source.h"
+#include "platform/data/database.h"
+#include "platform/data/database_error.h"
+#include "platform/data/dialect/translator.h"
+#include "platform/data/session.h"
+
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace data {
+
+namespace {
+
+const QString kClosedDataset = QStringLiteral("Cannot perform this operation on a closed dataset");
+const QString kOpenDataset = QStringLiteral("Cannot perform this operation on an open dataset");
+
+bool declaredAsDate(const QString& declared)
+{
+    const QString upper = declared.toUpper();
+    return upper.startsWith(QLatin1String("DATE")) || upper.startsWith(QLatin1String("TIMESTAMP"));
+}
+
+bool declaredAsText(const QString& declared)
+{
+    const QString upper = declared.toUpper();
+    return upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("TEXT"))
+           || upper.contains(QLatin1String("CLOB"));
+}
+
+QDateTime parseIso(const QString& text)
+{
+    QDateTime parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return parsed;
+}
+
+// Dates are stored as ISO text: a DATE column, or an expression giving exactly that form
+// (SYSDATE, TRUNC(...)), reads as a date-time. Declared text columns keep their text.
+QVariant fromEngine(const QVariant& raw, const QString& declared)
+{
+    if (raw.typeId() != QMetaType::QString || declaredAsText(declared))
+        return raw;
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+    const QString text = raw.toString();
+    if (declaredAsDate(declared) || iso.match(text).hasMatch()) {
+        const QDateTime parsed = parseIso(text);
+        if (parsed.isValid())
+            return parsed;
+    }
+    return raw;
+}
+
+Field::Type typeOf(const QString& declared, const QList<QVariantList>& rows, int column)
+{
+    if (declaredAsDate(declared))
+        return Field::Type::DateTime;
+    bool integer = false;
+    for (const QVariantList& row : rows) {
+        switch (row.at(column).typeId()) {
+        case QMetaType::Double:
+            return Field::Type::Float;
+        case QMetaType::LongLong:
+            integer = true;
+            break;
+        case QMetaType::QDateTime:
+            return Field::Type::DateTime;
+        case QMetaType::QByteArray:
+            return Field::Type::Blob;
+        case QMetaType::QString:
+            return Field::Type::String;
+        default:
+            break;
+        }
+    }
+    if (integer)
+        return Field::Type::Integer;
+    const QString upper = declared.toUpper();
+    if (upper.contains(QLatin1String("INT")))
+        return Field::Type::Integer;
+    if (upper.contains(QLatin1String("NUM")) || upper.contains(QLatin1String("REAL"))
+        || upper.contains(QLatin1String("FLOA")) || upper.contains(QLatin1String("DOUB")))
+        return Field::Type::Float;
+    if (upper.contains(QLatin1String("BLOB")))
+        return Field::Type::Blob;
+    return Field::Type::String;
+}
+
+QVariant normalized(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QVariant(value.toLongLong());
+    case QMetaType::Float:
+        return QVariant(value.toDouble());
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
+Query::Query(Session& session) : session_(&session) {}
+
+Query::Query() : Query(Session::defaultSession()) {}
+
+Query::~Query()
+{
+    close();
+    for (DataSource* source : std::exchange(dataSources_, {}))
+        source->queryDestroyed();
+}
+
+void Query::setDatabaseName(const QString& name)
+{
+    if (active())
+        throw DatabaseError(kOpenDataset);
+    databaseName_ = name;
+}
+
+void Query::setSql(const QStringList& lines)
+{
+    close();
+    sql_ = lines;
+    std::vector<Param> rebuilt;
+    for (const QString& name : dialect::parameterNames(sqlText())) {
+        rebuilt.emplace_back(name);
+        if (const Param* old = findParam(name))
+            rebuilt.back().assignValue(*old);
+    }
+    params_ = std::move(rebuilt);
+}
+
+void Query::addSql(const QString& line) { setSql(QStringList(sql_) << line); }
+
+Param* Query::findParam(const QString& name)
+{
+    for (Param& param : params_)
+        if (param.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &param;
+    return nullptr;
+}
+
+Param& Query::paramByName(const QString& name)
+{
+    if (Param* param = findParam(name))
+        return *param;
+    throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+Database& Query::resolveDatabase() const
+{
+    if (databaseName_.isEmpty())
+        throw DatabaseError(QStringLiteral("Database name missing"));
+    return session_->database(databaseName_);
+}
+
+void Query::runStatements(Connection& connection, ResultSet* lastRows)
+{
+    const QList<dialect::Statement> statements = dialect::translate(sqlText());
+    rowsAffected_ = 0;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const dialect::Statement& statement = statements.at(i);
+        QVariantList values;
+        values.reserve(statement.parameters.size());
+        for (const QString& name : statement.parameters)
+            values << paramByName(name).engineValue();
+        const bool last = i + 1 == statements.size();
+        rowsAffected_ += connection.execute(statement.sql, values, last ? lastRows : nullptr);
+    }
+}
+
+void Query::open()
+{
+    if (active())
+        return;
+    Database& database = resolveDatabase();
+    ResultSet rows;
+    runStatements(database.connectionForQuery(), &rows);
+    if (rows.columns.isEmpty())
+        throw DatabaseError(QStringLiteral("Error creating cursor handle"));
+    for (DataSource* source : dataSources_)
+        source->queryAboutToReset();
+    install(rows);
+    database_ = &database;
+    database.addDataset(*this);
+    for (DataSource* source : dataSources_)
+        source->queryActiveChanged(true);
+    if (afterOpen_)
+        afterOpen_(*this);
+}
+
+void Query::install(ResultSet& rows)
+{
+    for (QVariantList& row : rows.rows)
+        for (int c = 0; c < row.size(); ++c)
+            row[c] = fromEngine(row.at(c), rows.declaredTypes.at(c));
+    rows_ = std::move(rows.rows);
+    fields_.clear();
+    for (int c = 0; c < rows.columns.size(); ++c)
+        fields_.push_back(std::unique_ptr<Field>(new Field(
+            *this, c, rows.columns.at(c), rows.declaredTypes.at(c), typeOf(rows.declaredTypes.at(c), rows_, c))));
+    originals_.clear();
+    editBuffer_.clear();
+    ++generation_;
+    state_ = State::Browse;
+    current_ = rows_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+}
+
+void Query::close()
+{
+    if (!active())
+        return;
+    for (DataSource* source : dataSources_)
+        source->queryAboutToReset();
+    state_ = State::Inactive;
+    rows_.clear();
+    fields_.clear();
+    originals_.clear();
+    editBuffer_.clear();
+    current_ = -1;
+    bof_ = eof_ = true;
+    if (database_)
+        database_->removeDataset(*this);
+    database_ = nullptr;
+    for (DataSource* source : dataSources_)
+        source->queryActiveChanged(false);
+}
+
+void Query::execSql()
+{
+    if (active())
+        throw DatabaseError(kOpenDataset);
+    runStatements(resolveDatabase().connectionForQuery(), nullptr);
+}
+
+void Query::requireActive() const
+{
+    if (!active())
+        throw DatabaseError(kClosedDataset);
+}
+
+int Query::recordCount() const
+{
+    requireActive();
+    return int(rows_.size());
+}
+
+int Query::recNo() const { return active() ? current_ : -1; }
+
+void Query::moveTo(int row)
+{
+    if (state_ == State::Edit)
+        post();
+    current_ = row;
+    afterScroll();
+}
+
+void Query::first()
+{
+    requireActive();
+    moveTo(rows_.isEmpty() ? -1 : 0);
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+}
+
+void Query::last()
+{
+    requireActive();
+    moveTo(int(rows_.size()) - 1);
+    bof_ = rows_.isEmpty();
+    eof_ = true;
+}
+
+void Query::next()
+{
+    requireActive();
+    if (current_ + 1 < rows_.size()) {
+        moveTo(current_ + 1);
+        bof_ = false;
+    } else {
+        if (state_ == State::Edit)
+            post();
+        eof_ = true;
+    }
+}
+
+void Query::prior()
+{
+    requireActive();
+    if (current_ > 0) {
+        moveTo(current_ - 1);
+        eof_ = false;
+    } else {
+        if (state_ == State::Edit)
+            post();
+        bof_ = true;
+    }
+}
+
+void Query::afterScroll()
+{
+    for (DataSource* source : dataSources_)
+        source->queryScrolled(current_);
+}
+
+Field& Query::field(int index)
+{
+    if (index < 0 || index >= fieldCount())
+        throw DatabaseError(QStringLiteral("Field index out of range: %1").arg(index));
+    return *fields_[size_t(index)];
+}
+
+Field* Query::findField(const QString& name)
+{
+    for (const auto& field : fields_)
+        if (field->name().compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    return nullptr;
+}
+
+Field& Query::fieldByName(const QString& name)
+{
+    if (Field* found = findField(name))
+        return *found;
+    throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+QStringList Query::fieldNames() const
+{
+    QStringList names;
+    for (const auto& field : fields_)
+        names << field->name();
+    return names;
+}
+
+Query::Bookmark Query::bookmark() const
+{
+    if (!active() || current_ < 0)
+        return {};
+    return {generation_, current_};
+}
+
+bool Query::bookmarkValid(const Bookmark& bookmark) const
+{
+    return active() && !bookmark.isNull() && bookmark.generation == generation_ && bookmark.row >= 0
+           && bookmark.row < rows_.size();
+}
+
+void Query::gotoBookmark(const Bookmark& bookmark)
+{
+    requireActive();
+    if (!bookmarkValid(bookmark))
+        throw DatabaseError(QStringLiteral("Record not found"));
+    setRecNo(bookmark.row);
+}
+
+void Query::setRecNo(int row)
+{
+    requireActive();
+    if (row < 0 || row >= rows_.size())
+        throw DatabaseError(QStringLiteral("Record not found"));
+    moveTo(row);
+    bof_ = eof_ = false;
+}
+
+void Query::setCachedUpdates(bool on)
+{
+    if (active())
+        throw DatabaseError(kOpenDataset);
+    cachedUpdates_ = on;
+}
+
+void Query::edit()
+{
+    requireActive();
+    if (state_ == State::Edit)
+        return;
+    if (!cachedUpdates_)
+        throw DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (current_ < 0)
+        throw DatabaseError(QStringLiteral("Cannot edit an empty dataset"));
+    editBuffer_ = rows_.at(current_);
+    state_ = State::Edit;
+}
+
+void Query::post()
+{
+    if (state_ != State::Edit)
+        return;
+    if (editBuffer_ != rows_.at(current_)) {
+        if (!originals_.contains(current_))
+            originals_.insert(current_, rows_.at(current_));
+        rows_[current_] = editBuffer_;
+    }
+    editBuffer_.clear();
+    state_ = State::Browse;
+    rowChanged(current_);
+}
+
+void Query::cancel()
+{
+    if (state_ != State::Edit)
+        return;
+    editBuffer_.clear();
+    state_ = State::Browse;
+    rowChanged(current_);
+}
+
+void Query::cancelUpdates()
+{
+    cancel();
+    const QHash<int, QVariantList> originals = std::exchange(originals_, {});
+    for (auto it = originals.cbegin(); it != originals.cend(); ++it) {
+        rows_[it.key()] = it.value();
+        rowChanged(it.key());
+    }
+}
+
+QVariant Query::currentValue(int column) const
+{
+    if (state_ == State::Edit)
+        return editBuffer_.at(column);
+    if (current_ < 0)
+        return {};
+    return rows_.at(current_).at(column);
+}
+
+void Query::setCurrentValue(int column, const QVariant& value)
+{
+    if (state_ != State::Edit)
+        throw DatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    editBuffer_[column] = normalized(value);
+    rowChanged(current_);
+}
+
+QVariant Query::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= fieldCount())
+        return {};
+    if (state_ == State::Edit && row == current_)
+        return editBuffer_.at(column);
+    return rows_.at(row).at(column);
+}
+
+void Query::rowChanged(int row)
+{
+    for (DataSource* source : dataSources_)
+        source->queryRowChanged(row);
+}
+
+} // namespace data

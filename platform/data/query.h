@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/data/field.h"
+#include "platform/data/param.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace data {
+
+class Connection;
+class DataSource;
+class Database;
+class Session;
+struct ResultSet;
+
+// SQL text (Oracle dialect) run on the database it names. Open fetches every row into memory
+// (the result sets here are small), so record count, bookmarks and grids need no second
+// round trip. Edits are held in memory only (cached updates): nothing is written back.
+class Query {
+public:
+    enum class State { Inactive, Browse, Edit };
+
+    // A position in an open query; it stays valid until the query closes.
+    struct Bookmark {
+        std::uint64_t generation = 0;
+        int row = -1;
+        bool isNull() const { return generation == 0; }
+    };
+
+    using AfterOpen = std::function<void(Query&)>;
+
+    explicit Query(Session& session);
+    Query();
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Resolved through the session, without regard to case, when the query runs.
+    void setDatabaseName(const QString& name);
+    const QString& databaseName() const { return databaseName_; }
+
+    // Changing the text closes the query and rebuilds the parameter list; parameters whose
+    // names remain keep their values.
+    void setSql(const QStringList& lines);
+    void addSql(const QString& line);
+    void clearSql() { setSql({}); }
+    const QStringList& sql() const { return sql_; }
+    QString sqlText() const { return sql_.join(u'\n'); }
+
+    // One parameter per name (":name", ":1"), in order of first appearance; names match
+    // without regard to case.
+    const std::vector<Param>& params() const { return params_; }
+    Param& paramByName(const QString& name); // raises DatabaseError when there is none
+    Param* findParam(const QString& name);
+
+    void open();    // raises DatabaseError when the text yields no rows to read
+    void close();
+    void execSql(); // runs the statements; a query that is open is refused
+    bool active() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    // Rows inserted, updated or deleted by the last run, all statements together.
+    std::int64_t rowsAffected() const { return rowsAffected_; }
+
+    void setAfterOpen(AfterOpen handler) { afterOpen_ = std::move(handler); }
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    int recordCount() const;
+    int recNo() const; // current row from 0, -1 when there is none
+    void setRecNo(int row); // raises DatabaseError for a row that does not exist
+
+    int fieldCount() const { return int(fields_.size()); }
+    Field& field(int index);
+    Field& fieldByName(const QString& name); // raises DatabaseError when there is none
+    Field* findField(const QString& name);
+    QStringList fieldNames() const;
+
+    Bookmark bookmark() const;
+    void gotoBookmark(const Bookmark& bookmark);
+    void freeBookmark(Bookmark& bookmark) { bookmark = {}; }
+    bool bookmarkValid(const Bookmark& bookmark) const;
+
+    // Cached updates: edit the current record, change its fields, post or cancel. Moving to
+    // another record posts. cancelUpdates() restores every record as it was read.
+    void setCachedUpdates(bool on);
+    bool cachedUpdates() const { return cachedUpdates_; }
+    void edit();
+    void post();
+    void cancel();
+    bool updatesPending() const { return !originals_.isEmpty(); }
+    void cancelUpdates();
+    void commitUpdates() { originals_.clear(); }
+
+    // Any record's value without moving the cursor (grids); the record being edited reads its
+    // pending values.
+    QVariant valueAt(int row, int column) const;
+
+private:
+    friend class Field;
+    friend class DataSource;
+
+    QVariant currentValue(int column) const;
+    void setCurrentValue(int column, const QVariant& value);
+    void requireActive() const;
+    void moveTo(int row);
+    Database& resolveDatabase() const;
+    void runStatements(Connection& connection, ResultSet* lastRows);
+    void install(ResultSet& rows);
+    void afterScroll();
+    void rowChanged(int row);
+
+    Session* session_;
+    QString databaseName_;
+    QStringList sql_;
+    std::vector<Param> params_;
+    Database* database_ = nullptr; // set while open
+    std::vector<std::unique_ptr<Field>> fields_;
+    QList<QVariantList> rows_;
+    QHash<int, QVariantList> originals_;
+    QVariantList editBuffer_;
+    State state_ = State::Inactive;
+    int current_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    bool cachedUpdates_ = false;
+    std::uint64_t generation_ = 0;
+    std::int64_t rowsAffected_ = 0;
+    AfterOpen afterOpen_;
+    QList<DataSource*> dataSources_;
+};
+
+} // namespace data

@@ -1,0 +1,111 @@
+#include "platform/data/query_model.h"
+
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+
+#include <exception>
+
+namespace data {
+
+QueryModel::QueryModel(DataSource& source, QObject* parent) : QAbstractTableModel(parent), source_(&source)
+{
+    connect(&source, &DataSource::aboutToReset, this, [this] {
+        if (!resetting_) {
+            resetting_ = true;
+            beginResetModel();
+        }
+    });
+    connect(&source, &DataSource::activeChanged, this, [this] {
+        if (!resetting_) // a change nobody announced: reset all the same
+            beginResetModel();
+        resetting_ = false;
+        endResetModel();
+    });
+    connect(&source, &DataSource::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < rowCount())
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+    connect(&source, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        source_ = nullptr;
+        endResetModel();
+    });
+}
+
+namespace {
+Query* activeQuery(const QPointer<DataSource>& source)
+{
+    return source && source->active() ? source->query() : nullptr;
+}
+} // namespace
+
+int QueryModel::rowCount(const QModelIndex& parent) const
+{
+    const Query* query = activeQuery(source_);
+    return parent.isValid() || !query ? 0 : query->recordCount();
+}
+
+int QueryModel::columnCount(const QModelIndex& parent) const
+{
+    const Query* query = activeQuery(source_);
+    return parent.isValid() || !query ? 0 : query->fieldCount();
+}
+
+QVariant QueryModel::data(const QModelIndex& index, int role) const
+{
+    const Query* query = activeQuery(source_);
+    if (!query || !index.isValid())
+        return {};
+    const QVariant value = query->valueAt(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return Field::displayTextOf(value);
+    case Qt::EditRole:
+        return value;
+    case Qt::TextAlignmentRole: {
+        const Field::Type type = const_cast<Query*>(query)->field(index.column()).type();
+        const bool number = type == Field::Type::Integer || type == Field::Type::Float;
+        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    Query* query = activeQuery(source_);
+    if (!query || role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return section >= 0 && section < query->fieldCount() ? query->field(section).name() : QVariant();
+}
+
+Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    const Query* query = activeQuery(source_);
+    if (query && query->cachedUpdates() && index.isValid())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    Query* query = activeQuery(source_);
+    if (!query || !index.isValid() || role != Qt::EditRole || !query->cachedUpdates())
+        return false;
+    try {
+        query->setRecNo(index.row());
+        query->edit();
+        query->field(index.column()).setValue(value);
+        query->post();
+        return true;
+    } catch (const std::exception&) { // a view's edit must never throw into Qt
+        query->cancel();
+        return false;
+    }
+}
+
+} // namespace data

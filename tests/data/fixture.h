@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace datatest {
+
+// Writes a small database straight through SQLite, so the fixture does not depend on the layer
+// under test: table PESSOA(ID INTEGER, NOME VARCHAR2, SALDO NUMBER, NASCIMENTO DATE,
+// CODIGO VARCHAR2) with three rows, and UM_REGISTRO with one row.
+QString createFixture(const QString& path);
+
+// Runs plain SQLite statements on a database file, outside the layer under test.
+void runRaw(const QString& path, const QString& sql);
+
+} // namespace datatest

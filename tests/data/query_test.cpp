@@ -1,0 +1,343 @@
+// Queries: parameters and their typed binding, running statements, navigation, fields,
+// bookmarks, the after-open event and cached updates.
+#include "platform/data/connection.h"
+#include "platform/data/database.h"
+#include "platform/data/database_error.h"
+#include "platform/data/query.h"
+#include "tests/data/fixture.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using data::DatabaseError;
+using data::Field;
+using data::Query;
+
+namespace {
+
+QString errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DatabaseError& e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+class QueryTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
+    data::Connection host{path, QStringLiteral("orvel")};
+    data::Database database{QStringLiteral("Data_Base")};
+    Query q;
+
+    void SetUp() override
+    {
+        database.attach(&host);
+        q.setDatabaseName(QStringLiteral("data_base"));
+    }
+
+    void openPeople()
+    {
+        q.setSql({QStringLiteral("SELECT ID, NOME, SALDO, NASCIMENTO, CODIGO"), QStringLiteral("FROM PESSOA"),
+                  QStringLiteral("ORDER BY ID")});
+        q.open();
+    }
+
+    QStringList names()
+    {
+        QStringList seen;
+        for (q.first(); !q.eof(); q.next())
+            seen << q.fieldByName(QStringLiteral("NOME")).asString();
+        return seen;
+    }
+};
+
+TEST_F(QueryTest, ParametersAreFoundOncePerNameInOrder)
+{
+    q.setSql({QStringLiteral("SELECT NOME FROM PESSOA WHERE ID = :id OR ID = :1"),
+              QStringLiteral("  OR (ID = :ID + 1 AND NOME <> ':falso')"), QStringLiteral("ORDER BY ID")});
+    ASSERT_EQ(q.params().size(), 2u);
+    EXPECT_EQ(q.params()[0].name(), QStringLiteral("id"));
+    EXPECT_EQ(q.params()[1].name(), QStringLiteral("1"));
+    EXPECT_EQ(q.findParam(QStringLiteral("falso")), nullptr);
+    EXPECT_EQ(errorOf([&] { q.paramByName(QStringLiteral("falso")); }), QStringLiteral("Parameter 'falso' not found"));
+
+    // One value serves every place the name appears.
+    q.paramByName(QStringLiteral("ID")).setAsInteger(1);
+    q.paramByName(QStringLiteral("1")).setAsInteger(3);
+    q.open();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Ana"), QStringLiteral("Bruno"), QStringLiteral("Célia")}));
+}
+
+TEST_F(QueryTest, ParameterValuesSurviveTextChangesWhenTheirNameRemains)
+{
+    q.setSql({QStringLiteral("SELECT NOME FROM PESSOA WHERE ID = :id")});
+    q.paramByName(QStringLiteral("id")).setAsInteger(2);
+    q.addSql(QStringLiteral("AND NOME = :nome"));
+    q.paramByName(QStringLiteral("nome")).setAsString(QStringLiteral("Bruno"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+}
+
+TEST_F(QueryTest, AParameterWithoutValueIsRefused)
+{
+    q.setSql({QStringLiteral("SELECT NOME FROM PESSOA WHERE ID = :id")});
+    EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("No value for parameter 'id'"));
+}
+
+TEST_F(QueryTest, ParametersBindByType)
+{
+    struct Case {
+        const char* what;
+        std::function<void(data::Param&)> bind;
+        const char* engineType;
+        QVariant readBack;
+    };
+    const QDateTime afternoon(QDate(2026, 2, 1), QTime(13, 45, 10));
+    const std::vector<Case> cases = {
+        {"string", [](data::Param& p) { p.setAsString(QStringLiteral("abc")); }, "text", QStringLiteral("abc")},
+        {"integer", [](data::Param& p) { p.setAsInteger(42); }, "integer", qint64(42)},
+        {"float", [](data::Param& p) { p.setAsFloat(12.5); }, "real", 12.5},
+        {"date", [](data::Param& p) { p.setAsDate(QDate(2026, 2, 1)); }, "text",
+         QDateTime(QDate(2026, 2, 1), QTime(0, 0))},
+        {"date-time", [&](data::Param& p) { p.setAsDateTime(afternoon); }, "text", afternoon},
+        {"null", [](data::Param& p) { p.clear(); }, "null", QVariant()},
+        {"variant date", [](data::Param& p) { p.setValue(QDate(2026, 2, 1)); }, "text",
+         QDateTime(QDate(2026, 2, 1), QTime(0, 0))},
+        {"variant double", [](data::Param& p) { p.setValue(2.25); }, "real", 2.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        q.setSql({QStringLiteral("SELECT TYPEOF(:v) AS T, :v AS V FROM UM_REGISTRO")});
+        c.bind(q.paramByName(QStringLiteral("v")));
+        q.open();
+        EXPECT_EQ(q.fieldByName(QStringLiteral("T")).asString(), QString::fromLatin1(c.engineType));
+        EXPECT_EQ(q.fieldByName(QStringLiteral("V")).value(), c.readBack);
+        q.close();
+    }
+}
+
+TEST_F(QueryTest, DatesAreBoundAsIsoText)
+{
+    q.setSql({QStringLiteral("SELECT :d AS D, NOME FROM PESSOA WHERE NASCIMENTO = :d")});
+    q.paramByName(QStringLiteral("d")).setAsDateTime(QDateTime(QDate(1985, 11, 2), QTime(8, 30, 15)));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Bruno"));
+    q.close();
+    q.setSql({QStringLiteral("SELECT NOME FROM PESSOA WHERE NASCIMENTO = :d")});
+    q.paramByName(QStringLiteral("d")).setAsDate(QDate(1990, 5, 17));
+    q.open();
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Ana")});
+}
+
+TEST_F(QueryTest, NavigatesForwardAndBack)
+{
+    openPeople();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_TRUE(q.bof());
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Ana"), QStringLiteral("Bruno"), QStringLiteral("Célia")}));
+    // Past the end the cursor stays on the last record.
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ID")).asInteger(), 3);
+
+    q.last();
+    EXPECT_TRUE(q.eof());
+    q.prior();
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ID")).asInteger(), 2);
+    q.prior();
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.recNo(), 0);
+}
+
+TEST_F(QueryTest, AnEmptyResultIsAtBothEnds)
+{
+    q.setSql({QStringLiteral("SELECT NOME FROM PESSOA WHERE ID < 0")});
+    q.open();
+    EXPECT_EQ(q.recordCount(), 0);
+    EXPECT_TRUE(q.bof());
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("NOME")).isNull());
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(names(), QStringList());
+}
+
+TEST_F(QueryTest, ClosedQueriesRefuseNavigation)
+{
+    openPeople();
+    q.close();
+    EXPECT_EQ(errorOf([&] { q.next(); }), QStringLiteral("Cannot perform this operation on a closed dataset"));
+    EXPECT_EQ(errorOf([&] { q.recordCount(); }),
+              QStringLiteral("Cannot perform this operation on a closed dataset"));
+    EXPECT_EQ(q.findField(QStringLiteral("ID")), nullptr);
+}
+
+TEST_F(QueryTest, FieldsAreFoundWithoutRegardToCase)
+{
+    openPeople();
+    EXPECT_EQ(&q.fieldByName(QStringLiteral("nome")), &q.field(1));
+    EXPECT_EQ(q.findField(QStringLiteral("Saldo")), &q.field(2));
+    EXPECT_EQ(q.findField(QStringLiteral("ausente")), nullptr);
+    EXPECT_EQ(errorOf([&] { q.fieldByName(QStringLiteral("ausente")); }), QStringLiteral("Field 'ausente' not found"));
+    EXPECT_EQ(q.fieldNames(), (QStringList{QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("SALDO"),
+                                           QStringLiteral("NASCIMENTO"), QStringLiteral("CODIGO")}));
+}
+
+TEST_F(QueryTest, FieldValuesAreTyped)
+{
+    openPeople();
+    Field& saldo = q.fieldByName(QStringLiteral("SALDO"));
+    Field& nascimento = q.fieldByName(QStringLiteral("NASCIMENTO"));
+    Field& codigo = q.fieldByName(QStringLiteral("CODIGO"));
+    EXPECT_EQ(saldo.type(), Field::Type::Float);
+    EXPECT_EQ(nascimento.type(), Field::Type::DateTime);
+
+    // Ana: integer stored in a NUMBER column, a date at midnight, ISO-looking text in a text column.
+    EXPECT_EQ(saldo.value(), QVariant(qint64(25)));
+    EXPECT_EQ(saldo.asFloat(), 25.0);
+    EXPECT_EQ(nascimento.value(), QVariant(QDateTime(QDate(1990, 5, 17), QTime(0, 0))));
+    EXPECT_EQ(nascimento.displayText(), QStringLiteral("17/05/1990"));
+    EXPECT_EQ(codigo.value(), QVariant(QStringLiteral("2020-01-01 00:00:00")));
+
+    q.next(); // Bruno
+    EXPECT_EQ(saldo.asFloat(), 12.5);
+    EXPECT_EQ(saldo.asInteger(), 13);
+    EXPECT_EQ(saldo.asString(), QStringLiteral("12.5"));
+    EXPECT_EQ(nascimento.asDateTime(), QDateTime(QDate(1985, 11, 2), QTime(8, 30, 15)));
+    EXPECT_EQ(nascimento.displayText(), QStringLiteral("02/11/1985 08:30:15"));
+    EXPECT_EQ(errorOf([&] { codigo.asInteger(); }), QStringLiteral("'B-2' is not a valid integer value"));
+    EXPECT_EQ(errorOf([&] { codigo.asDateTime(); }), QStringLiteral("'B-2' is not a valid date and time value"));
+
+    q.next(); // Célia: nulls
+    EXPECT_TRUE(saldo.isNull());
+    EXPECT_EQ(saldo.asFloat(), 0.0);
+    EXPECT_EQ(saldo.asString(), QString());
+    EXPECT_FALSE(nascimento.asDateTime().isValid());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Célia"));
+}
+
+TEST_F(QueryTest, ExpressionsInIsoFormReadAsDates)
+{
+    q.setSql({QStringLiteral("SELECT '2026-03-04 05:06:07' AS QUANDO, '2026-03-04' AS SO_DATA, "
+                             "'12/03/2026' AS TEXTO FROM UM_REGISTRO")});
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("QUANDO")).value(),
+              QVariant(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("SO_DATA")).value(), QVariant(QStringLiteral("2026-03-04")));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("TEXTO")).asDateTime(), QDateTime(QDate(2026, 3, 12), QTime(0, 0)));
+}
+
+TEST_F(QueryTest, PlainNumbers)
+{
+    const std::vector<std::pair<double, const char*>> cases = {
+        {25.0, "25"}, {12.5, "12.5"}, {0.1 + 0.2, "0.3"}, {-3.75, "-3.75"}, {1e20, "100000000000000000000"},
+        {1.5e-7, "0.00000015"}, {-0.0, "0"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(Field::plainNumber(value), QString::fromLatin1(text)) << value;
+    EXPECT_EQ(Field::plainNumber(12.5, u','), QStringLiteral("12,5"));
+}
+
+TEST_F(QueryTest, StatementsReportRowsAffectedAndEngineErrors)
+{
+    q.setSql({QStringLiteral("UPDATE PESSOA SET SALDO = 0 WHERE ID <= 2")});
+    q.execSql();
+    EXPECT_EQ(q.rowsAffected(), 2);
+    // Not an INSERT, UPDATE or DELETE: nothing affected, whatever ran before.
+    q.setSql({QStringLiteral("CREATE TABLE OUTRA (A NUMBER)")});
+    q.execSql();
+    EXPECT_EQ(q.rowsAffected(), 0);
+
+    q.setSql({QStringLiteral("SELECT * FROM NAO_EXISTE")});
+    EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("no such table: NAO_EXISTE"));
+    EXPECT_FALSE(q.active());
+    q.setSql({QStringLiteral("DELETE FROM PESSOA WHERE ID = 1")});
+    EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("Error creating cursor handle"));
+}
+
+TEST_F(QueryTest, ExecSqlIsRefusedOnAnOpenQuery)
+{
+    openPeople();
+    EXPECT_EQ(errorOf([&] { q.execSql(); }), QStringLiteral("Cannot perform this operation on an open dataset"));
+    // Changing the text closes the query.
+    q.setSql({QStringLiteral("DELETE FROM PESSOA WHERE ID = 3")});
+    EXPECT_FALSE(q.active());
+    q.execSql();
+    EXPECT_EQ(q.rowsAffected(), 1);
+}
+
+TEST_F(QueryTest, AfterOpenRunsOnEveryOpen)
+{
+    int opened = 0;
+    q.setAfterOpen([&](Query& sender) {
+        ++opened;
+        EXPECT_EQ(sender.recordCount(), 3);
+    });
+    openPeople();
+    q.close();
+    q.open();
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(QueryTest, BookmarksReturnToARecordUntilTheQueryCloses)
+{
+    openPeople();
+    q.next();
+    Query::Bookmark mark = q.bookmark();
+    q.last();
+    q.gotoBookmark(mark);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Bruno"));
+    EXPECT_FALSE(q.eof());
+
+    q.close();
+    q.open();
+    EXPECT_FALSE(q.bookmarkValid(mark));
+    EXPECT_EQ(errorOf([&] { q.gotoBookmark(mark); }), QStringLiteral("Record not found"));
+    mark = q.bookmark();
+    q.freeBookmark(mark);
+    EXPECT_TRUE(mark.isNull());
+}
+
+TEST_F(QueryTest, CachedUpdatesStayInMemory)
+{
+    openPeople();
+    EXPECT_EQ(errorOf([&] { q.edit(); }), QStringLiteral("Cannot modify a read-only dataset"));
+    q.close();
+    q.setCachedUpdates(true);
+    q.open();
+    Field& nome = q.fieldByName(QStringLiteral("NOME"));
+    EXPECT_EQ(errorOf([&] { nome.setValue(QStringLiteral("x")); }),
+              QStringLiteral("Dataset not in edit or insert mode"));
+
+    q.edit();
+    nome.setValue(QStringLiteral("Ana Maria"));
+    EXPECT_EQ(nome.asString(), QStringLiteral("Ana Maria"));
+    q.cancel();
+    EXPECT_EQ(nome.asString(), QStringLiteral("Ana"));
+
+    q.edit();
+    nome.setValue(QStringLiteral("Ana Maria"));
+    q.fieldByName(QStringLiteral("NASCIMENTO")).setValue(QDate(2000, 1, 2));
+    q.next(); // moving posts
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    q.first();
+    EXPECT_EQ(nome.asString(), QStringLiteral("Ana Maria"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NASCIMENTO")).displayText(), QStringLiteral("02/01/2000"));
+    EXPECT_TRUE(q.updatesPending());
+
+    // The database never sees the edit.
+    data::ResultSet rows;
+    host.execute(QStringLiteral("SELECT NOME FROM PESSOA WHERE ID = 1"), {}, &rows);
+    EXPECT_EQ(rows.rows.value(0).value(0).toString(), QStringLiteral("Ana"));
+
+    q.cancelUpdates();
+    EXPECT_EQ(nome.asString(), QStringLiteral("Ana"));
+    EXPECT_FALSE(q.updatesPending());
+}
+
+} // namespace
