@@ -7,6 +7,7 @@
 #include "platform/data/database_error.h"
 #include "platform/data/deployment_settings.h"
 #include "platform/data/query.h"
+#include "platform/text/date_format.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,10 +102,12 @@ QString cellText(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::Double:
         return data::Field::plainNumber(value.toDouble());
+    case QMetaType::QDateTime: // "dd/mm/yyyy hh:nn:ss", the time left out at midnight
+        return text::dateTimeToText(value.toDateTime(), text::RegionalSettings::brazilian());
     case QMetaType::QByteArray:
         return QStringLiteral("(BLOB %1 bytes)").arg(value.toByteArray().size());
     default:
-        return data::Field::displayTextOf(value); // dates "dd/mm/yyyy[ hh:nn:ss]"
+        return value.toString();
     }
 }
 

@@ -2,17 +2,17 @@
 
 #include "platform/data/database_error.h"
 #include "platform/data/query.h"
+#include "platform/text/date_format.h"
+#include "platform/text/number_format.h"
 
 #include <QLocale>
 
 #include <cmath>
+#include <optional>
 
 namespace data {
 
 namespace {
-
-const QString kDate = QStringLiteral("dd/MM/yyyy");
-const QString kDateTime = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 
 DatabaseError notValid(const QVariant& value, const char* what)
 {
@@ -21,13 +21,16 @@ DatabaseError notValid(const QVariant& value, const char* what)
 
 bool isText(const QVariant& value) { return value.typeId() == QMetaType::QString; }
 
+// Numbers the engine wrote use a point; numbers a user typed, the regional separator.
 double parseFloat(const QString& text, bool* ok)
 {
     const QString trimmed = text.trimmed();
     double v = QLocale::c().toDouble(trimmed, ok);
-    if (!*ok)
-        v = QLocale().toDouble(trimmed, ok);
-    return v;
+    if (*ok)
+        return v;
+    const std::optional<double> regional = text::tryParseNumber(trimmed);
+    *ok = regional.has_value();
+    return regional.value_or(0.0);
 }
 
 } // namespace
@@ -105,13 +108,14 @@ QDateTime Field::asDateTime() const
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
     if (isText(v)) {
-        const QString text = v.toString().trimmed();
-        for (const QString& format : {kDateTime, kDate, QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-                                      QStringLiteral("yyyy-MM-dd")}) {
-            const QDateTime parsed = QDateTime::fromString(text, format);
+        const QString value = v.toString().trimmed();
+        for (const QString& iso : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd")}) {
+            const QDateTime parsed = QDateTime::fromString(value, iso);
             if (parsed.isValid())
                 return parsed;
         }
+        if (const std::optional<QDateTime> regional = text::tryParseDateTime(value))
+            return *regional;
     }
     throw notValid(v, "date and time");
 }
@@ -125,15 +129,13 @@ QString Field::displayTextOf(const QVariant& value)
     if (value.isNull())
         return {};
     switch (value.typeId()) {
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return dt.toString(dt.time() == QTime(0, 0) ? kDate : kDateTime);
-    }
+    case QMetaType::QDateTime:
+        return text::dateTimeToText(value.toDateTime());
     case QMetaType::QDate:
-        return value.toDate().toString(kDate);
+        return text::dateToText(value.toDate());
     case QMetaType::Double:
     case QMetaType::Float:
-        return plainNumber(value.toDouble(), QLocale().decimalPoint().at(0));
+        return text::formatGeneral(value.toDouble());
     case QMetaType::QByteArray:
         return QStringLiteral("(BLOB)");
     default:

@@ -28,8 +28,8 @@ public:
     qint64 asInteger() const;
     double asFloat() const;
     QDateTime asDateTime() const;
-    // Text for grids and reports: dates "dd/mm/yyyy", with " hh:nn:ss" when not midnight;
-    // numbers with the regional decimal separator.
+    // Text for grids and reports, by the regional settings: dates "dd/mm/yyyy", with
+    // " hh:nn:ss" when not midnight; numbers with the regional decimal separator ("12,5").
     QString displayText() const;
 
     // Edits of the current record; the query must be in edit state.

@@ -46,7 +46,7 @@ TEST_F(DataSourceTest, ModelShowsTheOpenQuery)
     ASSERT_EQ(model.rowCount(), 3);
     ASSERT_EQ(model.columnCount(), 4);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("NOME"));
-    EXPECT_EQ(model.index(1, 2).data().toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(model.index(1, 2).data().toString(), QStringLiteral("12,5"));
     EXPECT_EQ(model.index(1, 3).data().toString(), QStringLiteral("02/11/1985 08:30:15"));
     EXPECT_EQ(model.index(2, 2).data().toString(), QString());
     EXPECT_EQ(model.index(1, 3).data(Qt::EditRole).toDateTime(), QDateTime(QDate(1985, 11, 2), QTime(8, 30, 15)));

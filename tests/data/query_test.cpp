@@ -208,7 +208,7 @@ TEST_F(QueryTest, FieldValuesAreTyped)
     q.next(); // Bruno
     EXPECT_EQ(saldo.asFloat(), 12.5);
     EXPECT_EQ(saldo.asInteger(), 13);
-    EXPECT_EQ(saldo.asString(), QStringLiteral("12.5"));
+    EXPECT_EQ(saldo.asString(), QStringLiteral("12,5")); // regional settings: Brazilian by default
     EXPECT_EQ(nascimento.asDateTime(), QDateTime(QDate(1985, 11, 2), QTime(8, 30, 15)));
     EXPECT_EQ(nascimento.displayText(), QStringLiteral("02/11/1985 08:30:15"));
     EXPECT_EQ(errorOf([&] { codigo.asInteger(); }), QStringLiteral("'B-2' is not a valid integer value"));
