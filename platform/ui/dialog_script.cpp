@@ -7,7 +7,11 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <deque>
+#include <typeinfo>
 
 namespace ui {
 
@@ -30,9 +34,22 @@ struct PrintAnswer {
     std::function<void(QPrinter&)> setup;
 };
 
+// The C++ class of a form, also when it declares no Q_OBJECT of its own.
+QString classNameOf(const QWidget* form)
+{
+    const char* mangled = typeid(*form).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 && demangled ? demangled : mangled);
+    std::free(demangled);
+    return name;
+}
+
 bool matches(const ModalRule& rule, const QWidget* form)
 {
-    return rule.form == QLatin1String("*") || rule.form == form->objectName()
+    const QString className = classNameOf(form);
+    return rule.form == QLatin1String("*") || rule.form == form->objectName() || rule.form == className
+           || rule.form == className.section(QStringLiteral("::"), -1)
            || rule.form == QLatin1String(form->metaObject()->className());
 }
 
@@ -218,7 +235,7 @@ qsizetype DialogScript::runModal(QWidget* form)
     DialogRecord run;
     run.type = DialogRecord::Type::Modal;
     run.formName = form->objectName();
-    run.className = QString::fromLatin1(form->metaObject()->className());
+    run.className = classNameOf(form);
     run.caption = form->windowTitle();
 
     auto rule = std::find_if(d->modalRules.begin(), d->modalRules.end(),

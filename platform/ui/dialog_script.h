@@ -30,7 +30,7 @@ struct DialogRecord {
     QString text;                          // box text; file filter; clipboard text
     Buttons buttons;                       // message boxes
     QString formName;                      // modal runs: objectName() of the form
-    QString className;                     // modal runs: class name of the form
+    QString className;                     // modal runs: C++ class of the form
     Result result = Result::None;          // the answer given
     QString path;                          // file dialogs: the answer given
     bool failed = false;                   // the script had no valid answer
@@ -67,7 +67,8 @@ public:
     DialogScript& setMessageHandler(MessageHandler handler);
     DialogScript& answerSingleButton(bool automatic);
 
-    // The next modal run of a form whose objectName() or class name is `form` ("*": any form):
+    // The next modal run of a form whose objectName() or C++ class name (with or without its
+    // namespace, or its Qt class name) is `form` ("*": any form):
     // the form is shown, `action` runs on it (it may click buttons, type, run nested modal
     // forms), and if the form is still running afterwards it is closed with `result`.
     // With `repeat` the rule stays for every later match instead of being used once.

@@ -293,7 +293,6 @@ Result Dialogs::runReal(QWidget* form, ModalRun& run)
     const QPointer<QWidget> guard(form);
     QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
     form->show();
-    form->raise();
     form->activateWindow();
     if (!run.ended && guard)
         loop.exec(QEventLoop::DialogExec);
