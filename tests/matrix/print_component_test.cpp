@@ -229,6 +229,18 @@ TEST_F(PrintComponentTest, WritesTheStreamToAFileAndReportsAnUnreachableOne)
     EXPECT_EQ(pages.pages().size(), 1u);  // the observers still saw the job
 }
 
+TEST_F(PrintComponentTest, AQueueThatCannotTakeTheJobIsReported)
+{
+    rd.setOutputDevice(nullptr);
+    rd.setPrinterQueue(QStringLiteral("fila-inexistente"));
+    rd.Abrir();
+    rd.ImpF(2, 120, QStringLiteral("5353"));
+    rd.Fechar();
+    ASSERT_EQ(script.messageTexts().size(), 1);
+    EXPECT_TRUE(script.messageTexts().front().contains("\"fila-inexistente\""));
+    EXPECT_EQ(pages.pages().size(), 1u);
+}
+
 TEST_F(PrintComponentTest, PreviewShowsThePagesAndPrintsOrSavesThemOnRequest)
 {
     testsupport::TempDir dir;
