@@ -7,7 +7,10 @@
 #include "platform/ui/form.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -258,6 +261,43 @@ TEST(DialogScript, MessageHandlerAnswersWhenTheQueueIsEmpty)
     EXPECT_EQ(ask("Deseja continuar?"), Result::No);  // the queue first
     EXPECT_EQ(ask("Deseja continuar?"), Result::Yes);
     EXPECT_THROW(ask("Apagar?"), ui::ScriptError);
+}
+
+} // namespace
+
+namespace {
+
+// Without a script the real box runs: press the button named `buttonText` (empty: close it).
+ui::Result answerRealBox(ui::Buttons buttons, const QString& buttonText, QString* shownTitle = nullptr)
+{
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (shownTitle)
+            *shownTitle = box->windowTitle();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == buttonText)
+                return button->click();
+        box->reject();
+    });
+    return ui::dialogs().messageBox(ui::MessageKind::Warning, {}, "Deseja sobrescrever?", buttons);
+}
+
+TEST(RealDialogs, MessageBoxAnswersWithThePressedButtonOrItsEscape)
+{
+    ASSERT_EQ(ui::dialogs().script(), nullptr);
+    QString title;
+    EXPECT_EQ(answerRealBox(Button::Yes | Button::No, "&No", &title), Result::No);
+    EXPECT_EQ(title, "Warning");
+    EXPECT_EQ(answerRealBox(Button::Yes | Button::No | Button::Cancel, "&Yes"), Result::Yes);
+    EXPECT_EQ(answerRealBox(Button::Yes | Button::No | Button::Cancel, ""), Result::Cancel);
+    EXPECT_EQ(answerRealBox(Button::Yes | Button::No, ""), Result::No);
+
+    // The language layer renames the buttons.
+    ui::dialogs().setButtonText(Button::Yes, "&Sí");
+    EXPECT_EQ(answerRealBox(Button::Yes | Button::No, "&Sí"), Result::Yes);
+    ui::dialogs().setButtonText(Button::Yes, "&Yes");
 }
 
 } // namespace
