@@ -12,7 +12,7 @@ namespace matrix {
 // A text run read back from an ESC/P stream.
 struct DecodedItem {
     int line = 1;           // counted from 1 at the top of the form
-    double inches = 0.0;    // start, from the left margin
+    double inches = 0.0;    // start, from the printer's left edge (a job's own left margin included)
     int cpi = 10;
     QString text;
 
