@@ -1,0 +1,64 @@
+#include "platform/data/dialect/connection_setup.h"
+
+#include "platform/data/database_error.h"
+#include "platform/data/dialect/oracle_functions.h"
+#include "platform/data/dialect/routine_registry.h"
+#include "platform/data/dialect/schema_catalog.h"
+
+#include <sqlite3.h>
+
+#include <QStringList>
+
+namespace data::dialect {
+namespace {
+
+void exec(sqlite3* db, const QString& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_free(error);
+        throw DatabaseError(message);
+    }
+}
+
+// The session table, the NLS triggers that keep the functions' settings in step with it, and DUAL.
+const char* const kSessionSetup = R"(
+CREATE TEMP TABLE IF NOT EXISTS SESSION_STATE(NAME TEXT PRIMARY KEY, VALUE);
+CREATE TEMP TRIGGER IF NOT EXISTS SESSION_STATE_INSERT AFTER INSERT ON SESSION_STATE
+  BEGIN SELECT ORA_SESSION_SET(NEW.NAME, NEW.VALUE); END;
+CREATE TEMP TRIGGER IF NOT EXISTS SESSION_STATE_UPDATE AFTER UPDATE ON SESSION_STATE
+  BEGIN SELECT ORA_SESSION_SET(OLD.NAME, NULL); SELECT ORA_SESSION_SET(NEW.NAME, NEW.VALUE); END;
+CREATE TEMP TRIGGER IF NOT EXISTS SESSION_STATE_DELETE AFTER DELETE ON SESSION_STATE
+  BEGIN SELECT ORA_SESSION_SET(OLD.NAME, NULL); END;
+CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY;
+)";
+
+QStringList temporaryTables(sqlite3* db)
+{
+    QStringList ddl;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT DDL FROM SYS_TEMP_TABLE ORDER BY rowid", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ddl << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return ddl;
+}
+
+} // namespace
+
+void prepareConnection(sqlite3* db, const ConnectionSettings& settings)
+{
+    if (!db) throw DatabaseError(QStringLiteral("No database connection"));
+    // Double quotes always name columns, as in Oracle (never a string literal by fallback).
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    exec(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    OracleFunctions::registerAll(db, new SessionContext{settings.userName, {}, {}});
+    exec(db, QString::fromUtf8(kSessionSetup));
+    for (const QString& ddl : temporaryTables(db)) exec(db, ddl);
+    RoutineRegistry::registerAll(db);
+    SchemaCatalog::instance().load(db);
+}
+
+} // namespace data::dialect

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/data/dialect/schema_catalog.h"
+#include "platform/data/dialect/syntax_tree.h"
+
+#include <QHash>
+
+namespace data::dialect {
+
+// The rewrites that apply inside any statement: schema-qualified names and package routines,
+// Oracle functions and pseudo-columns, LISTAGG and CAST, nulls ordering, typed comparisons and
+// concatenation. Works on the syntax tree in place.
+class ExpressionRewriter {
+public:
+    enum class Context { Query, CreateIndex };
+
+    explicit ExpressionRewriter(Context context = Context::Query);
+
+    // All passes, in order, on a whole statement.
+    void rewrite(Nodes& statement);
+
+    // Single passes, for statements that need their own order.
+    void mapNames(Nodes& list) const;
+    void rewriteFunctions(Nodes& list) const;
+    void orderNulls(Nodes& list) const;
+    void convertComparisons(Nodes& list) const;
+    void rewriteConcatenation(Nodes& list) const;
+    void collectTables(const Nodes& list);
+
+    // The catalog type of a primary expression (a column, literal or function call).
+    SchemaCatalog::Type typeOf(const Nodes& expression) const;
+
+    // Wraps an expression into one node `function(expression)`.
+    static Node call(const QString& function, Nodes arguments);
+    // The SQLite table name a table reference renders to (no schema prefix such as temp.).
+    static QString tableName(const Node& node);
+
+private:
+    SchemaCatalog::Type columnType(const QString& qualifier, const QString& column) const;
+    void convertOperand(Node& operand, SchemaCatalog::Type type) const;
+    void convertAt(Nodes& list, int op) const;
+    void convertBetween(Nodes& list, int at) const;
+    void convertIn(Nodes& list, int at) const;
+    void rewriteListagg(Nodes& list, int at) const;
+    void rewriteCast(Nodes& list, int at, int group) const;
+
+    Context context_;
+    QHash<QString, QString> aliases_;  // alias or table name → table
+    QStringList tables_;
+};
+
+// Extent of the primary expression that starts (or ends) at a significant node: a literal, a
+// name, a function call with its arguments, a parenthesised group or CASE ... END.
+struct PrimarySpan {
+    int begin = -1;
+    int end = -1;  // inclusive
+    bool valid() const { return begin >= 0; }
+    Nodes nodes(const Nodes& list) const { return Nodes(list.begin() + begin, list.begin() + end + 1); }
+};
+PrimarySpan primaryForward(const Nodes& list, int start);
+PrimarySpan primaryBackward(const Nodes& list, int last);
+
+} // namespace data::dialect

@@ -1,0 +1,153 @@
+#include "platform/data/dialect/schema_catalog.h"
+
+#include <sqlite3.h>
+
+namespace data::dialect {
+namespace {
+
+QString text(sqlite3_stmt* st, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? QString::fromUtf8(p) : QString();
+}
+
+// Runs a query and hands each row to `row`; a missing table simply gives no rows.
+template <typename F>
+void eachRow(sqlite3* db, const QString& sql, F row)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) row(st);
+    sqlite3_finalize(st);
+}
+
+QString quoteName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+bool sameColumns(const std::vector<SchemaCatalog::Column>& a, const std::vector<SchemaCatalog::Column>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].type != b[i].type) return false;
+    return true;
+}
+
+} // namespace
+
+SchemaCatalog& SchemaCatalog::instance()
+{
+    static SchemaCatalog catalog;
+    return catalog;
+}
+
+SchemaCatalog::Type SchemaCatalog::typeOfDeclaration(const QString& declaredType)
+{
+    const QString t = declaredType.trimmed().toUpper();
+    if (t.isEmpty()) return Type::Unknown;
+    if (t.startsWith(QLatin1String("DATE")) || t.startsWith(QLatin1String("TIMESTAMP"))) return Type::Date;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return Type::Text;
+    if (t.contains(QLatin1String("BLOB")) || t.startsWith(QLatin1String("RAW")) || t.startsWith(QLatin1String("LONG RAW")))
+        return Type::Blob;
+    static const char* const numeric[] = {"NUMBER", "NUMERIC", "INT", "DECIMAL", "FLOAT", "REAL", "DOUBLE", "SMALLINT"};
+    for (const char* n : numeric)
+        if (t.startsWith(QLatin1String(n))) return Type::Number;
+    return Type::Unknown;
+}
+
+void SchemaCatalog::load(sqlite3* db)
+{
+    QStringList tables;
+    for (const char* schema : {"main", "temp"})
+        eachRow(db, QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type IN ('table','view')").arg(QLatin1String(schema)),
+                [&](sqlite3_stmt* st) { tables << text(st, 0); });
+    for (const QString& table : tables) {
+        std::vector<Column> cols;
+        eachRow(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table)), [&](sqlite3_stmt* st) {
+            cols.push_back({text(st, 1).toUpper(), typeOfDeclaration(text(st, 2))});
+        });
+        setTable(table, cols);
+    }
+    eachRow(db, QStringLiteral("SELECT NAME FROM SYS_ROUTINE"), [&](sqlite3_stmt* st) {
+        addRoutine(text(st, 0).toUpper().replace(u'.', QStringLiteral("__")));
+    });
+}
+
+void SchemaCatalog::setTable(const QString& table, const std::vector<Column>& columns)
+{
+    std::lock_guard lock(mutex_);
+    const QString key = table.toUpper();
+    auto it = tables_.find(key);
+    if (it != tables_.end() && sameColumns(*it, columns)) return;
+    tables_.insert(key, columns);
+    touch();
+}
+
+void SchemaCatalog::addColumn(const QString& table, const Column& column)
+{
+    std::lock_guard lock(mutex_);
+    tables_[table.toUpper()].push_back(column);
+    touch();
+}
+
+void SchemaCatalog::dropTable(const QString& table)
+{
+    std::lock_guard lock(mutex_);
+    if (tables_.remove(table.toUpper()) > 0) touch();
+}
+
+void SchemaCatalog::addRoutine(const QString& mappedName)
+{
+    std::lock_guard lock(mutex_);
+    const QString key = mappedName.toUpper();
+    if (routines_.contains(key)) return;
+    routines_.insert(key, true);
+    touch();
+}
+
+bool SchemaCatalog::hasTable(const QString& table) const
+{
+    std::lock_guard lock(mutex_);
+    return tables_.contains(table.toUpper());
+}
+
+bool SchemaCatalog::hasRoutine(const QString& mappedName) const
+{
+    std::lock_guard lock(mutex_);
+    return routines_.contains(mappedName.toUpper());
+}
+
+std::vector<SchemaCatalog::Column> SchemaCatalog::columns(const QString& table) const
+{
+    std::lock_guard lock(mutex_);
+    return tables_.value(table.toUpper());
+}
+
+SchemaCatalog::Type SchemaCatalog::columnType(const QString& table, const QString& column) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = tables_.find(table.toUpper());
+    if (it == tables_.end()) return Type::Unknown;
+    const QString c = column.toUpper();
+    for (const Column& col : *it)
+        if (col.name == c) return col.type;
+    return Type::Unknown;
+}
+
+quint64 SchemaCatalog::generation() const
+{
+    std::lock_guard lock(mutex_);
+    return generation_;
+}
+
+void SchemaCatalog::touch()
+{
+    ++generation_;
+}
+
+} // namespace data::dialect

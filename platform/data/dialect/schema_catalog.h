@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <mutex>
+#include <vector>
+
+struct sqlite3;
+
+namespace data::dialect {
+
+// What the translator knows of the tables' column types and of the database's routines.
+//
+// Typed conversions (text to NUMBER or DATE by the session's national-language settings on
+// insert, update and comparison) are decided when a statement is translated, from the declared
+// Oracle types. Those types are kept verbatim in the SQLite schema (a column declared
+// NUMBER(15,2) reads back as NUMBER(15,2) from PRAGMA table_info), so the catalog is filled
+// from every database file a connection is prepared on and from the DDL that goes through the
+// translator. The catalog is process-wide; every change bumps the generation, which empties the
+// translation cache, so a cached translation never outlives the schema it was made for.
+class SchemaCatalog {
+public:
+    enum class Type { Unknown, Number, Date, Text, Blob };
+    struct Column {
+        QString name;  // upper case
+        Type type = Type::Unknown;
+    };
+
+    static SchemaCatalog& instance();
+    static Type typeOfDeclaration(const QString& declaredType);
+
+    // Tables and routines of a database file (SQLite names; SYS_ROUTINE names mapped).
+    void load(sqlite3* db);
+    void setTable(const QString& table, const std::vector<Column>& columns);
+    void addColumn(const QString& table, const Column& column);
+    void dropTable(const QString& table);
+    void addRoutine(const QString& mappedName);
+
+    bool hasTable(const QString& table) const;
+    bool hasRoutine(const QString& mappedName) const;
+    std::vector<Column> columns(const QString& table) const;
+    Type columnType(const QString& table, const QString& column) const;
+    quint64 generation() const;
+
+private:
+    void touch();
+
+    mutable std::recursive_mutex mutex_;
+    QHash<QString, std::vector<Column>> tables_;
+    QHash<QString, bool> routines_;
+    quint64 generation_ = 0;
+};
+
+} // namespace data::dialect

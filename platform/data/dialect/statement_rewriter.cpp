@@ -1,0 +1,345 @@
+#include "platform/data/dialect/statement_rewriter.h"
+
+#include "platform/data/database_error.h"
+#include "platform/data/dialect/expression_rewriter.h"
+#include "platform/data/dialect/schema_catalog.h"
+#include "platform/data/dialect/schema_names.h"
+
+#include <QSet>
+
+namespace data::dialect {
+namespace {
+
+using Type = SchemaCatalog::Type;
+
+const QString kTempTableDdl = QStringLiteral("CREATE TABLE IF NOT EXISTS SYS_TEMP_TABLE(NAME TEXT PRIMARY KEY, DDL TEXT)");
+
+QString quoteLiteral(const QString& text)
+{
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+[[noreturn]] void unsupported(const QString& what)
+{
+    throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: %1)").arg(what));
+}
+
+int significantAt(const Nodes& nodes, int n)  // index of the n-th significant node (0-based)
+{
+    int i = SyntaxTree::nextSignificant(nodes, 0);
+    while (n-- > 0 && i >= 0) i = SyntaxTree::nextSignificant(nodes, i + 1);
+    return i;
+}
+
+QString upperWord(const Nodes& nodes, int i)
+{
+    return i >= 0 && nodes[i].kind == Node::Kind::Leaf ? nodes[i].token.upper() : QString();
+}
+
+void renderInto(const Nodes& nodes, QString& out, QStringList& names)
+{
+    for (const Node& n : nodes) {
+        if (n.isGroup()) {
+            out += u'(';
+            renderInto(n.children, out, names);
+            if (n.closed) out += u')';
+        } else if (n.isKind(Token::Kind::Parameter)) {
+            const QString name = n.token.text.mid(1);
+            qsizetype k = 0;
+            while (k < names.size() && names[k].compare(name, Qt::CaseInsensitive) != 0) ++k;
+            if (k == names.size()) names << name;
+            // Oracle reads a bound empty text as null.
+            out += QStringLiteral("NULLIF(?%1,'')").arg(k + 1);
+        } else {
+            out += SyntaxTree::render(n);
+        }
+    }
+}
+
+QString columnWrapper(Type type)
+{
+    switch (type) {
+    case Type::Number: return QStringLiteral("ORA_IN_NUMBER");
+    case Type::Date: return QStringLiteral("ORA_IN_DATE");
+    case Type::Text: return QStringLiteral("ORA_IN_TEXT");
+    default: return {};
+    }
+}
+
+// Converts a value written into a typed column as Oracle would (text by the session's settings).
+Nodes wrapValue(const Nodes& value, const QString& table, const QString& column)
+{
+    const QString wrapper = columnWrapper(SchemaCatalog::instance().columnType(table, column));
+    if (wrapper.isEmpty() || SyntaxTree::trimmed(value).empty()) return value;
+    return {Node::space(), ExpressionRewriter::call(wrapper, SyntaxTree::trimmed(value))};
+}
+
+QString columnName(const Nodes& item)
+{
+    const Nodes t = SyntaxTree::trimmed(item);
+    return t.empty() ? QString() : ExpressionRewriter::tableName(t.front()).toUpper();
+}
+
+void convertInsert(Nodes& nodes)
+{
+    const int into = significantAt(nodes, 1);
+    const int tableAt = SyntaxTree::nextSignificant(nodes, into + 1);
+    if (!upperWord(nodes, into).startsWith(QLatin1String("INTO")) || tableAt < 0) return;
+    const QString table = ExpressionRewriter::tableName(nodes[tableAt]);
+    int at = SyntaxTree::nextSignificant(nodes, tableAt + 1);
+    QStringList columns;
+    if (at >= 0 && nodes[at].isGroup()) {
+        for (const Nodes& c : SyntaxTree::splitCommas(nodes[at].children)) columns << columnName(c);
+        at = SyntaxTree::nextSignificant(nodes, at + 1);
+    } else {
+        for (const SchemaCatalog::Column& c : SchemaCatalog::instance().columns(table)) columns << c.name;
+    }
+    if (at < 0 || !nodes[at].isWord("VALUES")) return;
+    for (int i = at + 1; i < int(nodes.size()); ++i) {
+        if (!nodes[i].isGroup()) continue;
+        std::vector<Nodes> values = SyntaxTree::splitCommas(nodes[i].children);
+        for (size_t k = 0; k < values.size() && k < size_t(columns.size()); ++k)
+            values[k] = wrapValue(values[k], table, columns[k]);
+        nodes[i].children = SyntaxTree::joinCommas(values);
+    }
+}
+
+// UPDATE t [alias] SET c = v, ... and DELETE [FROM] t [alias]: SQLite wants FROM and AS.
+int fixTarget(Nodes& nodes, bool isDelete)
+{
+    int tableAt = significantAt(nodes, 1);
+    if (isDelete && !nodes[tableAt].isWord("FROM")) {
+        nodes.insert(nodes.begin() + tableAt, {Node::word(QStringLiteral("FROM")), Node::space()});
+        tableAt += 2;
+    }
+    if (isDelete) tableAt = SyntaxTree::nextSignificant(nodes, tableAt + 1);
+    const int alias = SyntaxTree::nextSignificant(nodes, tableAt + 1);
+    static const QSet<QString> notAlias = {"WHERE", "SET", "AS", "RETURNING"};
+    if (alias >= 0 && nodes[alias].isKind(Token::Kind::Word) && !notAlias.contains(nodes[alias].token.upper()))
+        nodes.insert(nodes.begin() + alias, {Node::word(QStringLiteral("AS")), Node::space()});
+    return tableAt;
+}
+
+void convertUpdate(Nodes& nodes, int tableAt)
+{
+    const QString table = ExpressionRewriter::tableName(nodes[tableAt]);
+    int set = tableAt;
+    while (set < int(nodes.size()) && !nodes[set].isWord("SET")) ++set;
+    int end = set + 1;
+    while (end < int(nodes.size()) && !nodes[end].isWord("WHERE") && !nodes[end].isWord("RETURNING")) ++end;
+    if (set >= int(nodes.size())) return;
+    std::vector<Nodes> assignments = SyntaxTree::splitCommas(Nodes(nodes.begin() + set + 1, nodes.begin() + end));
+    for (Nodes& a : assignments) {
+        auto eq = std::find_if(a.begin(), a.end(), [](const Node& n) { return n.isSymbol("="); });
+        if (eq == a.end()) continue;
+        const QString column = columnName(Nodes(a.begin(), eq));
+        Nodes value = wrapValue(Nodes(eq + 1, a.end()), table, column.section(u'.', -1));
+        a.erase(eq + 1, a.end());
+        a.insert(a.end(), value.begin(), value.end());
+    }
+    Nodes rebuilt = SyntaxTree::joinCommas(assignments);
+    nodes.erase(nodes.begin() + set + 1, nodes.begin() + end);
+    nodes.insert(nodes.begin() + set + 1, rebuilt.begin(), rebuilt.end());
+}
+
+QList<Statement> rewriteDml(Nodes nodes)
+{
+    ExpressionRewriter expressions;
+    expressions.rewrite(nodes);
+    const QString verb = upperWord(nodes, significantAt(nodes, 0));
+    if (verb == "DELETE") fixTarget(nodes, true);
+    else if (verb == "UPDATE") convertUpdate(nodes, fixTarget(nodes, false));
+    else if (verb == "INSERT") convertInsert(nodes);
+    return {StatementRewriter::render(nodes)};
+}
+
+QString declaredType(const Nodes& item, int typeAt)
+{
+    QString type = SyntaxTree::render(item[typeAt]);
+    const int size = SyntaxTree::nextSignificant(item, typeAt + 1);
+    if (size >= 0 && item[size].isGroup()) {
+        Nodes inside;
+        for (const Node& n : item[size].children)  // VARCHAR2(60 BYTE) → VARCHAR2(60)
+            if (!n.isWord("BYTE") && !n.isWord("CHAR")) inside.push_back(n);
+        type += u'(' + SyntaxTree::render(SyntaxTree::trimmed(inside)) + u')';
+    }
+    return type;
+}
+
+// Column definitions: types kept as declared (the catalog reads them back), CHAR/BYTE length
+// semantics dropped; returns the catalog's view of the columns.
+std::vector<SchemaCatalog::Column> rewriteColumns(Nodes& columns)
+{
+    static const QSet<QString> constraints = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"};
+    std::vector<SchemaCatalog::Column> out;
+    std::vector<Nodes> items = SyntaxTree::splitCommas(columns);
+    for (Nodes& item : items) {
+        const int nameAt = SyntaxTree::nextSignificant(item, 0);
+        if (nameAt < 0 || constraints.contains(upperWord(item, nameAt))) continue;
+        const int typeAt = SyntaxTree::nextSignificant(item, nameAt + 1);
+        if (typeAt < 0) continue;
+        const QString type = declaredType(item, typeAt);
+        out.push_back({ExpressionRewriter::tableName(item[nameAt]).toUpper(), SchemaCatalog::typeOfDeclaration(type)});
+        int rest = typeAt + 1;
+        const int size = SyntaxTree::nextSignificant(item, typeAt + 1);
+        if (size >= 0 && item[size].isGroup()) rest = size + 1;
+        Nodes rebuilt(item.begin(), item.begin() + typeAt);
+        rebuilt.push_back(Node::leaf(Token::Kind::Symbol, type));
+        rebuilt.insert(rebuilt.end(), item.begin() + rest, item.end());
+        item = rebuilt;
+    }
+    columns = SyntaxTree::joinCommas(items);
+    return out;
+}
+
+QList<Statement> createTable(Nodes& nodes, int tableWord, bool temporary)
+{
+    const int nameAt = SyntaxTree::nextSignificant(nodes, tableWord + 1);
+    const int groupAt = SyntaxTree::nextSignificant(nodes, nameAt + 1);
+    if (nameAt < 0 || groupAt < 0 || !nodes[groupAt].isGroup()) unsupported(QStringLiteral("CREATE TABLE without columns"));
+    ExpressionRewriter expressions;
+    expressions.mapNames(nodes);
+    expressions.rewriteFunctions(nodes[groupAt].children);
+    const std::vector<SchemaCatalog::Column> columns = rewriteColumns(nodes[groupAt].children);
+    const QString name = SyntaxTree::render(nodes[nameAt]);
+    const QString ddl = QStringLiteral("CREATE %1TABLE %2%3 %4")
+                            .arg(temporary ? QStringLiteral("TEMP ") : QString(),
+                                 temporary ? QStringLiteral("IF NOT EXISTS ") : QString(), name,
+                                 SyntaxTree::render(nodes[groupAt]));
+    SchemaCatalog::instance().setTable(ExpressionRewriter::tableName(nodes[nameAt]), columns);
+    if (!temporary) return {Statement{ddl, {}}};
+    // Kept in the file so every connection creates its own copy (rows stay per connection).
+    return {Statement{kTempTableDdl, {}},
+            Statement{QStringLiteral("INSERT OR REPLACE INTO SYS_TEMP_TABLE(NAME, DDL) VALUES (%1, %2)")
+                          .arg(quoteLiteral(ExpressionRewriter::tableName(nodes[nameAt])), quoteLiteral(ddl)), {}},
+            Statement{ddl, {}}};
+}
+
+QList<Statement> createIndex(Nodes& nodes, int indexWord)
+{
+    ExpressionRewriter expressions(ExpressionRewriter::Context::CreateIndex);
+    expressions.mapNames(nodes);
+    expressions.rewriteFunctions(nodes);
+    int groupAt = indexWord;
+    while (groupAt < int(nodes.size()) && !nodes[groupAt].isGroup()) ++groupAt;
+    if (groupAt >= int(nodes.size())) unsupported(QStringLiteral("CREATE INDEX without columns"));
+    nodes.erase(nodes.begin() + groupAt + 1, nodes.end());  // TABLESPACE and storage clauses
+    return {StatementRewriter::render(nodes)};
+}
+
+QList<Statement> createView(Nodes& nodes, int viewWord)
+{
+    const int nameAt = SyntaxTree::nextSignificant(nodes, viewWord + 1);
+    int as = nameAt;
+    while (as < int(nodes.size()) && !nodes[as].isWord("AS")) ++as;
+    if (nameAt < 0 || as >= int(nodes.size())) unsupported(QStringLiteral("CREATE VIEW without AS"));
+    Nodes query(nodes.begin() + as + 1, nodes.end());
+    ExpressionRewriter().rewrite(query);
+    Nodes head{nodes[nameAt]};
+    ExpressionRewriter().mapNames(head);
+    const QString name = SyntaxTree::render(head);
+    Nodes columns(nodes.begin() + nameAt + 1, nodes.begin() + as);
+    const Statement body = StatementRewriter::render(query);
+    return {Statement{QStringLiteral("DROP VIEW IF EXISTS %1").arg(name), {}},
+            Statement{QStringLiteral("CREATE VIEW %1%2 AS%3").arg(name, SyntaxTree::render(columns), body.sql),
+                      body.parameters}};
+}
+
+QList<Statement> rewriteCreate(Nodes& nodes)
+{
+    bool temporary = false;
+    for (int i = significantAt(nodes, 1); i >= 0; i = SyntaxTree::nextSignificant(nodes, i + 1)) {
+        const QString w = upperWord(nodes, i);
+        if (w == "GLOBAL" || w == "TEMPORARY") temporary = true;
+        else if (w == "TABLE") return createTable(nodes, i, temporary);
+        else if (w == "INDEX") return createIndex(nodes, i);
+        else if (w == "VIEW") return createView(nodes, i);
+        else if (w != "OR" && w != "REPLACE" && w != "UNIQUE" && w != "FORCE" && w != "NOFORCE" && w != "BITMAP")
+            unsupported(QStringLiteral("CREATE ") + w);
+    }
+    unsupported(QStringLiteral("CREATE"));
+}
+
+QList<Statement> rewriteDrop(Nodes& nodes)
+{
+    ExpressionRewriter expressions;
+    expressions.mapNames(nodes);
+    const int kindAt = significantAt(nodes, 1);
+    const int nameAt = SyntaxTree::nextSignificant(nodes, kindAt + 1);
+    if (nameAt < 0) unsupported(QStringLiteral("DROP"));
+    nodes.erase(nodes.begin() + nameAt + 1, nodes.end());  // CASCADE CONSTRAINTS, PURGE
+    QList<Statement> out{StatementRewriter::render(nodes)};
+    if (upperWord(nodes, kindAt) == "TABLE") {
+        const QString table = ExpressionRewriter::tableName(nodes[nameAt]);
+        SchemaCatalog::instance().dropTable(table);
+        out << Statement{kTempTableDdl, {}}
+            << Statement{QStringLiteral("DELETE FROM SYS_TEMP_TABLE WHERE NAME = %1").arg(quoteLiteral(table)), {}};
+    }
+    return out;
+}
+
+QList<Statement> rewriteAlter(Nodes& nodes)
+{
+    ExpressionRewriter expressions;
+    expressions.mapNames(nodes);
+    const int nameAt = SyntaxTree::nextSignificant(nodes, significantAt(nodes, 1) + 1);
+    const int addAt = SyntaxTree::nextSignificant(nodes, nameAt + 1);
+    if (nameAt < 0 || !upperWord(nodes, significantAt(nodes, 1)).startsWith(QLatin1String("TABLE")) || addAt < 0
+        || !nodes[addAt].isWord("ADD"))
+        return {StatementRewriter::render(nodes)};
+    const int first = SyntaxTree::nextSignificant(nodes, addAt + 1);
+    Nodes columns = first >= 0 && nodes[first].isGroup() ? nodes[first].children
+                                                          : Nodes(nodes.begin() + addAt + 1, nodes.end());
+    expressions.rewriteFunctions(columns);
+    const std::vector<SchemaCatalog::Column> added = rewriteColumns(columns);
+    const QString table = ExpressionRewriter::tableName(nodes[nameAt]);
+    QList<Statement> out;
+    for (const Nodes& column : SyntaxTree::splitCommas(columns))
+        out << Statement{QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                             .arg(SyntaxTree::render(nodes[nameAt]), SyntaxTree::render(SyntaxTree::trimmed(column))), {}};
+    for (const SchemaCatalog::Column& c : added) SchemaCatalog::instance().addColumn(table, c);
+    return out;
+}
+
+} // namespace
+
+Statement StatementRewriter::render(const Nodes& statement)
+{
+    Statement out;
+    renderInto(SyntaxTree::trimmed(statement), out.sql, out.parameters);
+    return out;
+}
+
+QList<Statement> StatementRewriter::rewrite(const Tokens& statement)
+{
+    Nodes nodes = SyntaxTree::trimmed(SyntaxTree::build(statement));
+    if (nodes.empty()) return {};
+    const QString verb = upperWord(nodes, 0);
+    if (verb == "CREATE") return rewriteCreate(nodes);
+    if (verb == "DROP") return rewriteDrop(nodes);
+    if (verb == "ALTER") return rewriteAlter(nodes);
+    if (verb == "TRUNCATE") {
+        Nodes del{Node::word(QStringLiteral("DELETE")), Node::space(), Node::word(QStringLiteral("FROM"))};
+        const int tableWord = significantAt(nodes, 1);
+        del.insert(del.end(), nodes.begin() + tableWord + 1, nodes.end());
+        return rewriteDml(del);
+    }
+    return rewriteDml(nodes);
+}
+
+Statement StatementRewriter::rewriteCall(const Tokens& call)
+{
+    Nodes nodes = SyntaxTree::trimmed(SyntaxTree::build(call));
+    const int args = SyntaxTree::nextSignificant(nodes, 1);
+    if (nodes.empty() || (args >= 0 && (!nodes[args].isGroup() || SyntaxTree::nextSignificant(nodes, args + 1) >= 0)))
+        unsupported(SyntaxTree::render(nodes).left(60));
+    const Node& name = nodes.front();
+    const QString routine = name.kind == Node::Kind::Name ? SchemaNames::map(name.parts) : name.token.upper();
+    Nodes arguments = args >= 0 ? nodes[args].children : Nodes{};
+    ExpressionRewriter expressions;
+    expressions.rewrite(arguments);
+    Nodes select{Node::word(QStringLiteral("SELECT")), Node::space(), Node::word(routine), Node::group(arguments)};
+    return render(select);
+}
+
+} // namespace data::dialect
