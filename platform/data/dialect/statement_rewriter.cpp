@@ -111,8 +111,9 @@ int fixTarget(Nodes& nodes, bool isDelete)
     if (isDelete && !nodes[tableAt].isWord("FROM")) {
         nodes.insert(nodes.begin() + tableAt, {Node::word(QStringLiteral("FROM")), Node::space()});
         tableAt += 2;
+    } else if (isDelete) {
+        tableAt = SyntaxTree::nextSignificant(nodes, tableAt + 1);
     }
-    if (isDelete) tableAt = SyntaxTree::nextSignificant(nodes, tableAt + 1);
     const int alias = SyntaxTree::nextSignificant(nodes, tableAt + 1);
     static const QSet<QString> notAlias = {"WHERE", "SET", "AS", "RETURNING"};
     if (alias >= 0 && nodes[alias].isKind(Token::Kind::Word) && !notAlias.contains(nodes[alias].token.upper()))
@@ -305,16 +306,20 @@ QList<Statement> rewriteAlter(Nodes& nodes)
 
 Statement StatementRewriter::render(const Nodes& statement)
 {
+    // Blanks at both ends go; comments stay, wherever they are.
+    size_t b = 0, e = statement.size();
+    while (b < e && statement[b].isKind(Token::Kind::Space)) ++b;
+    while (e > b && statement[e - 1].isKind(Token::Kind::Space)) --e;
     Statement out;
-    renderInto(SyntaxTree::trimmed(statement), out.sql, out.parameters);
+    renderInto(Nodes(statement.begin() + b, statement.begin() + e), out.sql, out.parameters);
     return out;
 }
 
 QList<Statement> StatementRewriter::rewrite(const Tokens& statement)
 {
-    Nodes nodes = SyntaxTree::trimmed(SyntaxTree::build(statement));
-    if (nodes.empty()) return {};
-    const QString verb = upperWord(nodes, 0);
+    Nodes nodes = SyntaxTree::build(statement);
+    if (SyntaxTree::nextSignificant(nodes, 0) < 0) return {};
+    const QString verb = upperWord(nodes, significantAt(nodes, 0));
     if (verb == "CREATE") return rewriteCreate(nodes);
     if (verb == "DROP") return rewriteDrop(nodes);
     if (verb == "ALTER") return rewriteAlter(nodes);

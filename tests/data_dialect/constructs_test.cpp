@@ -1,0 +1,181 @@
+// Oracle constructs run on SQLite with Oracle's results.
+#include "dialect_db.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::DialectDb;
+
+class DialectConstructs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<DialectDb>(dir.file("db.sqlite"));
+        db->run(QStringLiteral(
+            "CREATE TABLE ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10) NOT NULL PRIMARY KEY, "
+            "CODIGO_EMPRESA NUMBER(4) NOT NULL, DATA DATE, PESO NUMBER(15,3), OBSERVACOES VARCHAR2(200 BYTE), "
+            "STATUS CHAR(1) DEFAULT 'P', CRIADO DATE DEFAULT SYSDATE) TABLESPACE USERS"));
+        db->run(QStringLiteral("CREATE INDEX ORVEL_VEN.IX_ROMANEIO_DATA ON ORVEL_VEN.ROMANEIO (DATA) TABLESPACE X"));
+        const char* rows[] = {
+            "INSERT INTO ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, PESO, OBSERVACOES) "
+            "VALUES (120, 1, '05/02/2026', 10.5, 'primeiro')",
+            "INSERT INTO ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, PESO, OBSERVACOES) "
+            "VALUES (121, 1, '2026-02-20 14:30:00', NULL, 'segundo')",
+            "INSERT INTO ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, PESO, OBSERVACOES) "
+            "VALUES (122, 2, '01/03/2026', 3, NULL)",
+        };
+        for (const char* r : rows) db->run(QString::fromUtf8(r));
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<DialectDb> db;
+};
+
+TEST_F(DialectConstructs, ExpressionsGiveOracleResults)
+{
+    const struct {
+        const char* expression;
+        const char* expected;
+    } cases[] = {
+        {"NVL(NULL, 7)", "7"},
+        {"NVL('', 'vazio')", "vazio"},
+        {"DECODE(2, 1, 'um', 2, 'dois', 'outro')", "dois"},
+        {"DECODE(9, 1, 'um', 2, 'dois', 'outro')", "outro"},
+        {"DECODE(9, 1, 'um')", "<null>"},
+        {"DECODE(NULL, NULL, 'nulo', 'x')", "nulo"},
+        {"DECODE(NVL(NULL, 0), 0, 'todas', 5)", "todas"},
+        {"TO_CHAR(1, '09')", " 01"},
+        {"TO_CHAR(7, '00')", " 07"},
+        {"TO_CHAR(123, '09')", "###"},
+        {"TO_CHAR(-5, '999')", "  -5"},
+        {"TO_CHAR(1234.5, 'FM9G999D00')", "1.234,50"},
+        {"TO_CHAR(0.5, 'FM990D99')", "0,5"},
+        {"TO_CHAR(12.5)", "12,5"},
+        {"TO_CHAR(0.25)", ",25"},
+        {"TO_CHAR(TO_DATE('2026-02-05 08:09:10', 'YYYY-MM-DD HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS')", "05/02/2026 08:09:10"},
+        {"TO_CHAR(TO_DATE('05/02/2026', 'DD/MM/YYYY'), 'DD \"de\" MON YY')", "05 de FEV 26"},
+        {"TO_DATE('05/02/2026')", "2026-02-05 00:00:00"},
+        {"TO_DATE('05/02/2026 13:45', 'DD/MM/YYYY HH24:MI')", "2026-02-05 13:45:00"},
+        {"TO_NUMBER('12,5') * 2", "25.0"},
+        {"TO_NUMBER('1.234,5', '9G999D9')", "1234.5"},
+        {"TRUNC(TO_DATE('05/02/2026 13:45', 'DD/MM/YYYY HH24:MI'))", "2026-02-05 00:00:00"},
+        {"TRUNC(TO_DATE('05/02/2026', 'DD/MM/YYYY'), 'MM')", "2026-02-01 00:00:00"},
+        {"TRUNC(-12.78)", "-12"},
+        {"TRUNC(12.789, 2)", "12.78"},
+        {"SUBSTR('ABCDEF', 0, 2)", "AB"},
+        {"SUBSTR('ABCDEF', 1, 2)", "AB"},
+        {"SUBSTR('ABCDEF', -3)", "DEF"},
+        {"SUBSTR('ABCDEF', -2, 1)", "E"},
+        {"SUBSTR('ABC', 5)", "<null>"},
+        {"'a' || NULL || 'b'", "ab"},
+        {"NULL || NULL", "<null>"},
+        {"'' || ''", "<null>"},
+        {"'n' || 12.5", "n12,5"},
+        {"CAST('abcdef' AS VARCHAR2(3))", "abc"},
+        {"CAST('12,5' AS NUMBER(5,0))", "13"},
+        {"CASE WHEN 1 = 1 THEN 'x' END || 'y'", "xy"},
+        {"UPPER('ação')", "AÇÃO"},
+        {"LPAD('7', 3, '0')", "007"},
+        {"REPLACE('a-b-c', '-')", "abc"},
+        {"MOD(7, 3)", "1"},
+        {"INSTR('ABCABC', 'C', 1, 2)", "6"},
+        {"LENGTH('')", "<null>"},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expression));
+        EXPECT_EQ(db->value(sql).toStdString(), c.expected) << c.expression;
+    }
+}
+
+TEST_F(DialectConstructs, SysdateIsLocalTimeToTheSecondAndUserIsTheConnectionsUpperCase)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QString now = db->value(QStringLiteral("select SYSDATE \"Data\" from dual"));
+    const QDateTime read = QDateTime::fromString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(read.isValid()) << now.toStdString();
+    EXPECT_GE(read, before.addMSecs(-before.time().msec()));
+    EXPECT_LE(read, QDateTime::currentDateTime());
+    EXPECT_EQ(db->value(QStringLiteral("SELECT USER FROM DUAL")), QStringLiteral("TESTER"));
+}
+
+TEST_F(DialectConstructs, DefaultsAndTypesFromOracleDdl)
+{
+    EXPECT_EQ(db->value(QStringLiteral("SELECT STATUS FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 120")), "P");
+    const QString created = db->value(QStringLiteral("SELECT CRIADO FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 120"));
+    EXPECT_TRUE(QDateTime::fromString(created, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid()) << created.toStdString();
+    EXPECT_EQ(db->value(QStringLiteral("SELECT DATA FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 120")),
+              "2026-02-05 00:00:00");
+}
+
+TEST_F(DialectConstructs, NullsSortLastAscendingAndFirstDescending)
+{
+    auto column = [&](const QString& sql) {
+        QStringList out;
+        for (const auto& r : db->run(sql)) out << r.front();
+        return out;
+    };
+    EXPECT_EQ(column(QStringLiteral("SELECT PESO FROM ORVEL_VEN.ROMANEIO ORDER BY PESO")),
+              (QStringList{"3", "10.5", "<null>"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT PESO FROM ORVEL_VEN.ROMANEIO ORDER BY PESO DESC")),
+              (QStringList{"<null>", "10.5", "3"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT OBSERVACOES FROM ORVEL_VEN.ROMANEIO ORDER BY 1 NULLS FIRST")),
+              (QStringList{"<null>", "primeiro", "segundo"}));
+}
+
+TEST_F(DialectConstructs, ListaggOrdersWithinGroupAndCastsToText)
+{
+    db->run(QStringLiteral("CREATE TABLE ORVEL_VEN.TELEFONE_ENTIDADE (ID_ENTIDADE NUMBER, TIPO VARCHAR2(2), NUMERO VARCHAR2(20))"));
+    for (const char* v : {"(1,'CO','333')", "(1,'PR','111')", "(1,'XX','999')", "(1,'PR','222')", "(2,'PR','555')"})
+        db->run(QStringLiteral("INSERT INTO ORVEL_VEN.TELEFONE_ENTIDADE VALUES %1").arg(QLatin1String(v)));
+    const auto rows = db->run(QStringLiteral(
+        "SELECT T.ID_ENTIDADE, CAST(LISTAGG(T.NUMERO, ' / ') WITHIN GROUP (ORDER BY T.TIPO DESC, T.NUMERO) AS VARCHAR2(9)) TELEFONES\n"
+        "  FROM ORVEL_VEN.TELEFONE_ENTIDADE T WHERE T.TIPO IN ('PR', 'CO') GROUP BY T.ID_ENTIDADE ORDER BY 1"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (QStringList{"1", "111 / 222"}));
+    EXPECT_EQ(rows[1], (QStringList{"2", "555"}));
+    const auto full = db->value(QStringLiteral(
+        "SELECT LISTAGG(NUMERO, ',') WITHIN GROUP (ORDER BY NUMERO DESC) FROM ORVEL_VEN.TELEFONE_ENTIDADE WHERE ID_ENTIDADE = 1"));
+    EXPECT_EQ(full, "999,333,222,111");
+}
+
+TEST_F(DialectConstructs, WindowFunctionsAndDeliverySequence)
+{
+    const auto rows = db->run(QStringLiteral(
+        "SELECT R.SEQUENCIAL_ROMANEIO, SUM(R.PESO) OVER (PARTITION BY R.CODIGO_EMPRESA) TOTAL,\n"
+        " TO_CHAR(ROW_NUMBER  ()OVER (PARTITION BY R.CODIGO_EMPRESA ORDER BY R.CODIGO_EMPRESA, R.PESO DESC),'00') SEQ\n"
+        " FROM ORVEL_VEN.ROMANEIO R ORDER BY R.SEQUENCIAL_ROMANEIO"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (QStringList{"120", "10.5", " 02"}));
+    EXPECT_EQ(rows[1], (QStringList{"121", "10.5", " 01"}));  // null weight first when descending
+    EXPECT_EQ(rows[2], (QStringList{"122", "3", " 01"}));
+}
+
+TEST_F(DialectConstructs, OuterJoinsSubSelectsWithoutAliasAndDeleteWithoutFrom)
+{
+    db->run(QStringLiteral("CREATE TABLE ORVEL_FIS.EMPRESA (CODIGO_EMPRESA NUMBER(4) PRIMARY KEY, RAZAO_SOCIAL VARCHAR2(60))"));
+    db->run(QStringLiteral("INSERT INTO ORVEL_FIS.EMPRESA VALUES (1, 'ORVEL ALIMENTOS')"));
+    const auto rows = db->run(QStringLiteral(
+        "SELECT * FROM (\nSELECT R.SEQUENCIAL_ROMANEIO \"Código\", E.RAZAO_SOCIAL \"Empresa\"\n"
+        "  FROM ORVEL_VEN.ROMANEIO R LEFT OUTER JOIN ORVEL_FIS.EMPRESA E ON (E.CODIGO_EMPRESA = R.CODIGO_EMPRESA)\n)\n"
+        "/* Clausula WHERE */\nWHERE \"Código\" >= '121'\n/* Clausula ORDER BY */\nORDER BY \"Código\""));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (QStringList{"121", "ORVEL ALIMENTOS"}));
+    EXPECT_EQ(rows[1], (QStringList{"122", "<null>"}));
+
+    db->run(QStringLiteral("DELETE ORVEL_VEN.ROMANEIO R WHERE R.CODIGO_EMPRESA = 2"));
+    db->run(QStringLiteral("delete orvel_fis.empresa"));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_VEN.ROMANEIO")), "2");
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.EMPRESA")), "0");
+}
+
+TEST_F(DialectConstructs, QuotedNamesNeverFallBackToLiterals)
+{
+    EXPECT_FALSE(db->error(QStringLiteral("SELECT \"Inexistente\" FROM ORVEL_VEN.ROMANEIO")).isEmpty());
+}
+
+} // namespace
