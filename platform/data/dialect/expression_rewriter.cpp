@@ -463,12 +463,22 @@ void ExpressionRewriter::convertIn(Nodes& list, int at) const
         if (isPlainOperand(item)) convertOperand(item, type);
 }
 
+void ExpressionRewriter::convertDateText(Nodes& list, int at) const
+{
+    // TO_CHAR(date) without a format writes the date by the session's format.
+    const int group = SyntaxTree::nextSignificant(list, at + 1);
+    if (group < 0 || !list[group].isGroup()) return;
+    const std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
+    if (args.size() == 1 && typeOf(args.front()) == Type::Date) list[at] = Node::word(QStringLiteral("ORA_DATE_TEXT"));
+}
+
 void ExpressionRewriter::convertComparisons(Nodes& list) const
 {
     for (Node& n : list)
         if (n.isGroup()) convertComparisons(n.children);
     for (int i = 0; i < int(list.size()); ++i) {
-        if (isComparison(list[i])) convertAt(list, i);
+        if (list[i].isWord("ORA_TO_CHAR")) convertDateText(list, i);
+        else if (isComparison(list[i])) convertAt(list, i);
         else if (list[i].isWord("BETWEEN")) convertBetween(list, i);
         else if (list[i].isWord("IN")) convertIn(list, i);
     }

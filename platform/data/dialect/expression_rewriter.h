@@ -41,6 +41,7 @@ private:
     void convertAt(Nodes& list, int op) const;
     void convertBetween(Nodes& list, int at) const;
     void convertIn(Nodes& list, int at) const;
+    void convertDateText(Nodes& list, int at) const;
     void rewriteListagg(Nodes& list, int at) const;
     void rewriteCast(Nodes& list, int at, int group) const;
 

@@ -79,7 +79,11 @@ std::optional<QDateTime> dateOf(sqlite3_context* ctx, sqlite3_value* v)
     if (sqlite3_value_type(v) != SQLITE_TEXT) return std::nullopt;
     const QString text = rawText(v);
     if (auto iso = OracleFormat::parseIso(text)) return iso;
-    return OracleFormat::parseDate(text, session(ctx).nls.dateFormat);
+    const QString& format = session(ctx).nls.dateFormat;
+    if (auto dt = OracleFormat::parseDate(text, format)) return dt;
+    // Also a time after a date-only format (a date-time bound as text).
+    if (auto dt = OracleFormat::parseDate(text, format + QStringLiteral(" HH24:MI:SS"))) return dt;
+    return OracleFormat::parseDate(text, format + QStringLiteral(" HH24:MI"));
 }
 
 void resultDate(sqlite3_context* ctx, const QDateTime& dt) { resultText(ctx, OracleFormat::isoText(dt)); }

@@ -70,8 +70,13 @@ QString columnWrapper(Type type)
 Nodes wrapValue(const Nodes& value, const QString& table, const QString& column)
 {
     const QString wrapper = columnWrapper(SchemaCatalog::instance().columnType(table, column));
-    if (wrapper.isEmpty() || SyntaxTree::trimmed(value).empty()) return value;
-    return {Node::space(), ExpressionRewriter::call(wrapper, SyntaxTree::trimmed(value))};
+    const int first = SyntaxTree::nextSignificant(value, 0);
+    if (wrapper.isEmpty() || first < 0) return value;
+    const int last = SyntaxTree::prevSignificant(value, int(value.size()) - 1);
+    Nodes out(value.begin(), value.begin() + first);
+    out.push_back(ExpressionRewriter::call(wrapper, Nodes(value.begin() + first, value.begin() + last + 1)));
+    out.insert(out.end(), value.begin() + last + 1, value.end());
+    return out;
 }
 
 QString columnName(const Nodes& item)
@@ -134,6 +139,8 @@ void convertUpdate(Nodes& nodes, int tableAt)
         auto eq = std::find_if(a.begin(), a.end(), [](const Node& n) { return n.isSymbol("="); });
         if (eq == a.end()) continue;
         const QString column = columnName(Nodes(a.begin(), eq));
+        for (auto target = a.begin(); target != eq; ++target)  // SQLite takes no alias in SET
+            if (target->kind == Node::Kind::Name) *target = Node::word(target->parts.last());
         Nodes value = wrapValue(Nodes(eq + 1, a.end()), table, column.section(u'.', -1));
         a.erase(eq + 1, a.end());
         a.insert(a.end(), value.begin(), value.end());
