@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace hostdb {
+
+struct CreateOptions {
+    QString path;
+    bool demo = false;
+    int scale = 1;      // demo only: 1 is the hand-written data set
+    bool force = false; // replace an existing file
+};
+
+struct CreateResult {
+    QString path;            // absolute
+    QString rolePasswordIni; // where a generated role password was stored; empty when configured
+};
+
+// Creates a host database file: schema, the database's routines, the role and the error
+// messages, and on request the demo data. Everything is written into a temporary file in the
+// same folder, which replaces the target only once it is complete, so the target is never a
+// half-written database.
+class DatabaseCreator {
+public:
+    // The request itself cannot be carried out (the file exists and force is off, the folder is
+    // missing, a bad scale); nothing was written.
+    class Refused : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Raises Refused, data::DatabaseError or std::runtime_error; on any failure the target is
+    // unchanged and no temporary file is left.
+    static CreateResult create(const CreateOptions& options);
+};
+
+} // namespace hostdb

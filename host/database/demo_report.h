@@ -1,0 +1,18 @@
+#pragma once
+
+class QTextStream;
+
+namespace data {
+class Connection;
+}
+
+namespace hostdb {
+
+// What a host database holds, for a person: the companies, the number of rows of the main
+// tables and the freight bills of company 1.
+class DemoReport {
+public:
+    static void print(data::Connection& connection, QTextStream& out);
+};
+
+} // namespace hostdb

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace data {
+class Connection;
+}
+
+namespace hostdb {
+
+// Builds the structure of a host database on an open connection: the tables (Oracle DDL run
+// through the dialect), the database's own routines, the application role and the error
+// message table. The routines take effect on connections opened afterwards.
+class SchemaBuilder {
+public:
+    static inline const QString roleName = QStringLiteral("ORVEL_USER");
+
+    explicit SchemaBuilder(data::Connection& connection) : connection_(connection) {}
+
+    void createTables();
+    // Replaces every routine of the routine script in SYS_ROUTINE.
+    void loadRoutines();
+    // Stores the role with the hash of its password (never the password itself).
+    void setRolePassword(const QString& password);
+    // The texts users read for the engine's raw error messages.
+    void loadErrorMessages();
+
+    // Lower-case hex SHA-256 of the UTF-8 text.
+    static QString passwordHash(const QString& password);
+
+private:
+    data::Connection& connection_;
+};
+
+} // namespace hostdb

@@ -1,0 +1,63 @@
+#include "host/database/table_writer.h"
+
+#include "host/database/sql_runner.h"
+
+#include "platform/data/connection.h"
+#include "platform/data/database_error.h"
+#include "platform/data/dialect/translator.h"
+
+#include <stdexcept>
+
+namespace hostdb {
+
+TableWriter::TableWriter(data::Connection& connection, const QString& table, const QStringList& columns)
+    : connection_(connection), table_(table), columnCount_(int(columns.size()))
+{
+    QStringList markers;
+    for (int i = 1; i <= columnCount_; ++i)
+        markers << QStringLiteral(":%1").arg(i);
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    for (const data::dialect::Statement& statement : data::dialect::translate(sql)) {
+        Step step{statement.sql, {}};
+        for (const QString& name : statement.parameters) {
+            bool ok = false;
+            const int position = name.toInt(&ok);
+            if (!ok || position < 1 || position > columnCount_)
+                throw std::logic_error(("unexpected parameter in insert: " + name).toStdString());
+            step.columnOfParameter << position - 1;
+        }
+        steps_ << step;
+    }
+}
+
+void TableWriter::add(const QVariantList& row)
+{
+    if (row.size() != columnCount_)
+        throw std::logic_error(QStringLiteral("%1: %2 values for %3 columns")
+                                   .arg(table_).arg(row.size()).arg(columnCount_).toStdString());
+    QVariantList converted;
+    converted.reserve(row.size());
+    for (const QVariant& value : row)
+        converted << SqlRunner::engineValue(value);
+    for (const Step& step : steps_) {
+        QVariantList values;
+        values.reserve(step.columnOfParameter.size());
+        for (int column : step.columnOfParameter)
+            values << converted.at(column);
+        try {
+            connection_.execute(step.sql, values);
+        } catch (const data::DatabaseError& e) {
+            throw data::DatabaseError(table_ + QStringLiteral(": ") + e.message());
+        }
+    }
+    ++count_;
+}
+
+void TableWriter::addAll(const QList<QVariantList>& rows)
+{
+    for (const QVariantList& row : rows)
+        add(row);
+}
+
+} // namespace hostdb
