@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstdio>
 
 namespace data::dialect {
 namespace {
@@ -139,24 +140,49 @@ bool readElement(const QString& element, const QString& text, int& pos, DatePart
 
 QString OracleFormat::isoText(const QDateTime& dt)
 {
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // By hand: this runs for every row a date function touches.
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                  t.second());
+    return QString::fromLatin1(buf);
 }
 
-std::optional<QDateTime> OracleFormat::parseIso(const QString& text)
+namespace {
+
+// Digits at [pos, pos + count) as a number, or -1.
+int digitsAt(const QString& t, qsizetype pos, int count)
 {
-    const QString t = text.trimmed();
+    if (pos + count > t.size()) return -1;
+    int v = 0;
+    for (int k = 0; k < count; ++k) {
+        const QChar c = t[pos + k];
+        if (!c.isDigit()) return -1;
+        v = v * 10 + c.digitValue();
+    }
+    return v;
+}
+
+} // namespace
+
+std::optional<QDateTime> OracleFormat::parseIso(const QString& input)
+{
+    const QString t = input.trimmed();
     if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return std::nullopt;
-    const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate date(digitsAt(t, 0, 4), digitsAt(t, 5, 2), digitsAt(t, 8, 2));
     if (!date.isValid()) return std::nullopt;
-    if (t.size() == 10) return QDateTime(date, QTime(0, 0));
-    if (t[10] != u' ' && t[10] != u'T') return std::nullopt;
-    QString clock = t.mid(11);
-    const qsizetype fraction = clock.indexOf(u'.');
-    if (fraction >= 0) clock.truncate(fraction);
-    QTime time = QTime::fromString(clock, QStringLiteral("HH:mm:ss"));
-    if (!time.isValid()) time = QTime::fromString(clock, QStringLiteral("HH:mm"));
+    if (t.size() == 10) return OracleFormat::dateTime(date, QTime(0, 0));
+    if ((t[10] != u' ' && t[10] != u'T') || t.size() < 16 || t[13] != u':') return std::nullopt;
+    int second = 0;
+    if (t.size() > 16) {
+        if (t[16] != u':' || t.size() < 19) return std::nullopt;
+        second = digitsAt(t, 17, 2);
+        if (t.size() > 19 && t[19] != u'.') return std::nullopt;
+    }
+    const QTime time(digitsAt(t, 11, 2), digitsAt(t, 14, 2), second);
     if (!time.isValid()) return std::nullopt;
-    return QDateTime(date, time);
+    return OracleFormat::dateTime(date, time);
 }
 
 std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QString& format)
@@ -194,7 +220,7 @@ std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QSt
     const QDate date(p.year, p.month, p.day);
     const QTime time(p.hour, p.minute, p.second);
     if (!date.isValid() || !time.isValid()) return std::nullopt;
-    return QDateTime(date, time);
+    return OracleFormat::dateTime(date, time);
 }
 
 QString OracleFormat::formatDate(const QDateTime& dt, const QString& format)

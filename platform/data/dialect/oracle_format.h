@@ -18,6 +18,8 @@ struct NlsSettings {
 // "YYYY-MM-DD HH:MM:SS".
 class OracleFormat {
 public:
+    // Dates carry no time zone here (a plain calendar date and clock time, as Oracle's DATE).
+    static QDateTime dateTime(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::UTC); }
     static QString isoText(const QDateTime& dt);
     // ISO date or date-time text (also with 'T' or without seconds) → date-time.
     static std::optional<QDateTime> parseIso(const QString& text);

@@ -225,7 +225,7 @@ void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    resultDate(ctx, QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    resultDate(ctx, OracleFormat::dateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
 }
 
 QDateTime truncDate(const QDateTime& dt, const QString& unit)
@@ -233,14 +233,14 @@ QDateTime truncDate(const QDateTime& dt, const QString& unit)
     const QDate d = dt.date();
     const QTime t = dt.time();
     const QString u = unit.toUpper();
-    if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM") return QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
+    if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM") return OracleFormat::dateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
     if (u.startsWith(u'Y') || u == "YEAR" || u.startsWith(QLatin1String("RR")))
-        return QDateTime(QDate(d.year(), 1, 1), QTime(0, 0));
-    if (u == "Q") return QDateTime(QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1), QTime(0, 0));
-    if (u == "HH" || u == "HH24" || u == "HH12") return QDateTime(d, QTime(t.hour(), 0));
-    if (u == "MI") return QDateTime(d, QTime(t.hour(), t.minute()));
-    if (u == "D" || u == "DY" || u == "DAY") return QDateTime(d.addDays(-(d.dayOfWeek() % 7)), QTime(0, 0));
-    return QDateTime(d, QTime(0, 0));
+        return OracleFormat::dateTime(QDate(d.year(), 1, 1), QTime(0, 0));
+    if (u == "Q") return OracleFormat::dateTime(QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1), QTime(0, 0));
+    if (u == "HH" || u == "HH24" || u == "HH12") return OracleFormat::dateTime(d, QTime(t.hour(), 0));
+    if (u == "MI") return OracleFormat::dateTime(d, QTime(t.hour(), t.minute()));
+    if (u == "D" || u == "DY" || u == "DAY") return OracleFormat::dateTime(d.addDays(-(d.dayOfWeek() % 7)), QTime(0, 0));
+    return OracleFormat::dateTime(d, QTime(0, 0));
 }
 
 void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -272,7 +272,7 @@ void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
     const QDate d = dt->date();
     QDate moved = d.addMonths(sqlite3_value_int(argv[1]));
     if (d.day() == d.daysInMonth()) moved = QDate(moved.year(), moved.month(), moved.daysInMonth());
-    resultDate(ctx, QDateTime(moved, dt->time()));
+    resultDate(ctx, OracleFormat::dateTime(moved, dt->time()));
 }
 
 void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -281,7 +281,7 @@ void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
     const auto dt = dateOf(ctx, argv[0]);
     if (!dt) return resultError(ctx, kBadDate);
     const QDate d = dt->date();
-    resultDate(ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt->time()));
+    resultDate(ctx, OracleFormat::dateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt->time()));
 }
 
 // ---- text ------------------------------------------------------------------------------------

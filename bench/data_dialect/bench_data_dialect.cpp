@@ -1,0 +1,118 @@
+// Cost of preparing a connection (functions, routines, temporary tables, schema catalog) and of
+// a rewritten Oracle query against the same query written by hand for SQLite.
+#include "platform/data/dialect/connection_setup.h"
+#include "platform/data/dialect/translator.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace {
+
+void exec(sqlite3* db, const QString& oracle)
+{
+    for (const auto& s : data::dialect::translate(oracle))
+        if (sqlite3_exec(db, s.sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// A file with 40 tables, 20 routines, one temporary table and 2000 manifests.
+struct Fixture {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("bench.sqlite"));
+
+    Fixture()
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &db);
+        data::dialect::prepareConnection(db, {QStringLiteral("bench")});
+        exec(db, QStringLiteral("CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)"));
+        for (int t = 0; t < 40; ++t)
+            exec(db, QStringLiteral("CREATE TABLE ORVEL_VEN.TABELA_%1 (ID NUMBER(10) PRIMARY KEY, DATA DATE, NOME VARCHAR2(60))").arg(t));
+        for (int r = 0; r < 20; ++r)
+            exec(db, QStringLiteral("INSERT INTO SYS_ROUTINE VALUES ('ORVEL.PKG_BENCH.F%1', 'FUNCTION', 1, 'SELECT :1 + %1 FROM DUAL')").arg(r));
+        exec(db, QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ORVEL.CLAUSULA_IN (CHAVE NUMBER, NUMERO NUMBER) ON COMMIT PRESERVE ROWS"));
+        exec(db, QStringLiteral("CREATE TABLE ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10) PRIMARY KEY, "
+                                "CODIGO_EMPRESA NUMBER(4), DATA DATE, PESO NUMBER(15,3), OBSERVACOES VARCHAR2(200))"));
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int k = 1; k <= 2000; ++k)
+            sqlite3_exec(db, QStringLiteral("INSERT INTO ORVEL_VEN__ROMANEIO VALUES (%1, %2, '2026-%3-%4 00:00:00', %5, NULL)")
+                                 .arg(k).arg(k % 3 + 1).arg(k % 12 + 1, 2, 10, QLatin1Char('0')).arg(k % 28 + 1, 2, 10, QLatin1Char('0'))
+                                 .arg(k * 1.5).toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_OpenAndPrepareConnection(benchmark::State& state)
+{
+    const QByteArray file = fixture().file.toUtf8();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.constData(), &db);
+        data::dialect::prepareConnection(db, {QStringLiteral("bench")});
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_OpenAndPrepareConnection)->Unit(benchmark::kMicrosecond);
+
+void runQuery(benchmark::State& state, const QString& sql, bool translateEachTime)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(fixture().file.toUtf8().constData(), &db);
+    data::dialect::prepareConnection(db, {QStringLiteral("bench")});
+    for (auto _ : state) {
+        const QString text = translateEachTime ? data::dialect::translate(sql).front().sql : sql;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, 1);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) ++rows;
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(rows);
+    }
+    sqlite3_close(db);
+}
+
+void BM_RewrittenOracleQuery(benchmark::State& state)
+{
+    runQuery(state, QStringLiteral(
+        "SELECT R.SEQUENCIAL_ROMANEIO, TO_CHAR(R.CODIGO_EMPRESA, '09') || ' - ' || NVL(R.OBSERVACOES, 'sem') OBS, "
+        "SUM(R.PESO) OVER (PARTITION BY R.CODIGO_EMPRESA) TOTAL FROM ORVEL_VEN.ROMANEIO R "
+        "WHERE R.CODIGO_EMPRESA = DECODE(NVL(:EMPRESA, 0), 0, R.CODIGO_EMPRESA, :EMPRESA) "
+        "AND TRUNC(R.DATA) BETWEEN '01/02/2026' AND '28/02/2026' ORDER BY R.DATA, R.SEQUENCIAL_ROMANEIO"), true);
+}
+BENCHMARK(BM_RewrittenOracleQuery)->Unit(benchmark::kMicrosecond);
+
+void BM_HandWrittenSqliteQuery(benchmark::State& state)
+{
+    runQuery(state, QStringLiteral(
+        "SELECT R.SEQUENCIAL_ROMANEIO, printf(' %02d', R.CODIGO_EMPRESA) || ' - ' || coalesce(R.OBSERVACOES, 'sem') OBS, "
+        "SUM(R.PESO) OVER (PARTITION BY R.CODIGO_EMPRESA) TOTAL FROM ORVEL_VEN__ROMANEIO R "
+        "WHERE R.CODIGO_EMPRESA = CASE WHEN coalesce(?1, 0) = 0 THEN R.CODIGO_EMPRESA ELSE ?1 END "
+        "AND date(R.DATA) BETWEEN '2026-02-01' AND '2026-02-28' ORDER BY R.DATA, R.SEQUENCIAL_ROMANEIO"), false);
+}
+BENCHMARK(BM_HandWrittenSqliteQuery)->Unit(benchmark::kMicrosecond);
+
+void BM_TranslateUncachedText(benchmark::State& state)
+{
+    int n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data::dialect::translate(
+            QStringLiteral("SELECT NVL(A, 0) || 'x' FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = %1 ORDER BY 1").arg(++n)));
+}
+BENCHMARK(BM_TranslateUncachedText)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
