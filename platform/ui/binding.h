@@ -11,24 +11,25 @@ namespace ui {
 
 namespace detail {
 
-// Calls a handler with what it accepts: (sender), (), or the signal's arguments.
+// Calls a handler with what it accepts: the signal's arguments, else the sender, else nothing.
+// The arguments come first: a handler taking bool would otherwise take the sender pointer.
 template <typename Receiver, typename Handler, typename... Args>
 void invokeHandler(Receiver* receiver, Handler handler, QObject* sender, Args&&... args)
 {
     if constexpr (std::is_member_function_pointer_v<Handler>) {
-        if constexpr (std::is_invocable_v<Handler, Receiver*, QObject*>)
-            (receiver->*handler)(sender);
-        else if constexpr (std::is_invocable_v<Handler, Receiver*>)
-            (receiver->*handler)();
-        else
+        if constexpr (std::is_invocable_v<Handler, Receiver*, Args...>)
             (receiver->*handler)(std::forward<Args>(args)...);
-    } else {
-        if constexpr (std::is_invocable_v<Handler, QObject*>)
-            handler(sender);
-        else if constexpr (std::is_invocable_v<Handler>)
-            handler();
+        else if constexpr (std::is_invocable_v<Handler, Receiver*, QObject*>)
+            (receiver->*handler)(sender);
         else
+            (receiver->*handler)();
+    } else {
+        if constexpr (std::is_invocable_v<Handler, Args...>)
             handler(std::forward<Args>(args)...);
+        else if constexpr (std::is_invocable_v<Handler, QObject*>)
+            handler(sender);
+        else
+            handler();
     }
 }
 
@@ -36,7 +37,7 @@ void invokeHandler(Receiver* receiver, Handler handler, QObject* sender, Args&&.
 
 // Connects a Qt signal to an event handler that runs through the dispatcher (so no exception
 // reaches Qt). The handler is a member function of `receiver` or any callable, taking the
-// sender (QObject*), nothing, or the signal's arguments:
+// signal's arguments, else the sender (QObject*), else nothing:
 //
 //   ui::bind(B_Sair, &QAbstractButton::clicked, this, &TF_Single_Form5::B_SairClick);
 //   ui::bind(edtRomaneio, &QLineEdit::textChanged, this, [this] { ... });

@@ -153,11 +153,13 @@ TEST_F(DispatcherTest, BindCallsMemberHandlersWithWhatTheyTake)
     EXPECT_EQ(receiver.sender, &button);
     EXPECT_EQ(receiver.plain, 1);
     EXPECT_TRUE(receiver.checked);
+    button.click();
+    EXPECT_FALSE(receiver.checked);  // the signal's argument, not the sender taken as a bool
 
     // Unbinding takes the handlers off, so a derived form can bind its own.
     ui::unbind(&button, &QAbstractButton::clicked, &receiver);
     button.click();
-    EXPECT_EQ(receiver.plain, 1);
+    EXPECT_EQ(receiver.plain, 2);
 }
 
 } // namespace
