@@ -1,0 +1,117 @@
+#include "platform/report/band_producer.h"
+
+#include "platform/report/band.h"
+#include "platform/report/calc_field.h"
+#include "platform/report/element_stack.h"
+#include "platform/report/group.h"
+#include "platform/report/pipeline.h"
+#include "platform/report/report.h"
+#include "platform/report/value_format.h"
+
+namespace report {
+
+BandProducer::BandProducer(Report& report, const LayoutContext& context) : report_(report), context_(context)
+{
+    context_.pipeline = report.pipeline();
+}
+
+bool BandProducer::layoutBand(Band& band, Output& out)
+{
+    if (!band.isUsed() && !band.beforePrint())
+        return false;
+    if (band.beforePrint())
+        band.beforePrint()(band);
+    if (!band.isVisible() || !band.isUsed())
+        return false;
+    out = layoutElements(band.elements(), context_, band.height(), band.canGrow());
+    return true;
+}
+
+void BandProducer::emitBand(Band& band, BandSink& sink)
+{
+    Output out;
+    if (layoutBand(band, out))
+        sink.bandPrinted(band, std::move(out), context_.pipeline ? context_.pipeline->bookmark() : QVariant());
+}
+
+Output BandProducer::layoutAt(Band& band, const QVariant& bookmark)
+{
+    Pipeline* p = context_.pipeline;
+    const bool move = p && bookmark.isValid();
+    const QVariant saved = move ? p->bookmark() : QVariant();
+    if (move)
+        p->gotoBookmark(bookmark);
+    Output out;
+    try {
+        layoutBand(band, out);
+    } catch (...) {
+        if (move)
+            p->gotoBookmark(saved);
+        throw;
+    }
+    if (move)
+        p->gotoBookmark(saved);
+    return out;
+}
+
+void BandProducer::run(BandSink& sink)
+{
+    calcs_ = report_.calcFields();
+    for (CalcField* c : calcs_)
+        c->reset();
+
+    emitBand(report_.title(), sink);
+    Pipeline* p = context_.pipeline;
+    if (!p) {
+        // Without data the detail prints once.
+        emitBand(report_.detail(), sink);
+        emitBand(report_.summary(), sink);
+        return;
+    }
+
+    const auto& groups = report_.groups();
+    const int n = int(groups.size());
+    std::vector<QVariant> keys(n);
+    int startFrom = 0; // first group level that begins on this row
+    p->first();
+    while (!p->eof()) {
+        for (int i = startFrom; i < n; ++i) {
+            Group& g = *groups[i];
+            keys[i] = p->value(g.breakField());
+            for (CalcField* c : calcs_)
+                if (c->resetGroup() == &g)
+                    c->reset();
+            sink.groupStarted(g, formatValue(keys[i], {}));
+            emitBand(g.header(), sink);
+        }
+        for (CalcField* c : calcs_)
+            c->accumulate(context_);
+        emitBand(report_.detail(), sink);
+
+        const QVariant here = p->bookmark();
+        p->next();
+        int endFrom = n;
+        if (p->eof()) {
+            endFrom = 0;
+        } else {
+            for (int i = 0; i < n; ++i)
+                if (p->value(groups[i]->breakField()) != keys[i]) {
+                    endFrom = i;
+                    break;
+                }
+        }
+        if (endFrom < n) {
+            // Footers print on the last row of the group they close.
+            p->gotoBookmark(here);
+            for (int i = n - 1; i >= endFrom; --i) {
+                emitBand(groups[i]->footer(), sink);
+                sink.groupEnded(*groups[i]);
+            }
+            p->next();
+        }
+        startFrom = endFrom;
+    }
+    emitBand(report_.summary(), sink);
+}
+
+} // namespace report

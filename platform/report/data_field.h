@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/report/text_element.h"
+
+namespace report {
+
+class Pipeline;
+
+// A field of the current row, formatted by its display format. Reads the pipeline of the
+// report it prints in unless given its own.
+class DataField : public TextElement {
+public:
+    explicit DataField(const QString& name = {}, const QString& field = {});
+
+    const QString& field() const { return field_; }
+    void setField(const QString& field) { field_ = field; }
+    const QString& displayFormat() const { return displayFormat_; }
+    void setDisplayFormat(const QString& format) { displayFormat_ = format; }
+    Pipeline* pipeline() const { return pipeline_; }
+    void setPipeline(Pipeline* pipeline) { pipeline_ = pipeline; }
+
+    QString text(LayoutContext& context) const override;
+
+protected:
+    QVariant fieldValue(LayoutContext& context) const;
+
+private:
+    QString field_;
+    QString displayFormat_;
+    Pipeline* pipeline_ = nullptr;
+};
+
+} // namespace report

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/report/display_list.h"
+
+#include <QString>
+
+namespace report {
+
+// An entry of the report's outline: a group's value and the page where the group begins.
+struct OutlineEntry {
+    int level = 0; // 0 for the outermost group
+    QString text;
+    int page = 0;
+};
+
+// Where finished pages go. A print run calls beginJob, then addPage for each page as soon as
+// it is complete (with the outline entries of the page before it), then endJob, or abortJob
+// when the run fails.
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual void beginJob(const QString& title) { (void)title; }
+    virtual void addOutline(const OutlineEntry& entry) { (void)entry; }
+    virtual void addPage(Page&& page) = 0;
+    virtual void endJob() {}
+    virtual void abortJob() {}
+};
+
+} // namespace report

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/report/band.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace report {
+
+class Report;
+
+// Rows with the same value of a field, with a header before them and a footer after them.
+class Group {
+public:
+    Group(Report& report, const QString& name, const QString& breakField);
+
+    const QString& name() const { return name_; }
+    const QString& breakField() const { return breakField_; }
+    void setBreakField(const QString& field) { breakField_ = field; }
+
+    // Each group starts on a new page.
+    bool newPage() const { return newPage_; }
+    void setNewPage(bool on) { newPage_ = on; }
+    // The whole group moves to the next page when it does not fit on the rest of this one
+    // but fits on a page of its own.
+    bool keepTogether() const { return keepTogether_; }
+    void setKeepTogether(bool on) { keepTogether_ = on; }
+
+    Band& header() { return *header_; }
+    Band& footer() { return *footer_; }
+    const Band& header() const { return *header_; }
+    const Band& footer() const { return *footer_; }
+
+private:
+    QString name_;
+    QString breakField_;
+    bool newPage_ = false;
+    bool keepTogether_ = false;
+    std::unique_ptr<Band> header_;
+    std::unique_ptr<Band> footer_;
+};
+
+} // namespace report

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/report/text_element.h"
+
+namespace report {
+
+// Fixed text; events may change it (a caption set before printing).
+class Label : public TextElement {
+public:
+    explicit Label(const QString& name = {}, const QString& text = {});
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& text) { caption_ = text; }
+    QString text(LayoutContext& context) const override;
+
+private:
+    QString caption_;
+};
+
+} // namespace report

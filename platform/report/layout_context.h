@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace report {
+
+class Pipeline;
+
+// What elements read while they lay out: the pipeline of the report being printed (standing on
+// the row the band prints) and the moment the print run started.
+struct LayoutContext {
+    Pipeline* pipeline = nullptr;
+    QDateTime printTime;
+};
+
+} // namespace report

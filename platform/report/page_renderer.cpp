@@ -1,0 +1,85 @@
+#include "platform/report/page_renderer.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <optional>
+
+namespace report {
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+QPen penFor(const QColor& color, double weightPoints, double dotsPerMm)
+{
+    QPen pen(color);
+    pen.setWidthF(std::max(weightPoints * kMmPerPoint * dotsPerMm, 1.0));
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+QRectF scaled(const QRectF& mm, double k) { return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k); }
+
+// Keeps the font and its metrics between runs of the same font.
+class TextPainter {
+public:
+    TextPainter(QPainter& painter, double k) : painter_(painter), k_(k) {}
+
+    void draw(const TextRun& run)
+    {
+        if (!font_ || !(*font_ == run.font)) {
+            font_ = run.font;
+            painter_.setFont(run.font.toQFont());
+            metrics_.emplace(painter_.font(), painter_.device());
+        }
+        painter_.setPen(run.font.color);
+        const QRectF box = scaled(run.box, k_);
+        double x = box.left();
+        if (run.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const double w = metrics_->horizontalAdvance(run.text);
+            x = (run.alignment & Qt::AlignRight) ? box.right() - w : box.left() + (box.width() - w) / 2;
+        }
+        painter_.drawText(QPointF(x, box.top() + metrics_->ascent()), run.text);
+    }
+
+private:
+    QPainter& painter_;
+    double k_;
+    std::optional<Font> font_;
+    std::optional<QFontMetricsF> metrics_;
+};
+
+} // namespace
+
+double PageRenderer::dotsPerMm(const QPainter& painter)
+{
+    return painter.device()->logicalDpiX() / 25.4;
+}
+
+void PageRenderer::render(QPainter& painter, const Page& page, double k)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    TextPainter text(painter, k);
+    for (const DisplayItem& item : page.items) {
+        if (const auto* t = std::get_if<TextRun>(&item)) {
+            text.draw(*t);
+        } else if (const auto* l = std::get_if<LineItem>(&item)) {
+            painter.setPen(penFor(l->color, l->weight, k));
+            painter.drawLine(l->from * k, l->to * k);
+        } else if (const auto* r = std::get_if<RectItem>(&item)) {
+            painter.setPen(r->pen.isValid() ? penFor(r->pen, r->penWeight, k) : QPen(Qt::NoPen));
+            painter.setBrush(r->fill.isValid() ? QBrush(r->fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(scaled(r->box, k));
+        } else if (const auto* i = std::get_if<ImageItem>(&item)) {
+            painter.drawImage(scaled(i->box, k), i->image);
+        }
+    }
+    painter.restore();
+}
+
+} // namespace report

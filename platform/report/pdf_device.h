@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/report/painter_device.h"
+
+#include <QPdfWriter>
+
+#include <memory>
+
+namespace report {
+
+// Writes the pages to a PDF file as they are finished: fonts embedded (subsets), text
+// selectable and searchable.
+class PdfDevice : public Device {
+public:
+    explicit PdfDevice(const QString& fileName);
+    ~PdfDevice() override;
+
+    void beginJob(const QString& title) override;
+    void addPage(Page&& page) override;
+    void endJob() override;
+    void abortJob() override;
+
+private:
+    QString fileName_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<PainterDevice> painter_;
+};
+
+} // namespace report

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "platform/report/band.h"
+#include "platform/report/group.h"
+
+#include <QMarginsF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+namespace report {
+
+class CalcField;
+class Device;
+class Element;
+class Pipeline;
+
+// A banded report, measured in millimetres: page setup, a master pipeline, bands and groups,
+// and where it prints.
+//
+//   report::Report r("ppRelatorio");
+//   r.setPipeline(&rows);
+//   r.pageHeader().setHeight(20);
+//   r.pageHeader().add<report::Label>("ppTitle", "Mapa de Entregas")->setGeometry(10, 5, 60);
+//   report::Group& g = r.addGroup("ppGroup1", "ROMANEIO");
+//   g.setNewPage(true);
+//   r.detail().setHeight(5);
+//   r.detail().add<report::DataField>("ppValor", "VALOR")->setDisplayFormat("#,0.00;-#,0.00");
+//   r.setDeviceType(report::Report::PdfFile);
+//   r.setOutputFileName("/tmp/x.pdf");
+//   r.print();
+class Report {
+public:
+    enum class Orientation { Portrait, Landscape };
+    using Event = std::function<void(Report&)>;
+
+    // Device types as the report layouts name them.
+    static inline const QString Screen = QStringLiteral("Screen");
+    static inline const QString Printer = QStringLiteral("Printer");
+    static inline const QString PdfFile = QStringLiteral("PDFFile");
+    // Extension of an archive of finished pages, which the viewer can reopen.
+    static inline const QString ArchiveExtension = QStringLiteral("raf");
+
+    explicit Report(const QString& name = {});
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    const QString& name() const { return name_; }
+
+    // ---- page setup (millimetres) --------------------------------------------------------
+    // Size as given for portrait; the orientation swaps it. A4 portrait by default.
+    void setPageSize(const QSizeF& size) { pageSize_ = size; }
+    void setOrientation(Orientation orientation) { orientation_ = orientation; }
+    Orientation orientation() const { return orientation_; }
+    QSizeF pageSize() const;
+    void setMargins(const QMarginsF& margins) { margins_ = margins; }
+    const QMarginsF& margins() const { return margins_; }
+
+    // ---- data and bands -----------------------------------------------------------------
+    Pipeline* pipeline() const { return pipeline_; }
+    void setPipeline(Pipeline* pipeline) { pipeline_ = pipeline; }
+
+    // Every report has these bands; one without height or elements prints nothing.
+    Band& title() { return title_; }
+    Band& pageHeader() { return pageHeader_; }
+    Band& detail() { return detail_; }
+    Band& summary() { return summary_; }
+    Band& pageFooter() { return pageFooter_; }
+    // Groups nest in the order they are added (the first is the outermost).
+    Group& addGroup(const QString& name, const QString& breakField);
+    const std::vector<std::unique_ptr<Group>>& groups() const { return groups_; }
+
+    // An element of any band by name, without regard to case, also inside regions and
+    // subreports; nullptr when there is none.
+    Element* findElement(const QString& name) const;
+    template <typename T>
+    T* find(const QString& name) const { return dynamic_cast<T*>(findElement(name)); }
+    // The calculations of this report's own bands (not those of its subreports).
+    std::vector<CalcField*> calcFields() const;
+
+    // ---- events -------------------------------------------------------------------------
+    // Runs at the start of every print run, before any band.
+    void setBeforePrint(Event event) { beforePrint_ = std::move(event); }
+
+    // ---- devices ------------------------------------------------------------------------
+    const QString& deviceType() const { return deviceType_; }
+    void setDeviceType(const QString& type) { deviceType_ = type; }
+    const QString& outputFileName() const { return outputFileName_; }
+    void setOutputFileName(const QString& fileName) { outputFileName_ = fileName; }
+    bool showPrintDialog() const { return showPrintDialog_; }
+    void setShowPrintDialog(bool on) { showPrintDialog_ = on; }
+
+    // Viewer options.
+    bool outlineVisible() const { return outline_; }
+    void setOutlineVisible(bool on) { outline_ = on; }
+    bool thumbnailsVisible() const { return thumbnails_; }
+    void setThumbnailsVisible(bool on) { thumbnails_ = on; }
+    bool textSearchEnabled() const { return textSearch_; }
+    void setTextSearchEnabled(bool on) { textSearch_ = on; }
+
+    // Prints on the device type: "Screen" to the attached screen devices (a preview window of
+    // its own when none is attached), "Printer" through the print dialog when it is to be
+    // shown (printer, page range, PDF file, or an archive when the file name ends in .raf),
+    // "PDFFile" to the output file. Throws ReportError for an unknown type or a file that
+    // cannot be written.
+    void print();
+    // Prints to the devices attached (the viewer's screen device).
+    void printToDevices();
+    // One print run onto any device.
+    void printTo(Device& device);
+    // Prints through a printer set up already: the printer itself, or a PDF or archive file
+    // when it prints to a file. Pages outside the printer's page range are left out.
+    void printToPrinter(QPrinter& printer);
+
+    void attachDevice(Device* device);
+    void detachDevice(Device* device);
+
+    // Pages of the last print run.
+    int pageCount() const { return pageCount_; }
+
+private:
+    void printOnScreen();
+
+    QString name_;
+    QSizeF pageSize_{210.0, 297.0};
+    Orientation orientation_ = Orientation::Portrait;
+    QMarginsF margins_{6.35, 6.35, 6.35, 6.35};
+    Pipeline* pipeline_ = nullptr;
+    Band title_;
+    Band pageHeader_;
+    Band detail_;
+    Band summary_;
+    Band pageFooter_;
+    std::vector<std::unique_ptr<Group>> groups_;
+    Event beforePrint_;
+    QString deviceType_ = Screen;
+    QString outputFileName_;
+    bool showPrintDialog_ = true;
+    bool outline_ = true;
+    bool thumbnails_ = true;
+    bool textSearch_ = true;
+    std::vector<Device*> devices_;
+    int pageCount_ = 0;
+};
+
+} // namespace report

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/report/font.h"
+
+#include <QStringList>
+
+namespace report {
+
+// Text metrics in millimetres, measured at print resolution so that layout does not depend on
+// the screen it runs on. Metrics per font are cached for the process.
+class TextMeasure {
+public:
+    static double lineHeight(const Font& font);
+    static double ascent(const Font& font);
+    static double width(const Font& font, const QString& text);
+    // Splits text into lines that fit `width`: at line breaks (empty lines kept), then between
+    // words; a word wider than the line is cut between characters.
+    static QStringList wrap(const Font& font, const QString& text, double width);
+};
+
+} // namespace report

@@ -1,0 +1,276 @@
+#include "platform/report/viewer.h"
+
+#include "platform/report/archive_device.h"
+#include "platform/report/page_view.h"
+#include "platform/report/painter_device.h"
+#include "platform/report/report.h"
+#include "platform/report/thumbnail_model.h"
+#include "platform/ui/dialogs.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListView>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace report {
+
+Viewer::Viewer(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    layout->addWidget(splitter_);
+
+    side_ = new QTabWidget(splitter_);
+    side_->setFocusPolicy(Qt::NoFocus);
+    outline_ = new QTreeWidget(side_);
+    outline_->setFocusPolicy(Qt::NoFocus);
+    outline_->header()->hide();
+    thumbnails_ = new QListView(side_);
+    thumbnails_->setFocusPolicy(Qt::NoFocus);
+    thumbnails_->setViewMode(QListView::ListMode);
+    thumbnails_->setIconSize(QSize(ThumbnailModel::kWidth, ThumbnailModel::kWidth * 3 / 2));
+    thumbnails_->setUniformItemSizes(true);
+    thumbnailModel_ = new ThumbnailModel(device_, this);
+    thumbnails_->setModel(thumbnailModel_);
+    side_->addTab(outline_, QStringLiteral("Estrutura"));
+    side_->addTab(thumbnails_, QStringLiteral("Miniaturas"));
+
+    view_ = new PageView(splitter_);
+    splitter_->addWidget(side_);
+    splitter_->addWidget(view_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({150, 800});
+    side_->hide();
+
+    connect(view_, &PageView::resized, this, [this] { applyZoom(); });
+    connect(outline_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { gotoPage(item->data(0, Qt::UserRole).toInt()); });
+    connect(thumbnails_, &QListView::clicked, this, [this](const QModelIndex& index) { gotoPage(index.row() + 1); });
+
+    connect(&device_, &ScreenDevice::started, this, [this] {
+        page_ = 0;
+        view_->setPage(nullptr);
+        outline_->clear();
+        setStatus(QStringLiteral("Gerando páginas..."));
+    });
+    connect(&device_, &ScreenDevice::pageAdded, this, [this](int count) {
+        if (page_ == 0)
+            gotoPage(1);
+        else
+            view_->setPage(&device_.pages()[page_ - 1]); // the list may have moved in memory
+        setStatus(QStringLiteral("Gerando página %1").arg(count));
+    });
+    connect(&device_, &ScreenDevice::finished, this, [this] {
+        rebuildOutline();
+        if (page_ == 0 && pageCount() > 0)
+            gotoPage(1);
+        setStatus(pageCount() ? QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount())
+                              : QStringLiteral("Nenhuma página"));
+    });
+}
+
+Viewer::~Viewer()
+{
+    if (report_)
+        report_->detachDevice(&device_);
+}
+
+void Viewer::setReport(Report* report)
+{
+    if (report_)
+        report_->detachDevice(&device_);
+    report_ = report;
+    if (report_) {
+        report_->attachDevice(&device_);
+        side_->setVisible(report_->outlineVisible() || report_->thumbnailsVisible());
+        side_->setTabVisible(0, report_->outlineVisible());
+        side_->setTabVisible(1, report_->thumbnailsVisible());
+    }
+}
+
+void Viewer::produce()
+{
+    if (report_)
+        report_->printTo(device_);
+}
+
+void Viewer::openArchive(const QString& fileName)
+{
+    ArchiveDevice::Contents contents = ArchiveDevice::read(fileName);
+    device_.setPages(std::move(contents.pages), std::move(contents.outline));
+}
+
+const Page* Viewer::currentPage() const { return page_ > 0 ? &device_.pages()[page_ - 1] : nullptr; }
+
+void Viewer::setZoomSetting(ZoomSetting setting)
+{
+    zoomSetting_ = setting;
+    applyZoom();
+}
+
+void Viewer::setZoomPercentage(int percent)
+{
+    zoomPercentage_ = std::max(1, percent);
+    zoomSetting_ = ZoomSetting::Percentage;
+    applyZoom();
+}
+
+double Viewer::scale() const { return view_->scale(); }
+
+void Viewer::applyZoom()
+{
+    const QSizeF page = view_->pageSizeAt100();
+    const double dead = 2.0 * view_->deadSpace();
+    const QSize area = view_->viewport()->size();
+    // Room for the vertical scroll bar, which page width always needs.
+    const double widthRoom = area.width() - dead
+                             - (view_->verticalScrollBar()->isVisible() ? 0 : view_->verticalScrollBar()->sizeHint().width());
+    double k = zoomPercentage_ / 100.0;
+    if (zoomSetting_ == ZoomSetting::PageWidth)
+        k = widthRoom / page.width();
+    else if (zoomSetting_ == ZoomSetting::WholePage)
+        k = std::min((area.width() - dead) / page.width(), (area.height() - dead) / page.height());
+    if (k > 0 && std::abs(k - view_->scale()) > 1e-9)
+        view_->setScale(k);
+}
+
+void Viewer::gotoPage(int pageNo)
+{
+    if (pageCount() == 0)
+        return;
+    const int target = std::clamp(pageNo, 1, pageCount());
+    const bool changed = target != page_;
+    page_ = target;
+    view_->setPage(&device_.pages()[page_ - 1]);
+    applyZoom();
+    updateHighlights();
+    if (changed) {
+        emit pageChanged();
+        if (!device_.isRunning())
+            setStatus(QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount()));
+    }
+}
+
+void Viewer::firstPage() { gotoPage(1); }
+void Viewer::priorPage() { gotoPage(page_ - 1); }
+void Viewer::nextPage() { gotoPage(page_ + 1); }
+void Viewer::lastPage() { gotoPage(pageCount()); }
+
+QScrollBar* Viewer::verticalScrollBar() const { return view_->verticalScrollBar(); }
+QScrollBar* Viewer::horizontalScrollBar() const { return view_->horizontalScrollBar(); }
+int Viewer::clientHeight() const { return view_->viewport()->height(); }
+
+void Viewer::setStatus(const QString& text)
+{
+    if (text == status_)
+        return;
+    status_ = text;
+    emit statusChanged();
+}
+
+void Viewer::rebuildOutline()
+{
+    outline_->clear();
+    std::vector<QTreeWidgetItem*> parents;
+    for (const OutlineEntry& e : device_.outline()) {
+        const int level = std::clamp(e.level, 0, int(parents.size()));
+        parents.resize(level);
+        auto* item = level == 0 ? new QTreeWidgetItem(outline_) : new QTreeWidgetItem(parents.back());
+        item->setText(0, e.text);
+        item->setData(0, Qt::UserRole, e.page);
+        parents.push_back(item);
+    }
+}
+
+namespace {
+QList<QRectF> matchesOn(const Page& page, const QString& text)
+{
+    QList<QRectF> boxes;
+    if (text.isEmpty())
+        return boxes;
+    for (const DisplayItem& item : page.items)
+        if (const auto* t = std::get_if<TextRun>(&item); t && t->text.contains(text, Qt::CaseInsensitive))
+            boxes << t->box;
+    return boxes;
+}
+} // namespace
+
+void Viewer::updateHighlights()
+{
+    view_->setHighlights(currentPage() ? matchesOn(*currentPage(), search_) : QList<QRectF>());
+}
+
+int Viewer::findText(const QString& text)
+{
+    search_ = text;
+    int total = 0;
+    int firstPage = 0;
+    for (const Page& p : device_.pages()) {
+        const int n = int(matchesOn(p, text).size());
+        if (n > 0 && firstPage == 0)
+            firstPage = p.number;
+        total += n;
+    }
+    if (firstPage > 0)
+        gotoPage(firstPage);
+    updateHighlights();
+    return total;
+}
+
+bool Viewer::findNext()
+{
+    const int count = pageCount();
+    for (int step = 1; step <= count; ++step) {
+        const int candidate = (page_ - 1 + step) % count + 1;
+        if (!matchesOn(device_.pages()[candidate - 1], search_).isEmpty()) {
+            gotoPage(candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Viewer::printTo(QPrinter& printer)
+{
+    const QString file = printer.outputFileName();
+    if (!file.isEmpty() && file.endsWith(QLatin1Char('.') + Report::ArchiveExtension, Qt::CaseInsensitive)) {
+        ArchiveDevice archive(file);
+        archive.beginJob(report_ ? report_->name() : QString());
+        for (const OutlineEntry& e : device_.outline())
+            archive.addOutline(e);
+        for (Page page : device_.pages())
+            archive.addPage(std::move(page));
+        archive.endJob();
+        return;
+    }
+    printer.setFullPage(true);
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    PainterDevice out(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    for (Page page : device_.pages())
+        out.addPage(std::move(page));
+    out.endJob();
+}
+
+bool Viewer::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ui::PrintOptions options;
+    options.pageNumbers = true;
+    options.maxPage = std::max(1, pageCount());
+    if (!ui::dialogs().printSetup(printer, options))
+        return false;
+    printTo(printer);
+    return true;
+}
+
+void Viewer::setPageColor(const QColor& color) { view_->setPageColor(color); }
+void Viewer::setDeadSpace(int pixels) { view_->setDeadSpace(pixels); }
+QWidget* Viewer::sidePanel() const { return side_; }
+
+} // namespace report
