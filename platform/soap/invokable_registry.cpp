@@ -13,8 +13,10 @@ QString InterfaceEntry::soapActionFor(const QString& operation) const
 
 InvokableRegistry& InvokableRegistry::instance()
 {
-    static InvokableRegistry registry;
-    return registry;
+    // Never destroyed: a library's unload hook may take its entries out after static
+    // destructors have run at process exit.
+    static auto* registry = new InvokableRegistry;
+    return *registry;
 }
 
 const InterfaceEntry* InvokableRegistry::findLocked(const InterfaceType& type) const

@@ -6,8 +6,10 @@ namespace soap {
 
 TypeRegistry& TypeRegistry::instance()
 {
-    static TypeRegistry registry;
-    return registry;
+    // Never destroyed: a library's unload hook may take its entries out after static
+    // destructors have run at process exit.
+    static auto* registry = new TypeRegistry;
+    return *registry;
 }
 
 TypeRegistration* TypeRegistry::findLocked(const void* type) const
