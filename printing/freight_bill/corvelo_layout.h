@@ -1,0 +1,20 @@
+#pragma once
+
+#include "printing/freight_bill/freight_bill_layout.h"
+
+#include <QString>
+
+// The first customer's form: 36 lines by 140 columns, everything in the job's condensed default
+// pitch, with the billing type of the freight invoice's receivables marked on line 17.
+class CorveloLayout : public FreightBillLayout {
+public:
+    CorveloLayout();
+    void ImprimePagina(TF_Fretes_CTRC& janela) const override;
+};
+
+// Prints the bills selected in the host's window on the first customer's form.
+void Impressao_Frete_CTRC_Corvelo(TF_Fretes_CTRC** janela);
+
+// The billing type ("CO", "CA", "AV", ...) of the receivables of the freight invoice; "AV" when
+// the invoice has none. With several types the first row returned decides.
+QString ObtemTipoCobranca(double sequencialNotaFrete);
