@@ -253,18 +253,22 @@ void TNumEdit::LimitDecimals(QChar& key)
 // ---- focus -----------------------------------------------------------------------------------
 
 namespace {
-bool isControlChange(const QFocusEvent* event)
+bool isWindowChange(const QFocusEvent* event)
 {
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
 }
 } // namespace
 
+// The window losing and regaining activation, or a popup, takes the focus away and gives it
+// back: that is no exit and no entry. The first activation of a shown window is an entry.
 void TNumEdit::focusInEvent(QFocusEvent* event)
 {
-    if (!isControlChange(event)) {
+    if (isWindowChange(event) && focusParked_) {
+        focusParked_ = false;
         QLineEdit::focusInEvent(event);
         return;
     }
+    focusParked_ = false;
     enteredByMouse_ = event->reason() == Qt::MouseFocusReason;
     setText(text::formatFixed(double(Value()), FDecimals));
     QLineEdit::focusInEvent(event);
@@ -275,7 +279,8 @@ void TNumEdit::focusInEvent(QFocusEvent* event)
 
 void TNumEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (!isControlChange(event)) {
+    if (isWindowChange(event) && isVisible()) {
+        focusParked_ = true;
         QLineEdit::focusOutEvent(event);
         return;
     }
@@ -289,6 +294,12 @@ void TNumEdit::focusOutEvent(QFocusEvent* event)
         if (OnExit)
             OnExit(this);
     });
+}
+
+void TNumEdit::hideEvent(QHideEvent* event)
+{
+    focusParked_ = false; // shown again, the focus comes back as an entry
+    QLineEdit::hideEvent(event);
 }
 
 bool TNumEdit::CheckRange()

@@ -47,6 +47,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void KeyPress(QChar& key);
@@ -64,4 +65,5 @@ private:
     int FDecimals = 2;
     bool FShowSeparator = true;
     bool enteredByMouse_ = false;
+    bool focusParked_ = false; // the focus left with the window's activation and will return
 };
