@@ -135,7 +135,8 @@ int run(const QStringList& args)
         return host::ExitUsage;
     }
     try {
-        data::Connection connection(parsed->database, data::DeploymentSettings::load().userName());
+        const data::dialect::ConnectionSettings settings{data::DeploymentSettings::load().userName()};
+        data::Connection connection(parsed->database, settings);
         data::Database database(QStringLiteral("erp-host sql"));
         database.attach(&connection);
         data::Query query;

@@ -114,13 +114,14 @@ void describeColumns(sqlite3_stmt* stmt, ResultSet& rows)
 
 } // namespace
 
-Connection::Connection(const QString& path, const QString& userName, OpenMode mode)
-    : Connection(path, userName, mode, Session::defaultSession())
+Connection::Connection(const QString& path, const dialect::ConnectionSettings& settings, OpenMode mode)
+    : Connection(path, settings, mode, Session::defaultSession())
 {
 }
 
-Connection::Connection(const QString& path, const QString& userName, OpenMode mode, Session& session)
-    : path_(path), userName_(userName), session_(&session), qtName_(uniqueQtName())
+Connection::Connection(const QString& path, const dialect::ConnectionSettings& settings, OpenMode mode,
+                       Session& session)
+    : path_(path), settings_(settings), session_(&session), qtName_(uniqueQtName())
 {
     try {
         open(mode);
@@ -162,9 +163,7 @@ void Connection::open(OpenMode mode)
         throw DatabaseError(QStringLiteral("The database driver gave no SQLite handle"));
     // A file that is not a database only shows itself on the first read.
     execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"), {});
-    dialect::ConnectionSettings settings;
-    settings.userName = userName_;
-    dialect::prepareConnection(handle_, settings);
+    dialect::prepareConnection(handle_, settings_);
 }
 
 void Connection::release()

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/data/dialect/connection_setup.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
-
-struct sqlite3;
 
 namespace data {
 
@@ -31,8 +31,9 @@ public:
 
     // Raises DatabaseError when the file is missing (OpenMode::Existing), cannot be opened, or
     // the connection cannot be prepared.
-    Connection(const QString& path, const QString& userName, OpenMode mode = OpenMode::Existing);
-    Connection(const QString& path, const QString& userName, OpenMode mode, Session& session);
+    Connection(const QString& path, const dialect::ConnectionSettings& settings,
+               OpenMode mode = OpenMode::Existing);
+    Connection(const QString& path, const dialect::ConnectionSettings& settings, OpenMode mode, Session& session);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -42,7 +43,7 @@ public:
     static Connection* fromHandle(const void* handle);
 
     const QString& path() const { return path_; }
-    const QString& userName() const { return userName_; }
+    const dialect::ConnectionSettings& settings() const { return settings_; }
     Session& session() const { return *session_; }
     sqlite3* handle() const { return handle_; }
 
@@ -56,7 +57,7 @@ private:
     void release();
 
     QString path_;
-    QString userName_;
+    dialect::ConnectionSettings settings_;
     Session* session_;
     QString qtName_;
     QSqlDatabase qtDatabase_;

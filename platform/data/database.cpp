@@ -72,7 +72,7 @@ void Database::open()
     const QString path = paramValue(QStringLiteral("SERVER NAME"));
     if (path.isEmpty())
         throw DatabaseError(QStringLiteral("Database %1: no SERVER NAME in its parameter list").arg(name_));
-    own_ = std::make_unique<Connection>(path, paramValue(QStringLiteral("USER NAME")),
+    own_ = std::make_unique<Connection>(path, dialect::ConnectionSettings{paramValue(QStringLiteral("USER NAME"))},
                                         Connection::OpenMode::Existing, *session_);
     // Connected before the event runs: the event's own queries use this connection, and a
     // failing event leaves it open without running again.

@@ -22,7 +22,7 @@ class DataSourceTest : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
     QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
-    data::Connection host{path, QStringLiteral("orvel")};
+    data::Connection host{path, datatest::user()};
     data::Database database{QStringLiteral("Data_Base")};
     std::unique_ptr<Query> q = std::make_unique<Query>();
 

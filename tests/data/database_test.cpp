@@ -39,7 +39,7 @@ class DatabaseTest : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
     QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
-    Connection host{path, QStringLiteral("orvel")};
+    Connection host{path, datatest::user()};
     Database database{QStringLiteral("Data_Base")};
 
     qint64 countPeople(const QString& databaseName = QStringLiteral("Data_Base"))
@@ -89,7 +89,7 @@ TEST_F(DatabaseTest, AdoptingCountsAsConnectedWithoutAfterConnect)
 TEST_F(DatabaseTest, RefusesBadHandles)
 {
     Session other(QStringLiteral("Other"));
-    Connection foreign(path, QStringLiteral("orvel"), Connection::OpenMode::Existing, other);
+    Connection foreign(path, datatest::user(), Connection::OpenMode::Existing, other);
     EXPECT_EQ(errorOf([&] { database.attach(&foreign); }),
               QStringLiteral("Database handle owned by a different session"));
 
@@ -143,7 +143,7 @@ TEST_F(DatabaseTest, DestroyingTheDatabaseLeavesTheHostConnectionOpen)
 
 TEST_F(DatabaseTest, AHandleTheHostClosedIsRefusedNotUsed)
 {
-    auto shortLived = std::make_unique<Connection>(path, QStringLiteral("orvel"));
+    auto shortLived = std::make_unique<Connection>(path, datatest::user());
     database.attach(shortLived.get());
     shortLived.reset();
     EXPECT_EQ(errorOf([&] { countPeople(); }), QStringLiteral("Invalid database handle"));
@@ -221,7 +221,7 @@ TEST_F(DatabaseTest, AFileThatIsNotADatabaseFailsToOpen)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    EXPECT_EQ(errorOf([&] { Connection c(junk, QStringLiteral("orvel")); }),
+    EXPECT_EQ(errorOf([&] { Connection c(junk, datatest::user()); }),
               QStringLiteral("file is not a database"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/dialect/connection_setup.h"
+
 #include <QString>
 
 #include <ostream>
@@ -8,6 +10,8 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace datatest {
+
+inline data::dialect::ConnectionSettings user() { return {QStringLiteral("orvel")}; }
 
 // Writes a small database straight through SQLite, so the fixture does not depend on the layer
 // under test: table PESSOA(ID INTEGER, NOME VARCHAR2, SALDO NUMBER, NASCIMENTO DATE,

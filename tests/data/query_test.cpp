@@ -29,7 +29,7 @@ class QueryTest : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
     QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
-    data::Connection host{path, QStringLiteral("orvel")};
+    data::Connection host{path, datatest::user()};
     data::Database database{QStringLiteral("Data_Base")};
     Query q;
 
