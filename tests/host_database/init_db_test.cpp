@@ -1,0 +1,191 @@
+// init-db: arguments, exit codes, the role password, and never a half-written database.
+#include "tests/host_database/database_fixture.h"
+
+#include "host/database/init_db_command.h"
+#include "host/database/schema_builder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using hostdbtest::Session;
+
+namespace {
+
+// Clears the deployment's role password settings for one test, restoring them afterwards.
+class NoConfiguredPassword {
+public:
+    NoConfiguredPassword()
+    {
+        for (const char* name : names) {
+            saved_.push_back(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt);
+            qunsetenv(name);
+        }
+        // No deployment INI beside the test program either.
+        qputenv("ERP_CONFIG", QByteArray("/nonexistent/expedicao.ini"));
+    }
+    ~NoConfiguredPassword()
+    {
+        for (size_t i = 0; i < std::size(names); ++i) {
+            if (saved_[i])
+                qputenv(names[i], *saved_[i]);
+            else
+                qunsetenv(names[i]);
+        }
+    }
+
+private:
+    static constexpr const char* names[] = {"ERP_ROLE_PASSWORD", "ERP_CONFIG"};
+    std::vector<std::optional<QByteArray>> saved_;
+};
+
+struct CommandRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CommandRun initDb(const QStringList& args, const QString& defaultPath = QStringLiteral("/nonexistent/default.db"))
+{
+    CommandRun run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.exitCode = hostdb::InitDbCommand::run(args, defaultPath, out, err);
+    out.flush();
+    err.flush();
+    return run;
+}
+
+int companies(const QString& file)
+{
+    Session s(file);
+    return s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.EMPRESA")).toInt();
+}
+
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray contents(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(InitDb, BadArgumentsExitWithTwoAndWriteNothing)
+{
+    testsupport::TempDir dir;
+    const QString db = dir.file(QStringLiteral("x.db"));
+    const QList<QStringList> cases = {
+        {QStringLiteral("--bogus")},
+        {QStringLiteral("--db")},
+        {QStringLiteral("--db"), db, QStringLiteral("--scale")},
+        {QStringLiteral("--db"), db, QStringLiteral("--scale"), QStringLiteral("0")},
+        {QStringLiteral("--db"), db, QStringLiteral("--scale"), QStringLiteral("ten")},
+        {QStringLiteral("--db"), dir.file(QStringLiteral("missing/x.db"))},
+        {QStringLiteral("--db"), dir.path()},
+    };
+    for (const QStringList& args : cases) {
+        const CommandRun run = initDb(args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(u' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+    }
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+TEST(InitDb, GeneratesAPrivateRolePasswordAndNeverPrintsIt)
+{
+    NoConfiguredPassword clean;
+    testsupport::TempDir dir;
+    const QString db = dir.file(QStringLiteral("erp.db"));
+    const CommandRun run = initDb({QStringLiteral("--db"), db});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(companies(db), 0) << "no demo data without --demo";
+
+    const QString ini = db + QStringLiteral(".ini");
+    EXPECT_EQ(QFileInfo(ini).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    const QString password = QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Database/RolePassword")).toString();
+    ASSERT_GE(password.size(), 16);
+    EXPECT_FALSE(run.out.contains(password));
+    EXPECT_TRUE(run.out.contains(ini));
+    EXPECT_FALSE(contents(db).contains(password.toUtf8()));
+
+    Session s(db);
+    EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = 'ORVEL_USER'")).toString(),
+              hostdb::SchemaBuilder::passwordHash(password));
+    EXPECT_NO_THROW(s.sql.run(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY ") + password));
+}
+
+TEST(InitDb, UsesTheConfiguredRolePassword)
+{
+    NoConfiguredPassword clean;
+    qputenv("ERP_ROLE_PASSWORD", "Configurada123");
+    testsupport::TempDir dir;
+    const QString db = dir.file(QStringLiteral("erp.db"));
+    ASSERT_EQ(initDb({QStringLiteral("--db"), db}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral(".ini")));
+    Session s(db);
+    EXPECT_NO_THROW(s.sql.run(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY Configurada123")));
+}
+
+TEST(InitDb, ExistingFileIsReplacedOnlyWithForce)
+{
+    testsupport::TempDir dir;
+    const QString db = dir.file(QStringLiteral("erp.db"));
+    ASSERT_EQ(initDb({QStringLiteral("--db"), db, QStringLiteral("--demo")}).exitCode, 0);
+    const QByteArray before = contents(db);
+
+    const CommandRun refused = initDb({QStringLiteral("--db"), db});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--force")));
+    EXPECT_EQ(contents(db), before);
+
+    ASSERT_EQ(initDb({QStringLiteral("--db"), db, QStringLiteral("--force")}).exitCode, 0);
+    EXPECT_EQ(companies(db), 0);
+}
+
+TEST(InitDb, AFailureLeavesNeitherAHalfWrittenDatabaseNorTemporaryFiles)
+{
+    NoConfiguredPassword clean;
+    testsupport::TempDir dir;
+    const QString db = dir.file(QStringLiteral("erp.db"));
+    ASSERT_EQ(initDb({QStringLiteral("--db"), db, QStringLiteral("--demo")}).exitCode, 0);
+    const QByteArray before = contents(db);
+    const QString ini = db + QStringLiteral(".ini");
+
+    // The generated password cannot be stored (its INI is a folder): the creation fails after
+    // the new database was built, and the old one must stay as it was.
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkdir(ini));
+    const QStringList beforeEntries = entries(dir.path());
+    const CommandRun replaced = initDb({QStringLiteral("--db"), db, QStringLiteral("--force")});
+    EXPECT_EQ(replaced.exitCode, 1);
+    EXPECT_EQ(contents(db), before);
+    EXPECT_EQ(entries(dir.path()), beforeEntries);
+
+    const QString fresh = dir.file(QStringLiteral("fresh.db"));
+    ASSERT_TRUE(QDir().mkdir(fresh + QStringLiteral(".ini")));
+    EXPECT_EQ(initDb({QStringLiteral("--db"), fresh}).exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(entries(dir.path()).size(), beforeEntries.size() + 1);
+}
+
+TEST(InitDb, DefaultPathFolderIsCreated)
+{
+    testsupport::TempDir dir;
+    const QString db = dir.file(QStringLiteral("share/erp-host/erp.db"));
+    const CommandRun run = initDb({QStringLiteral("--demo")}, db);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(companies(db), 3);
+    EXPECT_TRUE(run.out.contains(QFileInfo(db).absoluteFilePath()));
+}
