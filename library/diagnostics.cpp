@@ -1,6 +1,7 @@
 #include "library/diagnostics.h"
 
 #include "json/udedadosparajson.h"
+#include "library/shared_objects.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +18,7 @@ struct Topic {
 // One line per topic.
 constexpr Topic topics[] = {
     {"bankslip", &CatalogoCamposJSON},
+    {"language", &library::languageDiagnostic},
 };
 
 // Holds the last answer: the caller's pointer stays valid until the next call.
