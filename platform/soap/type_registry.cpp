@@ -22,9 +22,7 @@ void TypeRegistry::registerXSClass(const ClassType& type, const QString& nameSpa
 {
     std::lock_guard lock(mutex_);
     TypeRegistration* entry = findLocked(&type);
-    if (entry) {
-        byXmlName_.remove(key(entry->nameSpace, entry->xmlName()), entry);
-    } else {
+    if (!entry) {
         entries_.push_back(std::make_unique<TypeRegistration>());
         entry = entries_.back().get();
         entry->kind = TypeRegistration::Kind::Class;
@@ -36,7 +34,7 @@ void TypeRegistry::registerXSClass(const ClassType& type, const QString& nameSpa
     entry->externalName = externalName;
     entry->scalar = scalar;
     entry->multiRef = multiRef;
-    byXmlName_.insert(key(nameSpace, entry->xmlName()), entry);
+    nameIndexDirty_ = true;
 }
 
 void TypeRegistry::registerXSInfo(const TypeInfo& type, const QString& nameSpace, const QString& name,
@@ -44,9 +42,7 @@ void TypeRegistry::registerXSInfo(const TypeInfo& type, const QString& nameSpace
 {
     std::lock_guard lock(mutex_);
     TypeRegistration* entry = findLocked(&type);
-    if (entry) {
-        byXmlName_.remove(key(entry->nameSpace, entry->xmlName()), entry);
-    } else {
+    if (!entry) {
         entries_.push_back(std::make_unique<TypeRegistration>());
         entry = entries_.back().get();
         entry->kind = TypeRegistration::Kind::Info;
@@ -56,7 +52,7 @@ void TypeRegistry::registerXSInfo(const TypeInfo& type, const QString& nameSpace
     entry->nameSpace = nameSpace;
     entry->name = name;
     entry->externalName = externalName;
-    byXmlName_.insert(key(nameSpace, entry->xmlName()), entry);
+    nameIndexDirty_ = true;
 }
 
 void TypeRegistry::registerExternalPropName(const ClassType& type, const QString& property, const QString& text)
@@ -91,6 +87,7 @@ const TypeRegistration* TypeRegistry::findInfo(const TypeInfo& type) const
 std::vector<const ClassType*> TypeRegistry::classesByXmlName(const QString& nameSpace, const QString& xmlName) const
 {
     std::lock_guard lock(mutex_);
+    ensureNameIndex();
     std::vector<const ClassType*> result;
     // QMultiHash yields the most recent insertion first; answer in registration order.
     for (auto it = byXmlName_.find(key(nameSpace, xmlName)); it != byXmlName_.end() && it.key() == key(nameSpace, xmlName); ++it)
@@ -108,6 +105,7 @@ const ClassType* TypeRegistry::classByXmlName(const QString& nameSpace, const QS
 const TypeInfo* TypeRegistry::infoByXmlName(const QString& nameSpace, const QString& xmlName) const
 {
     std::lock_guard lock(mutex_);
+    ensureNameIndex();
     const TypeInfo* first = nullptr;
     for (auto it = byXmlName_.find(key(nameSpace, xmlName)); it != byXmlName_.end() && it.key() == key(nameSpace, xmlName); ++it)
         if ((*it)->kind == TypeRegistration::Kind::Info)
@@ -145,13 +143,24 @@ void TypeRegistry::removeUnit(const QString& unitName)
 void TypeRegistry::rebuildIndex()
 {
     byType_.clear();
+    for (const auto& e : entries_)
+        if (e->kind != TypeRegistration::Kind::ExternalPropName)
+            byType_.insert(e->classType ? static_cast<const void*>(e->classType) : e->typeInfo, e.get());
+    nameIndexDirty_ = true;
+}
+
+// The name index is built on the first look-up by name after a change: registration, which
+// runs while the library loads, does not pay for it.
+void TypeRegistry::ensureNameIndex() const
+{
+    if (!nameIndexDirty_)
+        return;
     byXmlName_.clear();
-    for (const auto& e : entries_) {
-        if (e->kind == TypeRegistration::Kind::ExternalPropName)
-            continue;
-        byType_.insert(e->classType ? static_cast<const void*>(e->classType) : e->typeInfo, e.get());
-        byXmlName_.insert(key(e->nameSpace, e->xmlName()), e.get());
-    }
+    byXmlName_.reserve(qsizetype(entries_.size()));
+    for (const auto& e : entries_)
+        if (e->kind != TypeRegistration::Kind::ExternalPropName)
+            byXmlName_.insert(key(e->nameSpace, e->xmlName()), e.get());
+    nameIndexDirty_ = false;
 }
 
 } // namespace soap

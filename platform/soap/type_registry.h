@@ -64,11 +64,13 @@ private:
     static QString key(const QString& nameSpace, const QString& xmlName) { return nameSpace + u'\n' + xmlName; }
     TypeRegistration* findLocked(const void* type) const;
     void rebuildIndex();
+    void ensureNameIndex() const;
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<TypeRegistration>> entries_;
     QHash<const void*, TypeRegistration*> byType_;
-    QMultiHash<QString, TypeRegistration*> byXmlName_;
+    mutable QMultiHash<QString, TypeRegistration*> byXmlName_;
+    mutable bool nameIndexDirty_ = false;
 };
 
 } // namespace soap
