@@ -56,7 +56,7 @@ QString status(const QString& code)
 
 QString party(const QVariant& name, const QVariant& rural)
 {
-    return name.toString().left(28) + (rural.toInt() == 1 ? QStringLiteral(" (rural)") : QString());
+    return name.toString().left(34) + (rural.toInt() == 1 ? QStringLiteral(" (rural)") : QString());
 }
 
 void printCompanies(SqlRunner& runner, QTextStream& out)
@@ -98,7 +98,7 @@ void printFreightBills(SqlRunner& runner, QTextStream& out)
         const QVariantList& r = rows.rows.at(i);
         out << "  " << qSetFieldWidth(7) << Qt::right << r.at(0).toString() << qSetFieldWidth(0) << Qt::left << "  "
             << shortDate(r.at(1)) << "  " << qSetFieldWidth(10) << status(r.at(2).toString()) << qSetFieldWidth(8)
-            << payer(r.at(3)) << qSetFieldWidth(37) << party(r.at(4), r.at(5)) << qSetFieldWidth(37)
+            << payer(r.at(3)) << qSetFieldWidth(44) << party(r.at(4), r.at(5)) << qSetFieldWidth(44)
             << party(r.at(6), r.at(7)) << qSetFieldWidth(12) << Qt::right
             << QString::number(r.at(8).toDouble(), 'f', 2) << qSetFieldWidth(0) << Qt::left << '\n';
     }

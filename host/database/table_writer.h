@@ -11,13 +11,18 @@ namespace data {
 class Connection;
 }
 
+struct sqlite3_stmt;
+
 namespace hostdb {
 
-// Inserts rows into one table: the Oracle INSERT is written and translated once, then run for
-// every row with that row's values, given in the order of the columns.
+// Inserts rows into one table: the Oracle INSERT is written, translated and prepared once, then
+// run for every row with that row's values, given in the order of the columns.
 class TableWriter {
 public:
     TableWriter(data::Connection& connection, const QString& table, const QStringList& columns);
+    ~TableWriter();
+    TableWriter(const TableWriter&) = delete;
+    TableWriter& operator=(const TableWriter&) = delete;
 
     void add(const QVariantList& row);
     void addAll(const QList<QVariantList>& rows);
@@ -25,9 +30,11 @@ public:
 
 private:
     struct Step {
-        QString sql;
+        sqlite3_stmt* statement;
         QList<int> columnOfParameter; // for ?k, the row's value that goes there
     };
+
+    void run(const Step& step, const QVariantList& row);
 
     data::Connection& connection_;
     QString table_;
