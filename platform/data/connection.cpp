@@ -119,6 +119,11 @@ Connection::Connection(const QString& path, const dialect::ConnectionSettings& s
 {
 }
 
+Connection::Connection(const QString& path, const QString& userName, OpenMode mode)
+    : Connection(path, dialect::ConnectionSettings{userName}, mode)
+{
+}
+
 Connection::Connection(const QString& path, const dialect::ConnectionSettings& settings, OpenMode mode,
                        Session& session)
     : path_(path), settings_(settings), session_(&session), qtName_(uniqueQtName())

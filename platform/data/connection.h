@@ -34,6 +34,8 @@ public:
     Connection(const QString& path, const dialect::ConnectionSettings& settings,
                OpenMode mode = OpenMode::Existing);
     Connection(const QString& path, const dialect::ConnectionSettings& settings, OpenMode mode, Session& session);
+    // The same, for a connection whose only setting is the user name.
+    Connection(const QString& path, const QString& userName, OpenMode mode = OpenMode::Existing);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -44,6 +46,7 @@ public:
 
     const QString& path() const { return path_; }
     const dialect::ConnectionSettings& settings() const { return settings_; }
+    const QString& userName() const { return settings_.userName; }
     Session& session() const { return *session_; }
     sqlite3* handle() const { return handle_; }
 

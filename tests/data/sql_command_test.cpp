@@ -54,6 +54,18 @@ TEST_F(SqlCommandTest, DecimalsUseAPoint)
     EXPECT_EQ(run.out, QStringLiteral("SALDO\n12.5\n"));
 }
 
+TEST_F(SqlCommandTest, StatementsGoThroughTheOracleDialect)
+{
+    const Outcome run = sql({QStringLiteral("--db"), path,
+                             QStringLiteral("CREATE TABLE ORVEL.NOTA (ID NUMBER, EMISSAO DATE, VALOR NUMBER(15,2))"),
+                             QStringLiteral("INSERT INTO ORVEL.NOTA VALUES (1, '01/02/2026', '12,5')"),
+                             QStringLiteral("INSERT INTO orvel.nota VALUES (2, '03/02/2026', NULL)"),
+                             QStringLiteral("DELETE ORVEL.NOTA WHERE ID = 2"),
+                             QStringLiteral("SELECT ID, EMISSAO, NVL(VALOR, 0) * 2 AS DOBRO FROM ORVEL.NOTA")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("0\n1\n1\n1\nID\tEMISSAO\tDOBRO\n1\t01/02/2026\t25\n"));
+}
+
 TEST_F(SqlCommandTest, AFailingStatementStopsWithTheEngineMessage)
 {
     const Outcome run = sql({QStringLiteral("--db"), path, QStringLiteral("DELETE FROM PESSOA WHERE ID = 3"),
