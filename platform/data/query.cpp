@@ -129,10 +129,12 @@ void Query::setDatabaseName(const QString& name)
 
 void Query::setSql(const QStringList& lines)
 {
+    // Names first: a text the dialect refuses leaves the query as it was.
+    const QStringList names = dialect::parameterNames(lines.join(u'\n'));
     close();
     sql_ = lines;
     std::vector<Param> rebuilt;
-    for (const QString& name : dialect::parameterNames(sqlText())) {
+    for (const QString& name : names) {
         rebuilt.emplace_back(name);
         if (const Param* old = findParam(name))
             rebuilt.back().assignValue(*old);

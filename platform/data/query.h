@@ -82,6 +82,7 @@ public:
     int recNo() const; // current row from 0, -1 when there is none
     void setRecNo(int row); // raises DatabaseError for a row that does not exist
 
+    // Fields exist while the query is open; references to them end when it closes.
     int fieldCount() const { return int(fields_.size()); }
     Field& field(int index);
     Field& fieldByName(const QString& name); // raises DatabaseError when there is none
