@@ -1,0 +1,162 @@
+// erp-host print-ctrc: prints freight bills through the library's export of a layout, headless,
+// into ESC/P, item and text files.
+#include "host/command.h"
+#include "host/default_database.h"
+#include "host/freight_bill_batch.h"
+#include "host/host_session.h"
+
+#include "platform/data/database_error.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using Batch = host::FreightBillBatch;
+
+struct Arguments {
+    Batch::Request request;
+    QString database;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+QDate parseDate(const QString& option, const QString& value)
+{
+    const QDate date = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid())
+        throw UsageError(QStringLiteral("%1: not a date DD/MM/YYYY: %2").arg(option, value));
+    return date;
+}
+
+qint64 parseNumber(const QString& option, const QString& value)
+{
+    bool ok = false;
+    const qint64 number = value.trimmed().toLongLong(&ok);
+    if (!ok || number < 0)
+        throw UsageError(QStringLiteral("%1: not a number: %2").arg(option, value));
+    return number;
+}
+
+QList<qint64> parseBills(const QString& value)
+{
+    QList<qint64> bills;
+    for (const QString& part : value.split(u','))
+        bills << parseNumber(QStringLiteral("--bills"), part);
+    for (qsizetype i = 0; i < bills.size(); ++i)
+        if (bills.indexOf(bills[i]) != i)
+            throw UsageError(QStringLiteral("--bills: %1 is given twice").arg(bills[i]));
+    return bills;
+}
+
+Arguments parse(const QStringList& args)
+{
+    Arguments parsed;
+    std::optional<int> layout;
+    bool billsGiven = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& option = args[i];
+        if (i + 1 >= args.size())
+            throw UsageError(QStringLiteral("%1: missing value").arg(option));
+        const QString value = args[++i];
+        if (option == QLatin1String("--layout")) {
+            if (value != QLatin1String("1") && value != QLatin1String("2"))
+                throw UsageError(QStringLiteral("--layout: unknown layout %1 (1 or 2)").arg(value));
+            layout = value.toInt();
+        } else if (option == QLatin1String("--db")) {
+            parsed.database = value;
+        } else if (option == QLatin1String("--company")) {
+            parsed.request.company = int(parseNumber(option, value));
+        } else if (option == QLatin1String("--from")) {
+            parsed.request.from = parseDate(option, value);
+        } else if (option == QLatin1String("--to")) {
+            parsed.request.to = parseDate(option, value);
+        } else if (option == QLatin1String("--bills")) {
+            parsed.request.bills = parseBills(value);
+            billsGiven = true;
+        } else if (option == QLatin1String("--escp")) {
+            parsed.request.escpPath = value;
+        } else if (option == QLatin1String("--items")) {
+            parsed.request.itemsPath = value;
+        } else if (option == QLatin1String("--text")) {
+            parsed.request.textPath = value;
+        } else {
+            throw UsageError(QStringLiteral("unknown option %1").arg(option));
+        }
+    }
+    if (!layout)
+        throw UsageError(QStringLiteral("--layout 1|2 is required"));
+    if (!billsGiven)
+        throw UsageError(QStringLiteral("--bills N1,N2,... is required"));
+    if (parsed.request.from > parsed.request.to)
+        throw UsageError(QStringLiteral("--from is after --to"));
+    parsed.request.layout = host::FreightBillWindow::Layout(*layout);
+    if (parsed.database.isEmpty())
+        parsed.database = host::defaultDatabasePath();
+    if (!QFileInfo::exists(parsed.database))
+        throw UsageError(QStringLiteral("no database at %1 (create one with erp-host init-db)").arg(parsed.database));
+    return parsed;
+}
+
+void report(QTextStream& out, const Batch::Request& request, const Batch::Result& result)
+{
+    out << "Layout " << int(request.layout) << ": " << result.bills << " bill(s), " << result.pages << " page(s)\n";
+    const std::pair<const char*, QString> files[] = {
+        {"ESC/P", request.escpPath}, {"items", request.itemsPath}, {"text", request.textPath}};
+    for (const auto& [what, path] : files)
+        if (!path.isEmpty())
+            out << "  " << what << ": " << QFileInfo(path).absoluteFilePath() << '\n';
+}
+
+int run(const QStringList& args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Arguments arguments;
+    try {
+        arguments = parse(args);
+    } catch (const UsageError& e) {
+        err << "print-ctrc: " << e.what() << '\n';
+        return host::ExitUsage;
+    }
+    try {
+        host::HostSession session(arguments.database);
+        session.loadLibrary();
+        session.writeParameters(session.defaultParameters(1, arguments.request.company));
+        session.dbSync();
+        const Batch::Result result = Batch::run(session, arguments.request);
+        for (const QString& message : result.messages)
+            err << "print-ctrc: message: " << message << '\n';
+        report(out, arguments.request, result);
+        if (!result.error.isEmpty()) {
+            err << "print-ctrc: " << result.error << '\n';
+            return host::ExitFailure;
+        }
+        return host::ExitOk;
+    } catch (const Batch::BadRequest& e) {
+        err << "print-ctrc: " << e.what() << '\n';
+        return host::ExitUsage;
+    } catch (const data::DatabaseError& e) {
+        err << "print-ctrc: " << arguments.database << ": " << e.message() << '\n';
+        return host::ExitFailure;
+    } catch (const std::exception& e) {
+        err << "print-ctrc: " << e.what() << '\n';
+        return host::ExitFailure;
+    }
+}
+
+const host::CommandRegistrar reg{
+    {QStringLiteral("print-ctrc"),
+     QStringLiteral("--layout 1|2 [--db FILE] [--company N] [--from DD/MM/YYYY --to DD/MM/YYYY] --bills N1,N2,... "
+                    "[--escp FILE] [--items FILE] [--text FILE]"),
+     QStringLiteral("print freight bills through the library's layout 1 or 2, headless: ESC/P bytes, the placed "
+                    "items (tab-separated) and the text rendering"),
+     &run}};
+
+} // namespace

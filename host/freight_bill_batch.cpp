@@ -1,0 +1,103 @@
+#include "host/freight_bill_batch.h"
+
+#include "host/host_session.h"
+#include "platform/matrix/item_list_writer.h"
+#include "platform/matrix/text_writer.h"
+#include "platform/ui/dialog_script.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <memory>
+
+namespace host {
+
+namespace {
+
+class PageCounter : public matrix::PageSink {
+public:
+    void begin(const matrix::PageSetup&) override {}
+    void page(const matrix::Page&) override { ++pages; }
+    void end() override {}
+    int pages = 0;
+};
+
+std::unique_ptr<QFile> openOutput(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FreightBillBatch::BadRequest(
+            QStringLiteral("cannot write %1: %2").arg(path, file->errorString()).toStdString());
+    return file;
+}
+
+QString layoutName(FreightBillWindow::Layout layout)
+{
+    return QString::number(int(layout));
+}
+
+void selectBills(FreightBillWindow& window, const FreightBillBatch::Request& request)
+{
+    if (request.bills.isEmpty()) {
+        window.selectAll();
+        return;
+    }
+    for (qint64 numero : request.bills)
+        if (!window.selectBill(numero))
+            throw FreightBillBatch::BadRequest(QStringLiteral("freight bill %1 is not listed for company %2 from %3 to %4")
+                                                   .arg(numero)
+                                                   .arg(request.company)
+                                                   .arg(request.from.toString(QStringLiteral("dd/MM/yyyy")),
+                                                        request.to.toString(QStringLiteral("dd/MM/yyyy")))
+                                                   .toStdString());
+}
+
+} // namespace
+
+FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Request& request)
+{
+    FreightBillWindow window(session.connection(), FreightBillWindow::Exports::resolve(session));
+    if (!window.canPrint(request.layout))
+        throw BadRequest(QStringLiteral("the library does not export freight bill layout %1")
+                             .arg(layoutName(request.layout)).toStdString());
+    if (!window.setCompany(request.company))
+        throw BadRequest(QStringLiteral("unknown company %1").arg(request.company).toStdString());
+    window.setPeriod(request.from, request.to);
+    window.setStatuses(true, true, true);
+    window.refresh();
+    selectBills(window, request);
+
+    std::unique_ptr<QFile> escp = openOutput(request.escpPath);
+    std::unique_ptr<QFile> items = openOutput(request.itemsPath);
+    std::unique_ptr<QFile> text = openOutput(request.textPath);
+    // Without an ESC/P file the bytes are dropped: a headless run never reaches a real printer.
+    QBuffer discard;
+    discard.open(QIODevice::WriteOnly);
+    window.RDprint1->setPreview(false);
+    window.RDprint1->setOutputDevice(escp ? static_cast<QIODevice*>(escp.get()) : &discard);
+    std::unique_ptr<matrix::ItemListWriter> itemWriter;
+    std::unique_ptr<matrix::TextWriter> textWriter;
+    if (items)
+        window.RDprint1->addObserver((itemWriter = std::make_unique<matrix::ItemListWriter>(items.get())).get());
+    if (text)
+        window.RDprint1->addObserver((textWriter = std::make_unique<matrix::TextWriter>(text.get())).get());
+    PageCounter counter;
+    window.RDprint1->addObserver(&counter);
+
+    Result result;
+    result.bills = window.DBGrid1->SelectedRowsCount();
+    // The component's messages are answered and kept, never shown.
+    ui::DialogScript script;
+    result.error = HostSession::callExport([&] { window.print(request.layout); });
+    result.pages = counter.pages;
+    result.messages = script.messageTexts();
+    for (QFile* file : {escp.get(), items.get(), text.get()})
+        if (file && !file->flush())
+            throw std::runtime_error(QStringLiteral("cannot write %1: %2")
+                                         .arg(file->fileName(), file->errorString()).toStdString());
+    return result;
+}
+
+} // namespace host

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "library/tdbgrid.h"
+
+#include <QList>
+#include <QTableView>
+
+namespace data {
+class DataSource;
+}
+
+namespace host {
+
+// The freight bill window's multi-select grid. It keeps the selected rows as bookmarks of its
+// query in the order the user selected them, which is the order the library prints them in.
+// Closing or re-opening the query forgets the selection, since its bookmarks no longer hold.
+class FreightBillGrid : public QTableView, public TDBGrid {
+    Q_OBJECT
+public:
+    FreightBillGrid(data::DataSource& source, QWidget* parent = nullptr);
+
+    int SelectedRowsCount() const override { return selected_.size(); }
+    data::Query::Bookmark SelectedRowsItem(int index) const override { return selected_.at(index); }
+
+    // Adds a row of the query to the selection, after the rows selected before.
+    void selectRow(int row);
+
+private:
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void forgetSelection();
+
+    data::DataSource& source_;
+    QList<data::Query::Bookmark> selected_;
+};
+
+} // namespace host

@@ -1,0 +1,279 @@
+#include "host/freight_bill_window.h"
+
+#include "host/freight_bill_grid.h"
+#include "host/host_session.h"
+#include "platform/data/connection.h"
+#include "platform/ui/dialogs.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <atomic>
+
+namespace host {
+
+namespace {
+
+// The grid shows the first columns of the freight query; the rest are there for the print layouts.
+constexpr int shownColumnCount = 6;
+
+const QStringList& freightSql()
+{
+    static const QStringList sql = {
+        QStringLiteral("SELECT CF.NUMERO_CTRC, CF.STATUS, CF.DATA_EMISSAO, CF.NOME_REMETENTE, CF.NOME_DESTINATARIO,"),
+        QStringLiteral("       CF.VALOR_TOTAL, CF.SEQUENCIAL_CTRC, CF.CODIGO_NATUREZA_OPERACAO,"),
+        QStringLiteral("       CF.END_REMETENTE, CF.CID_REMETENTE, CF.UF_REMETENTE, CF.CPF_CNPJ_REMETENTE, CF.RG_INSC_REMETENTE,"),
+        QStringLiteral("       NVL(CF.PROPRIEDADE_RURAL_REMETENTE, 0) PROPRIEDADE_RURAL_REMETENTE, CF.ID_PROPRIEDADE_REMETENTE,"),
+        QStringLiteral("       CF.END_DESTIN, CF.CID_DESTIN, CF.UF_DESTIN,"),
+        QStringLiteral("       CF.ENDERECO_DESTINATARIO, CF.CIDADE_DESTINATARIO, CF.UF_DESTINATARIO,"),
+        QStringLiteral("       CF.CPF_CNPJ_DESTINATARIO, CF.RG_INSC_DESTINATARIO,"),
+        QStringLiteral("       NVL(CF.PROPRIEDADE_RURAL_DESTINATARIO, 0) PROPRIEDADE_RURAL_DESTINATARIO, CF.ID_PROPRIEDADE_DESTINATARIO,"),
+        QStringLiteral("       CF.NOME_CONSIGNATARIO, CF.ENDERECO_CONSIGNATARIO, CF.CIDADE_CONSIGNATARIO, CF.UF_CONSIGNATARIO,"),
+        QStringLiteral("       CF.QUEMPAGA, CF.SEQUENCIAL_NOTA_SAIDA_FRETE,"),
+        QStringLiteral("       CF.PESO_FRETE, CF.VALOR_SUBTOTAL, CF.VALOR_SEC_CAT, CF.VALOR_PEDAGIO, CF.VALOR_DESPESAS,"),
+        QStringLiteral("       CF.VALOR_OUTROS, CF.BASE_CALCULO, CF.ALIQUOTA, CF.VALOR_ICMS,"),
+        QStringLiteral("       CF.DESCRICAO_NATUREZA, CF.QTDE_VOLUMES, CF.ESPECIE, CF.PESO_FATURA, CF.M3_LITROS, CF.TOTAL_FATURA,"),
+        QStringLiteral("       CF.NOTA_SAIDA_TRANSPORTADA, CF.OBSERVACAO,"),
+        QStringLiteral("       CF.RAZAO_SOCIAL_TRANSPORTADORA, CF.ENDERECO_TRANSPORTADORA, CF.CIDADE_TRANSPORTADORA,"),
+        QStringLiteral("       CF.CGC_TRANSPORTADORA, CF.TELEFONE_TRANSPORTADORA,"),
+        QStringLiteral("       CF.NOME_MOTORISTA, CF.CNH_MOTORISTA, CF.RG_MOTORISTA, CF.CPF_MOTORISTA, CF.FONE_MOTORISTA,"),
+        QStringLiteral("       CF.PLACA, CF.PLACA_CARRETA, CF.CIDADE_PLACA"),
+        QStringLiteral("  FROM ORVEL_FRO.CONHECIMENTO_FRETE CF"),
+        QStringLiteral(" WHERE CF.CODIGO_EMPRESA = :Empresa"),
+        QStringLiteral("   AND CF.STATUS IN (:Pendentes, :Impressos, :Cancelados)"),
+        QStringLiteral("   AND CF.DATA_EMISSAO BETWEEN :Data_Inicial AND :Data_Final"),
+        QStringLiteral(" ORDER BY CF.NUMERO_CTRC"),
+    };
+    return sql;
+}
+
+// The property, the city and state of its postal code (its own when the code is unknown), its
+// producer registration and its CNPJ or else its owner's CPF/CNPJ, already kept in CPF.
+const QStringList& propertySql()
+{
+    static const QStringList sql = {
+        QStringLiteral("SELECT PR.PROPRIEDADE, NVL(CI.NOME, PR.CIDADE) CIDADE, NVL(CE.UF, PR.UF) UF,"),
+        QStringLiteral("       PR.CPF, PR.INSCRICAO"),
+        QStringLiteral("  FROM ORVEL_FIN.PROPRIEDADE_RURAL PR"),
+        QStringLiteral("  LEFT JOIN ORVEL_FIN.CEP CE ON CE.CEP = PR.CEP"),
+        QStringLiteral("  LEFT JOIN ORVEL_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE"),
+        QStringLiteral(" WHERE PR.ID_PROPRIEDADE = :PROPRIEDADE"),
+    };
+    return sql;
+}
+
+// Each window lists through a database of its own name on the host's connection.
+QString nextDatabaseName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("Host_Fretes_CTRC_%1").arg(++counter);
+}
+
+template <typename T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+FreightBillWindow::Exports FreightBillWindow::Exports::resolve(const HostSession& session)
+{
+    return {reinterpret_cast<TImpressaoFreteCTRC>(session.resolve("ex_Impressao_Frete_CTRC_Corvelo")),
+            reinterpret_cast<TImpressaoFreteCTRC>(session.resolve("ex_impressao_frete_ctrc_tamiral"))};
+}
+
+FreightBillWindow::FreightBillWindow(data::Connection& connection, Exports exports, QWidget* parent)
+    : TF_Fretes_CTRC(parent),
+      database_(nextDatabaseName(), connection.session()),
+      fretes_(connection.session()),
+      propriedades_(connection.session()),
+      empresas_(connection.session()),
+      source_(&fretes_),
+      exports_(exports)
+{
+    setObjectName(QStringLiteral("F_Fretes_CTRC"));
+    setWindowTitle(QStringLiteral("Conhecimentos de Frete (CTRC)"));
+    database_.attach(&connection);
+    buildQueries();
+    buildControls();
+    loadCompanies();
+}
+
+FreightBillWindow::~FreightBillWindow()
+{
+    // The grid's model watches the data source: let both go before the queries.
+    delete grid_;
+    source_.setQuery(nullptr);
+}
+
+FreightBillWindow* FreightBillWindow::open(HostSession& session, QWidget* parent)
+{
+    auto* window = new FreightBillWindow(session.connection(), Exports::resolve(session), parent);
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->RDprint1->setPreview(true);
+    window->refresh();
+    window->show();
+    return window;
+}
+
+void FreightBillWindow::buildQueries()
+{
+    for (data::Query* query : {&fretes_, &propriedades_, &empresas_})
+        query->setDatabaseName(database_.name());
+    fretes_.setSql(freightSql());
+    propriedades_.setSql(propertySql());
+    empresas_.setSql({QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM ORVEL_FIS.EMPRESA ORDER BY CODIGO_EMPRESA")});
+    Q_Fretes = &fretes_;
+    Q_PropriedadeRural = &propriedades_;
+}
+
+void FreightBillWindow::buildControls()
+{
+    grid_ = new FreightBillGrid(source_, this);
+    DBGrid1 = grid_;
+    DBLookupComboBox1 = named(new QComboBox(this), "DBLookupComboBox1");
+    cbPendentes = named(new QCheckBox(QStringLiteral("Pendentes"), this), "cbPendentes");
+    cbImpressos = named(new QCheckBox(QStringLiteral("Impressos"), this), "cbImpressos");
+    cbCancelados = named(new QCheckBox(QStringLiteral("Cancelados"), this), "cbCancelados");
+    cbPendentes->setChecked(true);
+    RDprint1 = named(new matrix::PrintComponent(this), "RDprint1");
+    RDprint1->setTitle(QStringLiteral("Conhecimentos de frete"));
+    ZiriroDateTimeEdit1 = named(new QDateEdit(QDate::currentDate(), this), "ZiriroDateTimeEdit1");
+    ZiriroDateTimeEdit2 = named(new QDateEdit(QDate::currentDate(), this), "ZiriroDateTimeEdit2");
+    for (QDateEdit* edit : {ZiriroDateTimeEdit1, ZiriroDateTimeEdit2}) {
+        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        edit->setCalendarPopup(true);
+    }
+
+    auto* listar = named(new QPushButton(QStringLiteral("&Listar"), this), "B_Lista");
+    corveloButton_ = named(new QPushButton(QStringLiteral("Imprimir modelo &1"), this), "B_ImprimeCorvelo");
+    tamiralButton_ = named(new QPushButton(QStringLiteral("Imprimir modelo &2"), this), "B_ImprimeTamiral");
+    corveloButton_->setEnabled(canPrint(Layout::Corvelo));
+    tamiralButton_->setEnabled(canPrint(Layout::Tamiral));
+    connect(listar, &QPushButton::clicked, this, [this] { refresh(); });
+    connect(corveloButton_, &QPushButton::clicked, this, [this] { printFromButton(Layout::Corvelo); });
+    connect(tamiralButton_, &QPushButton::clicked, this, [this] { printFromButton(Layout::Tamiral); });
+
+    auto* filtros = new QFormLayout;
+    filtros->addRow(QStringLiteral("Empresa"), DBLookupComboBox1);
+    auto* periodo = new QHBoxLayout;
+    periodo->addWidget(ZiriroDateTimeEdit1);
+    periodo->addWidget(ZiriroDateTimeEdit2);
+    filtros->addRow(QStringLiteral("Emissão de / até"), periodo);
+    auto* situacao = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(cbPendentes), static_cast<QWidget*>(cbImpressos),
+                       static_cast<QWidget*>(cbCancelados), static_cast<QWidget*>(listar)})
+        situacao->addWidget(w);
+    filtros->addRow(QStringLiteral("Situação"), situacao);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(corveloButton_);
+    botoes->addWidget(tamiralButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filtros);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(botoes);
+    resize(900, 560);
+}
+
+void FreightBillWindow::loadCompanies()
+{
+    empresas_.open();
+    for (empresas_.first(); !empresas_.eof(); empresas_.next())
+        DBLookupComboBox1->addItem(QStringLiteral("%1 - %2")
+                                       .arg(empresas_.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger())
+                                       .arg(empresas_.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString()),
+                                   empresas_.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger());
+    empresas_.close();
+}
+
+bool FreightBillWindow::setCompany(int code)
+{
+    const int index = DBLookupComboBox1->findData(qint64(code));
+    if (index < 0)
+        return false;
+    DBLookupComboBox1->setCurrentIndex(index);
+    return true;
+}
+
+void FreightBillWindow::setPeriod(const QDate& from, const QDate& to)
+{
+    ZiriroDateTimeEdit1->setMinimumDate(QDate(100, 1, 1));
+    ZiriroDateTimeEdit2->setMinimumDate(QDate(100, 1, 1));
+    ZiriroDateTimeEdit1->setDate(from);
+    ZiriroDateTimeEdit2->setDate(to);
+}
+
+void FreightBillWindow::setStatuses(bool pendentes, bool impressos, bool cancelados)
+{
+    cbPendentes->setChecked(pendentes);
+    cbImpressos->setChecked(impressos);
+    cbCancelados->setChecked(cancelados);
+}
+
+void FreightBillWindow::refresh()
+{
+    auto status = [](const QCheckBox* box, const char* code) {
+        return box->isChecked() ? QString::fromLatin1(code) : QStringLiteral(" ");
+    };
+    fretes_.close();
+    fretes_.paramByName(QStringLiteral("Pendentes")).setAsString(status(cbPendentes, "P"));
+    fretes_.paramByName(QStringLiteral("Impressos")).setAsString(status(cbImpressos, "I"));
+    fretes_.paramByName(QStringLiteral("Cancelados")).setAsString(status(cbCancelados, "C"));
+    fretes_.paramByName(QStringLiteral("Empresa")).setAsFloat(DBLookupComboBox1->currentData().toDouble());
+    fretes_.paramByName(QStringLiteral("Data_Inicial")).setAsDateTime(ZiriroDateTimeEdit1->date().startOfDay());
+    fretes_.paramByName(QStringLiteral("Data_Final")).setAsDateTime(ZiriroDateTimeEdit2->date().startOfDay());
+    fretes_.open();
+    for (int column = shownColumnCount; column < fretes_.fieldCount(); ++column)
+        grid_->setColumnHidden(column, true);
+}
+
+bool FreightBillWindow::selectBill(qint64 numero)
+{
+    if (!fretes_.active())
+        return false;
+    const int column = fretes_.fieldByName(QStringLiteral("NUMERO_CTRC")).index();
+    for (int row = 0; row < fretes_.recordCount(); ++row) {
+        if (fretes_.valueAt(row, column).toLongLong() == numero) {
+            grid_->selectRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void FreightBillWindow::selectAll()
+{
+    for (int row = 0; fretes_.active() && row < fretes_.recordCount(); ++row)
+        grid_->selectRow(row);
+}
+
+bool FreightBillWindow::canPrint(Layout layout) const
+{
+    return (layout == Layout::Corvelo ? exports_.corvelo : exports_.tamiral) != nullptr;
+}
+
+void FreightBillWindow::print(Layout layout)
+{
+    const TImpressaoFreteCTRC export_ = layout == Layout::Corvelo ? exports_.corvelo : exports_.tamiral;
+    if (!export_)
+        throw std::runtime_error("the library does not export this freight bill layout");
+    variavel_ = this;
+    export_(&variavel_);
+}
+
+void FreightBillWindow::printFromButton(Layout layout)
+{
+    try {
+        print(layout);
+    } catch (const std::exception& e) {
+        ui::dialogs().messageBox(ui::MessageKind::Error, windowTitle(), QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace host

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "library/tf_fretes_ctrc.h"
+#include "platform/data/data_source.h"
+#include "platform/data/database.h"
+#include "platform/data/query.h"
+
+#include <QDate>
+
+class QPushButton;
+
+namespace data {
+class Connection;
+}
+
+namespace host {
+
+class FreightBillGrid;
+class HostSession;
+
+// The host's freight bill window: the freight bills of one company and issue-date period with
+// the chosen statuses, a multi-select grid, the rural property query and the matrix print
+// component, and one button per print layout of the library. The buttons hand the library the
+// address of the variable that holds this window.
+class FreightBillWindow : public TF_Fretes_CTRC {
+public:
+    enum class Layout { Corvelo = 1, Tamiral = 2 };
+    // The library's print exports; a missing one leaves its button disabled.
+    struct Exports {
+        TImpressaoFreteCTRC corvelo = nullptr;
+        TImpressaoFreteCTRC tamiral = nullptr;
+        static Exports resolve(const HostSession& session);
+    };
+
+    // Lists on the host's open connection, which it never closes.
+    FreightBillWindow(data::Connection& connection, Exports exports, QWidget* parent = nullptr);
+    ~FreightBillWindow() override;
+
+    // Opens a window on the session's connection and library for the GUI (preview on, freed
+    // when closed) and shows it.
+    static FreightBillWindow* open(HostSession& session, QWidget* parent = nullptr);
+
+    // ---- filters -------------------------------------------------------------------------
+    bool setCompany(int code);  // false when the company is not in the look-up
+    void setPeriod(const QDate& from, const QDate& to);
+    void setStatuses(bool pendentes, bool impressos, bool cancelados);
+    // Re-reads the list with the filters on screen; the selection is forgotten.
+    void refresh();
+
+    // ---- selection and printing -----------------------------------------------------------
+    // Selects the listed bill with this number after those selected before; false when the
+    // list does not hold it.
+    bool selectBill(qint64 numero);
+    // Selects every listed bill, in the list's order.
+    void selectAll();
+    // Calls the layout's export with the address of the variable holding this window. Whatever
+    // the library raises comes back to the caller.
+    void print(Layout layout);
+    bool canPrint(Layout layout) const;
+
+private:
+    void buildQueries();
+    void buildControls();
+    void loadCompanies();
+    void printFromButton(Layout layout);
+
+    data::Database database_;
+    data::Query fretes_;
+    data::Query propriedades_;
+    data::Query empresas_;
+    data::DataSource source_;
+    Exports exports_;
+    FreightBillGrid* grid_ = nullptr;
+    QPushButton* corveloButton_ = nullptr;
+    QPushButton* tamiralButton_ = nullptr;
+    // The host's variable that holds this window, whose address the library receives.
+    TF_Fretes_CTRC* variavel_ = this;
+};
+
+} // namespace host
