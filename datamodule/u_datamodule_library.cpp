@@ -17,8 +17,9 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
 
-const QString kPrefix = QStringLiteral("*BDE*");
-const QString kTranslationFile = QStringLiteral("traducaodevexpress.ini");
+// Plain characters: this runs while the library loads, before other statics are built.
+constexpr char kPrefix[] = "*BDE*";
+constexpr char kTranslationFile[] = "traducaodevexpress.ini";
 
 // The role password as a quoted identifier, so that no character of it can change the
 // statement. Oracle passwords cannot hold a double quote; such a setting is refused without
@@ -101,7 +102,7 @@ QString TDataModule_Library::GetSessionParams()
     QString lines;
     for (query.first(); !query.eof(); query.next()) {
         QString name = query.fieldByName(QStringLiteral("name")).asString();
-        name.remove(kPrefix, Qt::CaseSensitive);
+        name.remove(QLatin1String(kPrefix), Qt::CaseSensitive);
         lines += name + u'=' + query.fieldByName(QStringLiteral("c_value")).asString() + QStringLiteral("\r\n");
     }
     query.close();
@@ -133,7 +134,7 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
 
 QString TDataModule_Library::GridTranslationPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(kTranslationFile);
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kTranslationFile));
 }
 
 void TDataModule_Library::DataModuleCreate()

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -20,8 +21,9 @@ TF_Erro* F_Erro = nullptr;
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
-const QString kMarcadorContabil = QStringLiteral("CTB_ONLINE");
+// Plain values: the dialog is built while the library loads, before other statics are built.
+constexpr QRgb kNavy = 0xff000080;
+constexpr char kMarcadorContabil[] = "CTB_ONLINE";
 
 // The dialog's background: white, a light band on the left under the symbol, a thin frame.
 QPixmap fundo(const QSize& size)
@@ -33,7 +35,7 @@ QPixmap fundo(const QSize& size)
     band.setColorAt(0, QColor(214, 226, 245));
     band.setColorAt(1, Qt::white);
     painter.fillRect(QRect(0, 0, 150, size.height()), band);
-    painter.setPen(QPen(kNavy, 1));
+    painter.setPen(QPen(QColor(kNavy), 1));
     painter.drawRect(QRect(QPoint(0, 0), size - QSize(1, 1)));
     return pixmap;
 }
@@ -101,8 +103,9 @@ TF_Erro::TF_Erro(QWidget* parent) : ui::Form(parent)
     Memo1->setGeometry(159, 71, 305, 90);
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette memoPalette = Memo1->palette();
-    memoPalette.setColor(QPalette::Text, kNavy);
+    memoPalette.setColor(QPalette::Text, QColor(kNavy));
     memoPalette.setColor(QPalette::Base, Qt::white);
     Memo1->setPalette(memoPalette);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -118,7 +121,7 @@ TF_Erro::TF_Erro(QWidget* parent) : ui::Form(parent)
     bold.setBold(true);
     SpeedButton1->setFont(bold);
     QPalette buttonPalette = SpeedButton1->palette();
-    buttonPalette.setColor(QPalette::ButtonText, kNavy);
+    buttonPalette.setColor(QPalette::ButtonText, QColor(kNavy));
     SpeedButton1->setPalette(buttonPalette);
 
     PopupMenu1 = new QMenu(this);
@@ -127,11 +130,10 @@ TF_Erro::TF_Erro(QWidget* parent) : ui::Form(parent)
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
     Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
-    // Enter closes the dialog while the message has the focus, as the menu item's shortcut.
-    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    // Enter is the item's shortcut while the message has the focus (see formKeyDown); the menu
+    // shows it.
+    Fechar1->setShortcut(QKeySequence(Qt::Key_Return));
     Fechar1->setShortcutContext(Qt::WidgetShortcut);
-    Memo1->addAction(Fechar1);
-    Memo1->addAction(Copiarinformaestcnicas1);
 
     ui::bind(SpeedButton1, &QToolButton::clicked, this, &TF_Erro::SpeedButton1Click);
     ui::bind(Copiarinformaestcnicas1, &QAction::triggered, this, &TF_Erro::Copiarinformaestcnicas1Click);
@@ -153,7 +155,7 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E)
 {
     Q_UNUSED(Sender);
     const QString mensagem = ui::messageOf(E);
-    if (mensagem.contains(kMarcadorContabil, Qt::CaseSensitive)) {
+    if (mensagem.contains(QLatin1String(kMarcadorContabil), Qt::CaseSensitive)) {
         ExecutaCaminhoContabil(mensagem);
         return;
     }
@@ -184,6 +186,15 @@ void TF_Erro::Copiarinformaestcnicas1Click()
     for (const QString& linha : linhas)
         texto += linha + QStringLiteral("\r\n");
     ui::dialogs().setClipboardText(texto);
+}
+
+bool TF_Erro::formKeyDown(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || event->modifiers() & ~Qt::KeypadModifier || focusWidget() != Memo1)
+        return false;
+    Fechar1->trigger();
+    return true;
 }
 
 void TF_Erro::showEvent(QShowEvent* event)

@@ -40,6 +40,8 @@ public:
     void Copiarinformaestcnicas1Click();
 
 protected:
+    // The popup menu's shortcut: Enter on the message closes the dialog.
+    bool formKeyDown(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
 

@@ -94,17 +94,12 @@ void ReleaseSharedObjects()
 void UnloadLibrary()
 {
     ControlLibrary::finalizeCheck();
-    if (!app)
-        return;
-    if (!QCoreApplication::instance()) {
-        // The process is ending after Qt: freeing widgets now would touch what is gone.
-        app = nullptr;
-        return;
-    }
-    // Widgets of a library being unmapped must not outlive it.
-    freeSharedObjects();
-    delete app;
-    app = nullptr;
+    // The library is never unmapped (it carries GNU unique symbols, which make the loader keep
+    // it), so this runs when the process ends, after the host's QApplication and Qt's per-thread
+    // data are gone: freeing windows here would crash. What LibExit did not free stays; only the
+    // hook into the library's code is taken back.
+    if (app)
+        app->setOnException({});
 }
 
 QString languageDiagnostic()

@@ -13,7 +13,7 @@ namespace library {
 ui::Application* application();
 
 // Load: the application object, the control library, the shared objects in their order, the
-// short date format. Unload: the reverse of whatever LibExit has not done.
+// short date format. Unload: the complaint when LibExit was not called.
 void LoadLibrary();
 void UnloadLibrary();
 

@@ -1,0 +1,89 @@
+// erp-host gui: the host's main window, bound to the library until it closes.
+#include "host/command.h"
+#include "host/default_database.h"
+#include "host/gui_main_window.h"
+#include "host/host_session.h"
+
+#include "platform/data/database_error.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <optional>
+
+namespace {
+
+struct Arguments {
+    QString database;
+    int company = 1;
+    int language = 1;
+};
+
+std::optional<Arguments> parse(const QStringList& args, QString& error)
+{
+    Arguments parsed;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (i + 1 == args.size()) {
+            error = QStringLiteral("unknown argument or missing value: %1").arg(arg);
+            return std::nullopt;
+        }
+        const QString value = args.at(++i);
+        bool ok = true;
+        if (arg == QLatin1String("--db"))
+            parsed.database = value;
+        else if (arg == QLatin1String("--company"))
+            parsed.company = value.toInt(&ok);
+        else if (arg == QLatin1String("--language"))
+            parsed.language = value.toInt(&ok);
+        else
+            ok = false;
+        if (!ok) {
+            error = QStringLiteral("bad argument: %1 %2").arg(arg, value);
+            return std::nullopt;
+        }
+    }
+    if (parsed.database.isEmpty())
+        parsed.database = host::defaultDatabasePath();
+    if (!QFileInfo(parsed.database).isFile()) {
+        error = QStringLiteral("database file not found: %1 (run erp-host demo or init-db)").arg(parsed.database);
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+int run(const QStringList& args)
+{
+    QTextStream err(stderr);
+    QString error;
+    const std::optional<Arguments> parsed = parse(args, error);
+    if (!parsed) {
+        err << "erp-host gui: " << error << '\n';
+        return host::ExitUsage;
+    }
+    try {
+        host::HostSession session(parsed->database);
+        session.loadLibrary();
+        int result = host::ExitFailure;
+        {
+            host::GuiMainWindow window(session, parsed->company, parsed->language);
+            if (window.bind()) {
+                window.show();
+                result = QApplication::exec() == 0 ? host::ExitOk : host::ExitFailure;
+            }
+        }
+        session.unloadLibrary();
+        return result;
+    } catch (const data::DatabaseError& e) {
+        err << "erp-host gui: " << e.message() << '\n';
+        return host::ExitFailure;
+    }
+}
+
+const host::CommandRegistrar reg{{QStringLiteral("gui"), QStringLiteral("[--db FILE] [--company N] [--language 1|2|3]"),
+                                  QStringLiteral("the host's main window: company, language and the library's "
+                                                 "delivery map and freight bill entries"),
+                                  &run}};
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace host {
+
+class HostSession;
+
+// A menu entry of erp-host's main window that drives the library. It is enabled only when the
+// loaded library exports every name in requiredExports. Entries register themselves like
+// commands:
+//
+//   static host::GuiActionRegistrar reg{{"Fretes", "Conhecimentos de frete...", {"..."}, &open}};
+struct GuiAction {
+    QString menu;
+    QString text;
+    QByteArrayList requiredExports;
+    std::function<void(HostSession& session, QWidget* parent)> run;
+};
+
+class GuiActions {
+public:
+    static void add(GuiAction action);
+    static const std::vector<GuiAction>& all();
+};
+
+struct GuiActionRegistrar {
+    explicit GuiActionRegistrar(GuiAction action) { GuiActions::add(std::move(action)); }
+};
+
+} // namespace host

@@ -1,0 +1,180 @@
+// The library as the host sees it: its exports, what loading creates, DBSync, LibExit and
+// unloading. Each scenario loads the library into a fresh child process (a death test), since a
+// library's load runs once per process.
+#include "library/diagnostics.h"
+#include "library/host_interface.h"
+#include "tests/datamodule/fixture/host_db.h"
+#include "tests/support/temp_dir.h"
+
+#include "platform/text/regional_settings.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialog_script.h"
+
+#include <QDir>
+#include <QWidget>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+QString libraryPath() { return QDir(testsupport::binaryDir()).filePath(QStringLiteral("lib/libexpedicao.so")); }
+QString hostPath() { return QDir(testsupport::binaryDir()).filePath(QStringLiteral("bin/erp-host")); }
+
+// Inside a child: a failed check says why on stderr and ends the child with 1.
+void check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "check failed: %s\n", what);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+}
+
+struct Library {
+    void* handle = dlopen(libraryPath().toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+    template <typename F>
+    F get(const char* name) const { return reinterpret_cast<F>(dlsym(handle, name)); }
+    QString diagnostic(const char* topic) const
+    {
+        return QString::fromUtf8(get<ExpedicaoDiagnosticFunction>("ExpedicaoDiagnostic")(topic));
+    }
+};
+
+QStringList ownedNames()
+{
+    QStringList names;
+    if (ui::Application* app = ui::Application::instance())
+        for (QObject* object : app->ownedObjects())
+            names << object->objectName();
+    return names;
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(LifecycleTest, ExportsTheEntryPointsByName)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {"-D", "--defined-only", libraryPath()});
+    ASSERT_TRUE(nm.waitForFinished());
+    const QString symbols = QString::fromUtf8(nm.readAllStandardOutput());
+    EXPECT_TRUE(symbols.contains(QRegularExpression(" T DBSync\\n")));
+    EXPECT_TRUE(symbols.contains(QRegularExpression(" T LibExit\\n")));
+}
+
+TEST_F(LifecycleTest, LoadCreatesTheSharedObjectsAndLibExitFreesThemInOrderOnce)
+{
+    EXPECT_EXIT(
+        {
+            text::RegionalSettings other;
+            other.shortDateFormat = QStringLiteral("yyyy-mm-dd");
+            text::RegionalSettings::setCurrent(other);
+            Library library;
+            check(library.handle != nullptr, "loaded");
+            check(ownedNames() == QStringList({"F_Erro", "DataModule_Library"}), "creation order");
+            check(text::RegionalSettings::current().shortDateFormat == "dd/mm/yyyy", "short date format");
+            check(library.diagnostic("language") == "1", "language 1 at load");
+
+            QStringList freed;
+            for (QObject* object : ui::Application::instance()->ownedObjects())
+                QObject::connect(object, &QObject::destroyed, [&freed, name = object->objectName()] { freed << name; });
+            library.get<LibExitFunction>(library::kLibExit)();
+            check(freed == QStringList({"F_Erro", "DataModule_Library"}), "freed in creation order");
+            check(ownedNames().isEmpty(), "nothing left");
+            library.get<LibExitFunction>(library::kLibExit)();
+            check(library.diagnostic("language").isEmpty(), "the data module is gone");
+            try {
+                library.get<DBSyncFunction>(library::kDBSync)(nullptr, nullptr, nullptr);
+                check(false, "DBSync after LibExit refused");
+            } catch (const std::exception&) {
+            }
+            std::fputs("released\n", stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "released");
+}
+
+TEST_F(LifecycleTest, UnloadingWithoutLibExitComplainsWithoutCrashing)
+{
+    EXPECT_EXIT(
+        {
+            Library library;
+            check(library.handle != nullptr, "loaded");
+            dlclose(library.handle);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "Need call dxFinalize before free library!");
+}
+
+TEST_F(LifecycleTest, DBSyncBindsAndRoutesEventHandlerErrorsToTheExceptionDialog)
+{
+    EXPECT_EXIT(
+        {
+            testsupport::TempDir dir;
+            spinetest::HostDb db(dir.path());
+            db.addSessionRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
+            Library library;
+            auto dbSync = library.get<DBSyncFunction>(library::kDBSync);
+
+            // An invalid handle: the error reaches the host, the hook is installed already.
+            int notAConnection = 0;
+            try {
+                dbSync(nullptr, &notAConnection, nullptr);
+                check(false, "a bad handle was refused");
+            } catch (const std::exception&) {
+            }
+            check(bool(ui::Application::instance()->onException()), "hook installed before the handle failed");
+            check(library.diagnostic("language") == "1", "language unchanged");
+
+            dbSync(nullptr, library::handleOf(db.connection()), nullptr);
+            check(library.diagnostic("language") == "3", "language from the rows");
+            check(ui::Application::instance()->hasHandle(), "the application's window exists");
+
+            ui::DialogScript script;
+            QString shown;
+            script.onModal("F_Erro", [&](QWidget& form) {
+                shown = form.findChild<QWidget*>("Memo1")->property("plainText").toString();
+            });
+            ui::dispatch([] { throw std::runtime_error("ORA-01400: cannot insert NULL"); });
+            check(shown == QStringLiteral("Campo obrigatório não informado."), "F_Erro showed the database's text");
+
+            library.get<LibExitFunction>(library::kLibExit)();
+            std::fputs("bound\n", stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "bound");
+}
+
+TEST(SyncCheck, HandsOverTheGivenRowsAndReportsTheLanguage)
+{
+    testsupport::TempDir dir;
+    QString path;
+    {
+        spinetest::HostDb db(dir.path());
+        path = db.path();
+    }
+    QProcess host;
+    host.start(hostPath(), {"sync-check", "--db", path, "--param", "LANGUAGE=3", "--param", "DEFAULT COMPANY=5",
+                            "--param", "NOTE=a=b"});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString err = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_EQ(host.exitCode(), 0) << err.toStdString();
+    // orvel_session is private to each connection: only the host's own rows could be left.
+    EXPECT_EQ(QString::fromUtf8(host.readAllStandardOutput()), "name\tc_value\tn_value\nlanguage\t3\n");
+    EXPECT_FALSE(err.contains("dxFinalize")) << "LibExit ran before unloading";
+
+    host.start(hostPath(), {"sync-check", "--db", path, "--param", "NOEQUALS"});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitCode(), 2);
+}
+
+} // namespace
