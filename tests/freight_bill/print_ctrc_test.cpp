@@ -1,0 +1,169 @@
+// erp-host print-ctrc end to end: the host program loads the library, opens its freight bill
+// window headless on a small demo database, selects bills and calls the layout's export; the
+// ESC/P it writes is read back.
+#include "host/database/database_creator.h"
+#include "platform/data/connection.h"
+#include "platform/matrix/escp_decoder.h"
+#include "tests/support/temp_dir.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class PrintCtrc : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static testsupport::TempDir demoDir;
+        hostdb::CreateOptions options;
+        options.path = demoDir.file(QStringLiteral("demo.db"));
+        options.demo = true;
+        demo_ = hostdb::DatabaseCreator::create(options).path;
+    }
+
+    Outcome run(QStringList args, const QString& database = {})
+    {
+        args.prepend(QStringLiteral("print-ctrc"));
+        args << QStringLiteral("--db") << (database.isEmpty() ? demo_ : database);
+        QProcess process;
+        process.start(testsupport::binaryDir() + QStringLiteral("/bin/erp-host"), args);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QByteArray read(const QString& name) const
+    {
+        QFile file(dir_.file(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The decoded item whose text is `text` on a page.
+    static const matrix::DecodedItem* find(const matrix::DecodedPage& page, const QString& text)
+    {
+        for (const matrix::DecodedItem& item : page.items)
+            if (item.text.trimmed() == text)
+                return &item;
+        return nullptr;
+    }
+
+    static QString demo_;
+    testsupport::TempDir dir_;
+};
+
+QString PrintCtrc::demo_;
+
+TEST_F(PrintCtrc, FirstLayoutWritesEscpItemsAndTextInTheOrderGiven)
+{
+    const Outcome r = run({"--layout", "1", "--bills", "1242,1234,1236", "--escp", dir_.file("a.escp"), "--items",
+                       dir_.file("a.tsv"), "--text", dir_.file("a.txt")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("3 bill(s), 3 page(s)"))) << r.out.toStdString();
+
+    const matrix::DecodedJob job = matrix::EscpDecoder::decode(read("a.escp"));
+    ASSERT_EQ(job.pages.size(), 3);
+    EXPECT_EQ(job.formLengthLines, 36);
+    EXPECT_EQ(job.linesPerInch, 6);
+    const char* const bills[] = {"001242", "001234", "001236"};
+    for (int page = 0; page < 3; ++page) {
+        const matrix::DecodedItem* number = find(job.pages[page], QLatin1String(bills[page]));
+        ASSERT_TRUE(number) << page;
+        EXPECT_EQ(number->line, 3);
+        EXPECT_EQ(number->column(17), 120);
+        EXPECT_EQ(number->cpi, 17);
+    }
+    EXPECT_TRUE(find(job.pages[0], QStringLiteral("1234567")));  // a seven-digit carried invoice stays whole
+    // Right-aligned: "12,0" ends at column 119.
+    const matrix::DecodedItem* rate = find(job.pages[1], QStringLiteral("12,0"));
+    ASSERT_TRUE(rate);
+    EXPECT_EQ(rate->column(17), 116);
+
+    const QStringList items = QString::fromUtf8(read("a.tsv")).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(items.size(), 3);
+    EXPECT_EQ(items[0], QStringLiteral("page\tline\tcolumn\talign\tpitch\ttext"));
+    EXPECT_EQ(items[1], QStringLiteral("1\t3\t120\tleft\tdefault\t001242"));
+    EXPECT_TRUE(items.contains(QStringLiteral("2\t20\t119\tright\tdefault\t12,0")));
+    EXPECT_TRUE(items.contains(QStringLiteral("3\t9\t12\tleft\tdefault\tSÍTIO BOA ESPERANÇA")));
+
+    const QString text = QString::fromUtf8(read("a.txt"));
+    EXPECT_TRUE(text.contains(QStringLiteral("--- página 3 ---")));
+    EXPECT_TRUE(text.contains(QStringLiteral("BOVINOS VIVOS")));
+}
+
+TEST_F(PrintCtrc, SecondLayoutMixesPitchesWherePaperExpectsThem)
+{
+    const Outcome r = run({"--layout", "2", "--from", "05/03/2024", "--to", "05/03/2024", "--bills", "1234", "--escp",
+                       dir_.file("b.escp")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const matrix::DecodedJob job = matrix::EscpDecoder::decode(read("b.escp"));
+    ASSERT_EQ(job.pages.size(), 1);
+    EXPECT_EQ(job.formLengthLines, 48);
+    EXPECT_GT(job.pitchSwitches, 0);
+    const matrix::DecodedItem* day = find(job.pages[0], QStringLiteral("05"));
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->line, 8);
+    EXPECT_EQ(day->cpi, 10);
+    EXPECT_EQ(day->column(17), 83);  // columns count in the condensed default pitch
+    const matrix::DecodedItem* toll = find(job.pages[0], QStringLiteral("7,50"));
+    ASSERT_TRUE(toll);
+    EXPECT_EQ(toll->cpi, 17);
+    EXPECT_EQ(toll->column(17), 64);
+}
+
+TEST_F(PrintCtrc, RefusesWhatItCannotPrint)
+{
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"--layout", "3", "--bills", "1234"}, "unknown layout"},
+        {{"--layout", "1"}, "--bills"},
+        {{"--layout", "1", "--bills", "1234,x"}, "not a number"},
+        {{"--layout", "1", "--bills", "1234,1234"}, "twice"},
+        {{"--layout", "1", "--bills", "9999"}, "9999 is not listed"},
+        {{"--layout", "1", "--company", "2", "--bills", "1235"}, "1235 is not listed"},
+        {{"--layout", "1", "--company", "77", "--bills", "1234"}, "unknown company 77"},
+        {{"--layout", "1", "--from", "31/02/2024", "--bills", "1234"}, "not a date"},
+        {{"--layout", "1", "--from", "06/03/2024", "--to", "07/03/2024", "--bills", "1234"}, "not listed"},
+        {{"--layout", "1", "--bogus", "1"}, "unknown option"},
+    };
+    for (const auto& c : cases) {
+        QStringList args = c.args;
+        args << QStringLiteral("--escp") << dir_.file("refused.escp");
+        const Outcome r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir_.file("refused.escp"))) << c.message;
+    }
+    EXPECT_EQ(run({"--layout", "1", "--bills", "1234"}, dir_.file("missing.db")).exitCode, 2);
+}
+
+TEST_F(PrintCtrc, AFailureOfTheExportIsReportedAfterTheJobIsClosed)
+{
+    const QString broken = dir_.file("broken.db");
+    ASSERT_TRUE(QFile::copy(demo_, broken));
+    {
+        data::Connection connection(broken, data::dialect::ConnectionSettings{QStringLiteral("ORVEL")});
+        connection.execute(QStringLiteral("DROP TABLE ORVEL_FIN__ESPECIE_COBRANCA"), {});
+    }
+    const Outcome r = run({"--layout", "1", "--bills", "1234,1235", "--escp", dir_.file("c.escp")}, broken);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ESPECIE_COBRANCA"), Qt::CaseInsensitive)) << r.err.toStdString();
+    // The job was closed: its stream is complete, with no page since nothing was placed.
+    const matrix::DecodedJob job = matrix::EscpDecoder::decode(read("c.escp"));
+    EXPECT_EQ(job.resets, 1);
+    EXPECT_TRUE(job.pages.isEmpty());
+    // The other layout does not look billing types up.
+    EXPECT_EQ(run({"--layout", "2", "--bills", "1234,1235"}, broken).exitCode, 0);
+}
+
+} // namespace
