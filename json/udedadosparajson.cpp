@@ -2,11 +2,11 @@
 
 #include <QStringList>
 
-std::unique_ptr<TListaCampos> ListaCamposTitulo;
-std::unique_ptr<TListaCampos> ListaCamposImpressao;
-std::unique_ptr<TListaCampos> ListaCamposCedente;
-std::unique_ptr<TListaCampos> ListaCamposConta;
-std::unique_ptr<TListaCampos> ListaCamposConvenio;
+TListaCampos* ListaCamposTitulo = nullptr;
+TListaCampos* ListaCamposImpressao = nullptr;
+TListaCampos* ListaCamposCedente = nullptr;
+TListaCampos* ListaCamposConta = nullptr;
+TListaCampos* ListaCamposConvenio = nullptr;
 
 namespace {
 
@@ -157,7 +157,7 @@ std::unique_ptr<TListaCampos> CriaLista(const CampoDeCadastro (&Campos)[N])
 
 struct ListaNomeada {
     const char* Nome;
-    std::unique_ptr<TListaCampos>* Lista;
+    TListaCampos** Lista;
 };
 
 // The five lists in the order they are built, freed and printed.
@@ -170,10 +170,10 @@ constexpr ListaNomeada Listas[] = {
 };
 
 template <typename Campo, std::size_t N>
-void CriaSeFaltar(std::unique_ptr<TListaCampos>& Lista, const Campo (&Campos)[N])
+void CriaSeFaltar(TListaCampos*& Lista, const Campo (&Campos)[N])
 {
     if (!Lista)
-        Lista = CriaLista(Campos);
+        Lista = CriaLista(Campos).release();
 }
 
 } // namespace
@@ -190,11 +190,12 @@ void UDeDadosParaJSON_Initialization()
 void UDeDadosParaJSON_Finalization()
 {
     for (const ListaNomeada& Item : Listas) {
-        std::unique_ptr<TListaCampos>& Lista = *Item.Lista;
+        TListaCampos* Lista = *Item.Lista;
         if (!Lista)
             continue;
+        *Item.Lista = nullptr;
         Lista->Clear();
-        Lista.reset();
+        delete Lista;
     }
 }
 
@@ -202,7 +203,7 @@ QString CatalogoCamposJSON()
 {
     QString Texto = QStringLiteral("list\tindex\tkey\tcolumn\tjsonkey\ttype\n");
     for (const ListaNomeada& Item : Listas) {
-        const TListaCampos* Lista = Item.Lista->get();
+        const TListaCampos* Lista = *Item.Lista;
         if (!Lista)
             continue;
         for (int i = 0; i < Lista->Count(); ++i) {

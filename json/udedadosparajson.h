@@ -9,14 +9,17 @@
 
 #include <memory>
 
+// The lists belong to this unit: built by its initialization, freed by its finalization and
+// never by a static destructor, which at process exit may run before the unit is finalized.
+
 // The slip itself, keyed by dataset column (empty for fields without one).
-extern std::unique_ptr<TListaCampos> ListaCamposTitulo;
+extern TListaCampos* ListaCamposTitulo;
 // The print type, keyed by dataset column.
-extern std::unique_ptr<TListaCampos> ListaCamposImpressao;
+extern TListaCampos* ListaCamposImpressao;
 // Payee, account and agreement registration, keyed by JSON key.
-extern std::unique_ptr<TListaCampos> ListaCamposCedente;
-extern std::unique_ptr<TListaCampos> ListaCamposConta;
-extern std::unique_ptr<TListaCampos> ListaCamposConvenio;
+extern TListaCampos* ListaCamposCedente;
+extern TListaCampos* ListaCamposConta;
+extern TListaCampos* ListaCamposConvenio;
 
 // Builds every list not yet built, in the order above.
 void UDeDadosParaJSON_Initialization();

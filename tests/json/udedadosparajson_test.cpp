@@ -15,7 +15,7 @@ using fieldmaptest::expectedRows;
 
 struct NamedList {
     const char* name;
-    std::unique_ptr<TListaCampos>* list;
+    TListaCampos** list;
 };
 
 const NamedList allLists[] = {
@@ -28,7 +28,7 @@ TListaCampos* listNamed(const QString& name)
 {
     for (const NamedList& named : allLists) {
         if (name == QLatin1String(named.name))
-            return named.list->get();
+            return *named.list;
     }
     return nullptr;
 }
@@ -55,7 +55,7 @@ TEST_F(FieldMapTest, EveryRowIsInItsListInInsertionOrder)
         EXPECT_EQ(NomeTipoCampo(entry->TipoDoCampoJSON()), QLatin1String(row.type));
     }
     for (const NamedList& named : allLists)
-        EXPECT_EQ(named.list->get()->Count(), position[QLatin1String(named.name)]) << named.name;
+        EXPECT_EQ((*named.list)->Count(), position[QLatin1String(named.name)]) << named.name;
 }
 
 TEST_F(FieldMapTest, CatalogueHasOneLineForEveryEntryInListAndInsertionOrder)
@@ -114,8 +114,8 @@ TEST_F(FieldMapTest, FinalizationFreesEveryEntryInOrderWhenSomeFail)
 {
     std::vector<const TDeDadosParaJSON*> expectedOrder;
     for (const NamedList& named : allLists) {
-        for (int i = 0; i < named.list->get()->Count(); ++i)
-            expectedOrder.push_back(named.list->get()->Objects(i));
+        for (int i = 0; i < (*named.list)->Count(); ++i)
+            expectedOrder.push_back((*named.list)->Objects(i));
     }
     // The first title entry, one in the middle and the only print entry refuse to go quietly.
     const std::vector<const TDeDadosParaJSON*> failing = {ListaCamposTitulo->Objects(0), ListaCamposTitulo->Objects(25),
@@ -130,27 +130,27 @@ TEST_F(FieldMapTest, FinalizationFreesEveryEntryInOrderWhenSomeFail)
             throw std::runtime_error("cannot free");
     };
     for (const NamedList& named : allLists)
-        named.list->get()->SetLiberador(liberador);
+        (*named.list)->SetLiberador(liberador);
 
     EXPECT_NO_THROW(UDeDadosParaJSON_Finalization());
 
     EXPECT_EQ(freed, expectedOrder);
     for (const NamedList& named : allLists)
-        EXPECT_EQ(named.list->get(), nullptr) << named.name;
+        EXPECT_EQ(*named.list, nullptr) << named.name;
 }
 
 TEST_F(FieldMapTest, StartingTwiceKeepsOneMapAndFinishingTwiceIsHarmless)
 {
-    const TListaCampos* built = ListaCamposTitulo.get();
+    const TListaCampos* built = ListaCamposTitulo;
     UDeDadosParaJSON_Initialization();
-    EXPECT_EQ(ListaCamposTitulo.get(), built);
+    EXPECT_EQ(ListaCamposTitulo, built);
     EXPECT_EQ(ListaCamposTitulo->Count(), 58);
     EXPECT_EQ(ListaCamposConvenio->Count(), 15);
 
     UDeDadosParaJSON_Finalization();
     EXPECT_NO_THROW(UDeDadosParaJSON_Finalization());
     for (const NamedList& named : allLists)
-        EXPECT_EQ(named.list->get(), nullptr) << named.name;
+        EXPECT_EQ(*named.list, nullptr) << named.name;
     EXPECT_EQ(CatalogoCamposJSON(), QStringLiteral("list\tindex\tkey\tcolumn\tjsonkey\ttype\n"));
 
     // Loaded again after an unload: the map is whole again.
