@@ -7,6 +7,7 @@
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 
+#include <QDir>
 #include <QTextStream>
 
 namespace host {
@@ -38,7 +39,7 @@ int runHostSequence(const QString& databasePath, QTextStream& out, QTextStream& 
         HostSession session(databasePath);
         out << "Host sequence with the library:\n";
         session.loadLibrary();
-        out << "  1. loaded " << LibraryLoader::defaultPath() << " (" << exportState(session, library::kDBSync) << ", "
+        out << "  1. loaded " << QDir::cleanPath(LibraryLoader::defaultPath()) << " (" << exportState(session, library::kDBSync) << ", "
             << exportState(session, library::kLibExit) << ", " << exportState(session, library::kExFRMapaEntregas)
             << ")\n";
         const QList<HostParameter> parameters = session.defaultParameters(1, 1);

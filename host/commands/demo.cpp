@@ -4,6 +4,7 @@
 #include "host/database/database_creator.h"
 #include "host/database/demo_report.h"
 #include "host/default_database.h"
+#include "host/host_sequence.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/database_error.h"
@@ -49,17 +50,18 @@ int run(const QStringList& args)
         out << "Database: " << QFileInfo(path).absoluteFilePath() << "\n\n";
         hostdb::DemoReport::print(connection, out);
         out << "\nThe database is the file " << QFileInfo(path).absoluteFilePath()
-            << " (set ERP_DB to use another one).\n";
+            << " (set ERP_DB to use another one).\n\n";
     } catch (const data::DatabaseError& e) {
         err << "demo: " << path << ": " << e.message() << '\n';
         return host::ExitUsage;
     }
-    return host::ExitOk;
+    return host::runHostSequence(path, out, err);
 }
 
 const host::CommandRegistrar reg{{QStringLiteral("demo"), QString(),
                                   QStringLiteral("create the demo database at the default path when missing "
-                                                 "($ERP_DB, else ~/.local/share/erp-host/erp.db) and show what it holds"),
+                                                 "($ERP_DB, else ~/.local/share/erp-host/erp.db), show what it holds and run the "
+                                                 "host's sequence with the library on it"),
                                   &run}};
 
 } // namespace

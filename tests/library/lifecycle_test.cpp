@@ -178,3 +178,24 @@ TEST(SyncCheck, HandsOverTheGivenRowsAndReportsTheLanguage)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DemoJob, RunsTheHostsSequenceWithTheLibrary)
+{
+    testsupport::TempDir dir;
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ERP_DB", dir.file("erp.db"));
+    host.setProcessEnvironment(env);
+    host.start(hostPath(), {"demo"});
+    ASSERT_TRUE(host.waitForFinished(120000));
+    const QString out = QString::fromUtf8(host.readAllStandardOutput());
+    const QString err = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_EQ(host.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains("\"*BDE*\" rows left: 0; the library's language: 1")) << out.toStdString();
+    EXPECT_TRUE(out.contains("5. unloaded the library"));
+    EXPECT_FALSE(err.contains("dxFinalize"));
+}
+
+} // namespace
