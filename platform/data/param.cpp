@@ -42,6 +42,12 @@ void Param::setAsDateTime(const QDateTime& value)
     value_ = value;
 }
 
+void Param::setAsBlob(const QByteArray& value)
+{
+    type_ = Type::Blob;
+    value_ = value;
+}
+
 void Param::clear()
 {
     type_ = Type::Null;
@@ -69,6 +75,8 @@ void Param::setValue(const QVariant& value)
         return setAsDate(value.toDate());
     case QMetaType::QDateTime:
         return setAsDateTime(value.toDateTime());
+    case QMetaType::QByteArray:
+        return setAsBlob(value.toByteArray());
     default:
         return setAsString(value.toString());
     }

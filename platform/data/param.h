@@ -11,7 +11,7 @@ namespace data {
 // the engine as that type; dates go as ISO text "YYYY-MM-DD HH:MM:SS", as the database stores them.
 class Param {
 public:
-    enum class Type { Unbound, Null, String, Integer, Float, Date, DateTime };
+    enum class Type { Unbound, Null, String, Integer, Float, Date, DateTime, Blob };
 
     explicit Param(const QString& name) : name_(name) {}
 
@@ -26,6 +26,8 @@ public:
     void setAsFloat(double value);
     void setAsDate(const QDate& value);
     void setAsDateTime(const QDateTime& value);
+    // Bytes bound as a binary value (pictures, documents), never converted to text.
+    void setAsBlob(const QByteArray& value);
     void clear(); // bound as null
     // Picks the type from the variant: text, integers, floating point, QDate, QDateTime, null.
     void setValue(const QVariant& value);

@@ -97,6 +97,8 @@ TEST_F(QueryTest, ParametersBindByType)
         QVariant readBack;
     };
     const QDateTime afternoon(QDate(2026, 2, 1), QTime(13, 45, 10));
+    // A bitmap's first bytes: a NUL and bytes that are not UTF-8 must come back unchanged.
+    const QByteArray picture = QByteArray::fromHex("424d3a000000000000ff00fe80");
     const std::vector<Case> cases = {
         {"string", [](data::Param& p) { p.setAsString(QStringLiteral("abc")); }, "text", QStringLiteral("abc")},
         {"integer", [](data::Param& p) { p.setAsInteger(42); }, "integer", qint64(42)},
@@ -108,6 +110,8 @@ TEST_F(QueryTest, ParametersBindByType)
         {"variant date", [](data::Param& p) { p.setValue(QDate(2026, 2, 1)); }, "text",
          QDateTime(QDate(2026, 2, 1), QTime(0, 0))},
         {"variant double", [](data::Param& p) { p.setValue(2.25); }, "real", 2.25},
+        {"blob", [&](data::Param& p) { p.setAsBlob(picture); }, "blob", picture},
+        {"variant blob", [&](data::Param& p) { p.setValue(picture); }, "blob", picture},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
