@@ -10,13 +10,17 @@ namespace host {
 
 namespace {
 
+// The rows of a selection, each once, in the order of its ranges.
 QList<int> rowsOf(const QItemSelection& selection)
 {
     QList<int> rows;
+    QSet<int> seen;
     for (const QItemSelectionRange& range : selection)
         for (int row = range.top(); row <= range.bottom(); ++row)
-            if (!rows.contains(row))
+            if (!seen.contains(row)) {
+                seen.insert(row);
                 rows << row;
+            }
     return rows;
 }
 
@@ -35,6 +39,14 @@ FreightBillGrid::FreightBillGrid(data::DataSource& source, QWidget* parent) : QT
 void FreightBillGrid::selectRow(int row)
 {
     selectionModel()->select(model()->index(row, 0),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void FreightBillGrid::selectRows(int first, int last)
+{
+    if (first > last)
+        return;
+    selectionModel()->select(QItemSelection(model()->index(first, 0), model()->index(last, 0)),
                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 

@@ -24,6 +24,8 @@ public:
 
     // Adds a row of the query to the selection, after the rows selected before.
     void selectRow(int row);
+    // Adds rows first to last, in that order.
+    void selectRows(int first, int last);
 
 private:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;

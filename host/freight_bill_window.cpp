@@ -249,8 +249,8 @@ bool FreightBillWindow::selectBill(qint64 numero)
 
 void FreightBillWindow::selectAll()
 {
-    for (int row = 0; fretes_.active() && row < fretes_.recordCount(); ++row)
-        grid_->selectRow(row);
+    if (fretes_.active())
+        grid_->selectRows(0, fretes_.recordCount() - 1);
 }
 
 bool FreightBillWindow::canPrint(Layout layout) const
