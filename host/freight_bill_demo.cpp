@@ -15,7 +15,7 @@ QStringList printDemoFreightBills(HostSession& session, const QString& directory
     QDir().mkpath(directory);
     const QDir dir(directory);
     QStringList written;
-    out << "Freight bills of company 1, printed headless through the library:\n";
+    out << "     freight bills of company 1 printed headless through the library, both layouts:\n";
     for (const auto layout : {FreightBillWindow::Layout::Corvelo, FreightBillWindow::Layout::Tamiral}) {
         const QString base = QStringLiteral("ctrc-layout%1").arg(int(layout));
         FreightBillBatch::Request request;
@@ -27,20 +27,11 @@ QStringList printDemoFreightBills(HostSession& session, const QString& directory
         if (!result.error.isEmpty())
             throw std::runtime_error(QStringLiteral("freight bill layout %1: %2")
                                          .arg(int(layout)).arg(result.error).toStdString());
-        out << "  layout " << int(layout) << ": " << result.pages << " page(s): ESC/P " << request.escpPath
+        out << "       layout " << int(layout) << ": " << result.pages << " page(s): ESC/P " << request.escpPath
             << ", text " << request.textPath << ", items " << request.itemsPath << '\n';
         written << request.escpPath << request.textPath << request.itemsPath;
     }
     return written;
-}
-
-QStringList printDemoFreightBills(const QString& databasePath, const QString& directory, QTextStream& out)
-{
-    HostSession session(databasePath);
-    session.loadLibrary();
-    session.writeParameters(session.defaultParameters(1, 1));
-    session.dbSync();
-    return printDemoFreightBills(session, directory, out);
 }
 
 } // namespace host

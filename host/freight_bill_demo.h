@@ -15,8 +15,4 @@ class HostSession;
 // written; raises std::runtime_error when a layout cannot be printed.
 QStringList printDemoFreightBills(HostSession& session, const QString& directory, QTextStream& out);
 
-// The same on a session of its own over the database file (library loaded, parameters written,
-// DBSync, LibExit at the end), for callers that hold none.
-QStringList printDemoFreightBills(const QString& databasePath, const QString& directory, QTextStream& out);
-
 } // namespace host
