@@ -1,5 +1,7 @@
 #include "host/freight_bill_window.h"
 
+#include "library/host_interface.h"
+
 #include "host/freight_bill_grid.h"
 #include "host/host_session.h"
 #include "platform/data/connection.h"
@@ -82,8 +84,8 @@ T* named(T* widget, const char* name)
 
 FreightBillWindow::Exports FreightBillWindow::Exports::resolve(const HostSession& session)
 {
-    return {reinterpret_cast<TImpressaoFreteCTRC>(session.resolve("ex_Impressao_Frete_CTRC_Corvelo")),
-            reinterpret_cast<TImpressaoFreteCTRC>(session.resolve("ex_impressao_frete_ctrc_tamiral"))};
+    return {reinterpret_cast<TImpressaoFreteCTRC>(session.resolve(library::kExImpressaoFreteCTRCCorvelo)),
+            reinterpret_cast<TImpressaoFreteCTRC>(session.resolve(library::kExImpressaoFreteCTRCTamiral))};
 }
 
 FreightBillWindow::FreightBillWindow(data::Connection& connection, Exports exports, QWidget* parent)

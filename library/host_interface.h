@@ -31,6 +31,8 @@ namespace library {
 inline constexpr const char* kDBSync = "DBSync";
 inline constexpr const char* kLibExit = "LibExit";
 inline constexpr const char* kExFRMapaEntregas = "Ex_F_RMapaEntregas";
+inline constexpr const char* kExImpressaoFreteCTRCCorvelo = "ex_Impressao_Frete_CTRC_Corvelo";
+inline constexpr const char* kExImpressaoFreteCTRCTamiral = "ex_impressao_frete_ctrc_tamiral";
 
 // The handle the host hands to DBSync for its connection.
 inline HostDatabaseHandle handleOf(const data::Connection& connection) { return &connection; }
