@@ -1,6 +1,8 @@
 // Oracle constructs run on SQLite with Oracle's results.
 #include "dialect_db.h"
 
+#include "platform/data/database_error.h"
+
 #include "tests/support/temp_dir.h"
 
 #include <QDateTime>
@@ -167,10 +169,62 @@ TEST_F(DialectConstructs, OuterJoinsSubSelectsWithoutAliasAndDeleteWithoutFrom)
     EXPECT_EQ(rows[0], (QStringList{"121", "ORVEL ALIMENTOS"}));
     EXPECT_EQ(rows[1], (QStringList{"122", "<null>"}));
 
+    // An unaliased table goes by its bare name in UPDATE and DELETE too; values still convert.
+    db->run(QStringLiteral("UPDATE ORVEL_VEN.ROMANEIO SET PESO = '2,5' WHERE ROMANEIO.SEQUENCIAL_ROMANEIO = 122"));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT PESO FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 122")), "2.5");
+    db->run(QStringLiteral("DELETE ORVEL_VEN.ROMANEIO WHERE ORVEL_VEN.ROMANEIO.SEQUENCIAL_ROMANEIO = 121"));
     db->run(QStringLiteral("DELETE ORVEL_VEN.ROMANEIO R WHERE R.CODIGO_EMPRESA = 2"));
     db->run(QStringLiteral("delete orvel_fis.empresa"));
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_VEN.ROMANEIO")), "2");
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_VEN.ROMANEIO")), "1");
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.EMPRESA")), "0");
+}
+
+TEST_F(DialectConstructs, TableNamesAndCompoundOrderingResolveAsInOracle)
+{
+    // OBSERVACOES in both tables: a bare ORDER BY name is then ambiguous to SQLite.
+    db->run(QStringLiteral("CREATE TABLE ORVEL_FIS.EMPRESA (CODIGO_EMPRESA NUMBER(4) PRIMARY KEY, RAZAO_SOCIAL VARCHAR2(60), "
+                           "OBSERVACOES VARCHAR2(60))"));
+    db->run(QStringLiteral("INSERT INTO ORVEL_FIS.EMPRESA VALUES (1, 'ALFA', NULL)"));
+    db->run(QStringLiteral("INSERT INTO ORVEL_FIS.EMPRESA VALUES (2, 'BETA', NULL)"));
+    const struct {
+        const char* sql;
+        const char* rows;  // rows joined by '|', cells by ','
+    } cases[] = {
+        // A column qualified by the bare name of an unaliased schema table, or by all three parts.
+        {"SELECT EMPRESA.RAZAO_SOCIAL FROM ORVEL_FIS.EMPRESA WHERE NVL(EMPRESA.CODIGO_EMPRESA, 0) = 1", "ALFA"},
+        {"SELECT ORVEL_FIS.EMPRESA.RAZAO_SOCIAL FROM ORVEL_FIS.EMPRESA WHERE ORVEL_FIS.EMPRESA.CODIGO_EMPRESA = '2'", "BETA"},
+        {"SELECT ROMANEIO.SEQUENCIAL_ROMANEIO, EMPRESA.RAZAO_SOCIAL FROM ORVEL_VEN.ROMANEIO\n"
+         "  JOIN ORVEL_FIS.EMPRESA ON EMPRESA.CODIGO_EMPRESA = ROMANEIO.CODIGO_EMPRESA WHERE ROMANEIO.DATA < '01/03/2026' ORDER BY 1",
+         "120,ALFA|121,ALFA"},
+        {"SELECT COUNT(*) FROM ORVEL_VEN.ROMANEIO, ORVEL_FIS.EMPRESA /* lista */ WHERE EMPRESA.CODIGO_EMPRESA = ROMANEIO.CODIGO_EMPRESA",
+         "3"},
+        {"SELECT EMPRESA.CODIGO_EMPRESA FROM ORVEL_FIS.EMPRESA WHERE EXISTS (SELECT 1 FROM ORVEL_VEN.ROMANEIO\n"
+         " WHERE ROMANEIO.CODIGO_EMPRESA = EMPRESA.CODIGO_EMPRESA AND ROMANEIO.PESO IS NULL)",
+         "1"},
+        // ORDER BY a first-select column name after UNION ALL / MINUS, nulls last as in Oracle.
+        {"SELECT R.SEQUENCIAL_ROMANEIO, R.OBSERVACOES FROM ORVEL_VEN.ROMANEIO R JOIN ORVEL_FIS.EMPRESA E\n"
+         " ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA UNION ALL SELECT 0, 'total' FROM DUAL ORDER BY OBSERVACOES",
+         "120,primeiro|121,segundo|0,total|122,<null>"},
+        {"SELECT R.SEQUENCIAL_ROMANEIO, R.OBSERVACOES FROM ORVEL_VEN.ROMANEIO R, ORVEL_FIS.EMPRESA E\n"
+         " WHERE E.CODIGO_EMPRESA = R.CODIGO_EMPRESA UNION ALL SELECT 0, 'total' FROM DUAL ORDER BY OBSERVACOES DESC",
+         "122,<null>|0,total|121,segundo|120,primeiro"},
+        {"SELECT EMPRESA.CODIGO_EMPRESA FROM ORVEL_FIS.EMPRESA UNION ALL SELECT EMPRESA.CODIGO_EMPRESA FROM ORVEL_FIS.EMPRESA\n"
+         "ORDER BY CODIGO_EMPRESA DESC",
+         "2|2|1|1"},
+        {"SELECT DISTINCT R.CODIGO_EMPRESA FROM ORVEL_VEN.ROMANEIO R, ORVEL_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = R.CODIGO_EMPRESA\n"
+         "MINUS SELECT E.CODIGO_EMPRESA FROM ORVEL_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = 1 UNION SELECT 7 FROM DUAL\n"
+         "ORDER BY CODIGO_EMPRESA",
+         "2|7"},
+    };
+    for (const auto& c : cases) {
+        QStringList rows;
+        try {
+            for (const QStringList& row : db->run(QString::fromUtf8(c.sql))) rows << row.join(u',');
+        } catch (const data::DatabaseError& e) {
+            rows << e.message();
+        }
+        EXPECT_EQ(rows.join(u'|').toStdString(), c.rows) << c.sql;
+    }
 }
 
 TEST_F(DialectConstructs, QuotedNamesNeverFallBackToLiterals)

@@ -6,6 +6,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -98,6 +99,29 @@ TEST_F(DialectRoutines, SetRoleChecksThePasswordAndNeverShowsIt)
     EXPECT_FALSE(db.error(QStringLiteral("SET ROLE OUTRO IDENTIFIED BY s3gredo")).isEmpty());
     for (const auto& s : data::dialect::translate(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3gredo")))
         EXPECT_FALSE(s.sql.contains(QStringLiteral("s3gredo"))) << s.sql.toStdString();
+
+    // Passwords with symbols: unquoted up to the blank (a final ';' ends the statement) or quoted.
+    const struct {
+        const char* password;
+        const char* written;
+    } cases[] = {
+        {"Pa-ss#w$rd!", "Pa-ss#w$rd!"},
+        {"x--y/*z*/'w", "x--y/*z*/'w"},
+        {"a;b", "a;b;\n"},
+        {"com espaco \"aspas\"", "\"com espaco \"\"aspas\"\"\""},
+    };
+    for (const auto& c : cases) {
+        const QString password = QString::fromUtf8(c.password);
+        db.run(QStringLiteral("UPDATE SYS_ROLE SET PASSWORD_HASH = :h"), {{"h", sha256(password)}});
+        const QString statement = QStringLiteral("  set role orvel_user identified by ") + QString::fromUtf8(c.written);
+        EXPECT_EQ(db.error(statement), QString()) << c.password;
+        const QString refused = db.error(statement.trimmed().remove(QRegularExpression(QStringLiteral(";$"))) + u'x');
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("ORA-01979")) && !refused.contains(password)) << refused.toStdString();
+        for (const auto& s : data::dialect::translate(statement))
+            EXPECT_FALSE(s.sql.contains(password)) << s.sql.toStdString();
+    }
+    EXPECT_TRUE(db.error(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY \"aberta")).startsWith(QStringLiteral("ORA-01979")));
+    EXPECT_TRUE(db.error(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY  ")).startsWith(QStringLiteral("ORA-01979")));
 }
 
 TEST_F(DialectRoutines, TemporaryTablesAndSessionStateArePerConnection)

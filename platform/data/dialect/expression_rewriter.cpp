@@ -4,6 +4,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace data::dialect {
@@ -110,6 +111,55 @@ bool isPlainOperand(const Node& n)
     return n.isKind(Token::Kind::String) || n.isKind(Token::Kind::Parameter);
 }
 
+// Where a query block's FROM clause runs, so that a table after a comma is known as a FROM item,
+// and which bare table names the block already uses as aliases.
+class FromScope {
+public:
+    void step(const Node& n)
+    {
+        if (n.kind != Node::Kind::Leaf || n.token.kind != Token::Kind::Word) return;
+        static const QSet<QString> ends = {"WHERE", "GROUP", "ORDER", "HAVING", "CONNECT", "START", "SET",
+                                           "FETCH", "OFFSET", "LIMIT", "RETURNING", "FOR", "VALUES", "WINDOW"};
+        static const QSet<QString> blocks = {"SELECT", "UNION", "INTERSECT", "MINUS", "EXCEPT"};
+        const QString word = n.token.upper();
+        if (word == "FROM") {
+            inFrom_ = true;
+        } else if (blocks.contains(word)) {
+            inFrom_ = false;
+            claimed_.clear();
+        } else if (ends.contains(word)) {
+            inFrom_ = false;
+        }
+    }
+
+    bool isTableItem(const Nodes& list, int prev) const
+    {
+        if (prev < 0) return false;
+        const Node& p = list[prev];
+        return p.isWord("FROM") || p.isWord("JOIN") || p.isWord("UPDATE") || p.isWord("DELETE")
+            || (inFrom_ && p.isSymbol(","));
+    }
+
+    // False when the name already aliases another table of the block (two schemas, one name).
+    bool claim(const QString& bare)
+    {
+        if (claimed_.contains(bare.toUpper())) return false;
+        claimed_.insert(bare.toUpper());
+        return true;
+    }
+
+private:
+    bool inFrom_ = false;
+    QSet<QString> claimed_;
+};
+
+bool hasAlias(const Nodes& list, int next)
+{
+    if (next < 0) return false;
+    const Node& n = list[next];
+    return n.isKind(Token::Kind::Quoted) || n.isWord("AS") || (n.isKind(Token::Kind::Word) && !isKeyword(n));
+}
+
 } // namespace
 
 PrimarySpan primaryForward(const Nodes& list, int start)
@@ -158,6 +208,7 @@ ExpressionRewriter::ExpressionRewriter(Context context) : context_(context) {}
 void ExpressionRewriter::rewrite(Nodes& statement)
 {
     mapNames(statement);
+    nameCompoundColumns(statement);
     rewriteFunctions(statement);
     orderNulls(statement);
     collectTables(statement);
@@ -182,9 +233,11 @@ void ExpressionRewriter::mapNames(Nodes& list) const
 {
     static const QSet<QString> tableKeywords = {"FROM", "JOIN", "INTO", "UPDATE", "TABLE", "DELETE", "REFERENCES"};
     const SchemaCatalog& catalog = SchemaCatalog::instance();
+    FromScope from;
     for (int i = 0; i < int(list.size()); ++i) {
         Node& n = list[i];
         if (n.isGroup()) { mapNames(n.children); continue; }
+        from.step(n);
         if (n.kind != Node::Kind::Name || !SchemaNames::isSchema(n.parts.first())) continue;
 
         const int prev = SyntaxTree::prevSignificant(list, i - 1);
@@ -204,11 +257,56 @@ void ExpressionRewriter::mapNames(Nodes& list) const
             n = Node::word(SchemaNames::map(n.parts));
             if (!followedByArguments) list.insert(list.begin() + i + 1, Node::group({}));
         } else if (n.parts.size() >= 3) {
-            n.parts = QStringList{twoParts} + n.parts.mid(2);
+            // schema.table.column: the table goes by its bare name (see the alias below).
+            n.parts = n.parts.mid(1);
         } else {
+            const QString bare = n.parts[1];
             n = Node::word(twoParts);
+            // Oracle lets an unaliased table be named by its bare name (EMPRESA.CODIGO_EMPRESA for
+            // ORVEL_FIS.EMPRESA); the mapped table gets that name as its alias.
+            if (from.isTableItem(list, prev) && !hasAlias(list, next) && from.claim(bare))
+                list.insert(list.begin() + i + 1, {Node::space(), Node::leaf(bare.startsWith(u'"') ? Token::Kind::Quoted
+                                                                                                 : Token::Kind::Word,
+                                                                             bare)});
         }
     }
+}
+
+void ExpressionRewriter::nameCompoundColumns(Nodes& list) const
+{
+    for (Node& n : list)
+        if (n.isGroup()) nameCompoundColumns(n.children);
+    const int compound = int(std::find_if(list.begin(), list.end(), [](const Node& n) {
+                                 return n.isWord("UNION") || n.isWord("INTERSECT") || n.isWord("MINUS")
+                                     || n.isWord("EXCEPT");
+                             })
+                             - list.begin());
+    if (compound == int(list.size())) return;
+    int begin = 0;
+    while (begin < compound && !list[begin].isWord("SELECT")) ++begin;
+    int end = begin;
+    while (end < compound && !list[end].isWord("FROM")) ++end;
+    if (begin >= end) return;
+    ++begin;
+    for (int d = SyntaxTree::nextSignificant(list, begin); d >= 0 && d < end
+         && (list[d].isWord("DISTINCT") || list[d].isWord("UNIQUE") || list[d].isWord("ALL"));
+         d = SyntaxTree::nextSignificant(list, d + 1))
+        begin = d + 1;
+    // The ORDER BY of a compound select names the first select's result columns, which SQLite
+    // matches only against aliases: a qualified column (ES.DESCRICAO) is aliased by its own name.
+    std::vector<Nodes> items = SyntaxTree::splitCommas(Nodes(list.begin() + begin, list.begin() + end));
+    for (Nodes& item : items) {
+        const int last = SyntaxTree::prevSignificant(item, int(item.size()) - 1);
+        if (last < 0 || SyntaxTree::nextSignificant(item, 0) != last || item[last].kind != Node::Kind::Name
+            || item[last].parts.size() != 2)
+            continue;
+        const QString column = item[last].parts.last();
+        item.insert(item.begin() + last + 1,
+                    {Node::space(), Node::leaf(column.startsWith(u'"') ? Token::Kind::Quoted : Token::Kind::Word, column)});
+    }
+    Nodes rebuilt = SyntaxTree::joinCommas(items);
+    list.erase(list.begin() + begin, list.begin() + end);
+    list.insert(list.begin() + begin, rebuilt.begin(), rebuilt.end());
 }
 
 void ExpressionRewriter::rewriteFunctions(Nodes& list) const

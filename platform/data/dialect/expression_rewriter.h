@@ -7,9 +7,10 @@
 
 namespace data::dialect {
 
-// The rewrites that apply inside any statement: schema-qualified names and package routines,
-// Oracle functions and pseudo-columns, LISTAGG and CAST, nulls ordering, typed comparisons and
-// concatenation. Works on the syntax tree in place.
+// The rewrites that apply inside any statement: schema-qualified names and package routines (an
+// unaliased schema table keeps its bare name as alias), the first select's column names of a
+// compound select, Oracle functions and pseudo-columns, LISTAGG and CAST, nulls ordering, typed
+// comparisons and concatenation. Works on the syntax tree in place.
 class ExpressionRewriter {
 public:
     enum class Context { Query, CreateIndex };
@@ -21,6 +22,7 @@ public:
 
     // Single passes, for statements that need their own order.
     void mapNames(Nodes& list) const;
+    void nameCompoundColumns(Nodes& list) const;
     void rewriteFunctions(Nodes& list) const;
     void orderNulls(Nodes& list) const;
     void convertComparisons(Nodes& list) const;

@@ -7,9 +7,12 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <mutex>
+#include <optional>
+#include <tuple>
 
 namespace data::dialect {
 namespace {
@@ -56,33 +59,96 @@ bool isSetRole(const Tokens& tokens)
     return firstWord(tokens) == "SET" && role >= 0 && tokens[role].isWord("ROLE");
 }
 
-QString unquote(const Token& t)
+QString roleError(const QString& role)
 {
-    if (t.kind == Token::Kind::Quoted || t.kind == Token::Kind::String) {
-        const QChar q = t.text.front();
-        return t.text.mid(1, t.text.size() - 2).replace(QString(2, q), QString(q));
-    }
-    return t.text;
+    return QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role);
 }
 
-// SET ROLE name [IDENTIFIED BY password]: the password never reaches the SQL text, only its
-// SHA-256 hash, which the role check compares with SYS_ROLE.
+// A double-quoted name or password starting at `at`: its text with doubled quotes undone, and the
+// position after the closing quote (-1 when it is not closed).
+std::pair<QString, qsizetype> quotedAt(const QString& text, qsizetype at)
+{
+    QString value;
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        if (text[i] != u'"') value += text[i];
+        else if (i + 1 < text.size() && text[i + 1] == u'"') value += text[++i];
+        else return {value, i + 1};
+    }
+    return {value, -1};
+}
+
+struct RoleCommand {
+    QString role;
+    std::optional<QString> password;
+    QString rest;  // statements after the command's ';'
+};
+
+// SET ROLE name [IDENTIFIED BY password], read from the raw text: the password is a double-quoted
+// identifier or, unquoted, the run of non-blank characters that follows (symbols such as - # $ !
+// included; a final ';' ends the statement), so it never passes through the tokenizer.
+std::optional<RoleCommand> parseSetRole(const QString& text)
+{
+    static const QRegularExpression head(QStringLiteral(R"(\A(?:\s+|--[^\n]*|/\*[\s\S]*?\*/)*SET\s+ROLE\s+("|[A-Za-z_][\w$#]*))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression identified(QStringLiteral(R"(\G\s+IDENTIFIED\s+BY\s+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    RoleCommand command;
+    qsizetype at = m.capturedEnd(1);
+    if (m.captured(1) == QLatin1String("\"")) {
+        std::tie(command.role, at) = quotedAt(text, m.capturedStart(1));
+        if (at < 0) throw DatabaseError(QStringLiteral("ORA-01740: missing double quote in identifier"));
+    } else {
+        command.role = m.captured(1).toUpper();
+    }
+    const QRegularExpressionMatch by = identified.match(text, at, QRegularExpression::NormalMatch,
+                                                        QRegularExpression::AnchorAtOffsetMatchOption);
+    if (by.hasMatch()) {
+        at = by.capturedEnd();
+        if (at >= text.size()) throw DatabaseError(roleError(command.role));
+        if (text[at] == u'"') {
+            const auto [password, after] = quotedAt(text, at);
+            if (after < 0) throw DatabaseError(roleError(command.role));
+            command.password = password;
+            at = after;
+        } else {
+            qsizetype end = at;
+            while (end < text.size() && !text[end].isSpace()) ++end;
+            const bool terminated = text[end - 1] == u';';
+            command.password = text.mid(at, end - at - (terminated ? 1 : 0));
+            at = terminated ? end - 1 : end;
+            if (command.password->isEmpty()) throw DatabaseError(roleError(command.role));
+        }
+    }
+    const QString rest = text.mid(at).trimmed();
+    if (!rest.isEmpty() && !rest.startsWith(u';'))  // never echoed: the text may hold the password
+        throw DatabaseError(roleError(command.role));
+    command.rest = rest.mid(1);
+    return command;
+}
+
+// The password never reaches the SQL text, only its SHA-256 hash, which the role check compares
+// with SYS_ROLE.
+Statement setRole(const RoleCommand& command)
+{
+    QString hash = QStringLiteral("NULL");
+    if (command.password) {
+        const QByteArray digest = QCryptographicHash::hash(command.password->toUtf8(), QCryptographicHash::Sha256);
+        hash = u'\'' + QString::fromLatin1(digest.toHex()) + u'\'';
+    }
+    const QString quotedRole = u'\'' + QString(command.role).replace(u'\'', QStringLiteral("''")) + u'\'';
+    return {QStringLiteral("SELECT ORA_SET_ROLE(%1, %2)").arg(quotedRole, hash), {}};
+}
+
+// A SET ROLE piece of a longer text, already split at its semicolons.
 Statement setRole(const Tokens& tokens)
 {
-    Tokens words;
-    for (const Token& t : tokens)
-        if (t.significant()) words.push_back(t);
-    if (words.size() < 3) throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
-    const QString role = words[2].kind == Token::Kind::Quoted ? unquote(words[2]) : words[2].upper();
-    QString hash = QStringLiteral("NULL");
-    if (words.size() >= 6 && words[3].isWord("IDENTIFIED") && words[4].isWord("BY")) {
-        const QByteArray digest = QCryptographicHash::hash(unquote(words[5]).toUtf8(), QCryptographicHash::Sha256);
-        hash = u'\'' + QString::fromLatin1(digest.toHex()) + u'\'';
-    } else if (words.size() != 3) {
-        throw DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
-    }
-    const QString quotedRole = u'\'' + QString(role).replace(u'\'', QStringLiteral("''")) + u'\'';
-    return {QStringLiteral("SELECT ORA_SET_ROLE(%1, %2)").arg(quotedRole, hash), {}};
+    QString text;
+    for (const Token& t : tokens) text += t.text;
+    const std::optional<RoleCommand> command = parseSetRole(text);
+    if (!command) throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
+    return setRole(*command);
 }
 
 bool isSqlStatement(const QString& word)
@@ -128,6 +194,15 @@ QList<Statement> translateBlock(const Tokens& tokens)
     return out;
 }
 
+QList<Statement> translateUncached(const Tokens& tokens);
+
+QList<Statement> translateSetRole(const RoleCommand& command)
+{
+    QList<Statement> out{setRole(command)};
+    if (!command.rest.trimmed().isEmpty()) out << translateUncached(Tokenizer::tokenize(command.rest));
+    return out;
+}
+
 QList<Statement> translateUncached(const Tokens& tokens)
 {
     const QString word = firstWord(tokens);
@@ -164,6 +239,8 @@ QList<Statement> translate(const QString& oracleSql)
         auto it = c.entries.constFind(oracleSql);
         if (it != c.entries.constEnd()) return *it;
     }
+    // A text holding a password is never kept.
+    if (const std::optional<RoleCommand> role = parseSetRole(oracleSql)) return translateSetRole(*role);
     const Tokens tokens = Tokenizer::tokenize(oracleSql);
     const quint64 before = SchemaCatalog::instance().generation();
     QList<Statement> out = translateUncached(tokens);
