@@ -39,4 +39,15 @@ void LibraryLoader::unload()
     }
 }
 
+QString LibraryLoader::readLoaded(const std::function<QString(LibraryLoader&)>& read)
+{
+    LibraryLoader library;
+    library.load();
+    const QString text = read(library);
+    if (const auto libExit = reinterpret_cast<void (*)()>(library.resolve("LibExit")))
+        libExit();
+    library.unload();
+    return text;
+}
+
 } // namespace host

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace host {
 
 // Loads libexpedicao.so into the process as the ERP does (dlopen on the UI thread) and resolves
@@ -22,6 +24,10 @@ public:
     // The address of an export, or null when the library does not export it.
     void* resolve(const char* name) const;
     void unload();
+
+    // Loads the library as the ERP does, lets read take what it needs, then releases it (LibExit)
+    // and unloads it. What read returns must not point into the library.
+    static QString readLoaded(const std::function<QString(LibraryLoader&)>& read);
 
 private:
     void* handle_ = nullptr;

@@ -14,20 +14,17 @@ int run(const QStringList& args)
         err << "erp-host catalog bankslip: unexpected argument: " << args.first() << '\n';
         return host::ExitUsage;
     }
-    host::LibraryLoader library;
-    library.load();
-    const auto diagnostic = reinterpret_cast<ExpedicaoDiagnosticFunction>(library.resolve("ExpedicaoDiagnostic"));
-    if (!diagnostic) {
+    bool exported = true;
+    // Copy the text before the library goes: it lives inside it.
+    const QString text = host::LibraryLoader::readLoaded([&exported](host::LibraryLoader& library) {
+        const auto diagnostic = reinterpret_cast<ExpedicaoDiagnosticFunction>(library.resolve("ExpedicaoDiagnostic"));
+        exported = diagnostic != nullptr;
+        return exported ? QString::fromUtf8(diagnostic("bankslip")) : QString();
+    });
+    if (!exported) {
         err << "erp-host catalog bankslip: the library does not export ExpedicaoDiagnostic\n";
         return host::ExitFailure;
     }
-    // Copy the text before the library goes: it lives inside it.
-    const QString text = QString::fromUtf8(diagnostic("bankslip"));
-    // The ERP always releases the library before unloading it.
-    if (const auto libExit = reinterpret_cast<void (*)()>(library.resolve("LibExit")))
-        libExit();
-    library.unload();
-
     QTextStream out(stdout);
     out << text;
     return host::ExitOk;

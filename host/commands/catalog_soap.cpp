@@ -15,20 +15,10 @@ int run(const QStringList& args)
         err << "erp-host catalog soap: unexpected argument: " << args.first() << '\n';
         return host::ExitUsage;
     }
-    host::LibraryLoader library;
-    try {
-        library.load();
-    } catch (const std::exception& e) {
-        err << "erp-host catalog soap: " << e.what() << '\n';
-        return host::ExitFailure;
-    }
     // Read everything before the library goes: its unload takes its registrations out.
-    const QString text = soap::RegistryDump::all(soap::InvokableRegistry::instance(), soap::TypeRegistry::instance());
-    // The ERP always releases the library before unloading it.
-    if (const auto libExit = reinterpret_cast<void (*)()>(library.resolve("LibExit")))
-        libExit();
-    library.unload();
-
+    const QString text = host::LibraryLoader::readLoaded([](host::LibraryLoader&) {
+        return soap::RegistryDump::all(soap::InvokableRegistry::instance(), soap::TypeRegistry::instance());
+    });
     QTextStream out(stdout);
     out << text;
     return host::ExitOk;
