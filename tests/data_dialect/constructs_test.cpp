@@ -85,6 +85,9 @@ TEST_F(DialectConstructs, ExpressionsGiveOracleResults)
         {"LPAD('7', 3, '0')", "007"},
         {"REPLACE('a-b-c', '-')", "abc"},
         {"MOD(7, 3)", "1"},
+        {"7 / 2 * 2 - 1 / 4", "6.75"},
+        {"TRUNC(7 / 2)", "3"},
+        {"NVL(NULL, 1) / 8", "0.125"},
         {"INSTR('ABCABC', 'C', 1, 2)", "6"},
         {"LENGTH('')", "<null>"},
     };

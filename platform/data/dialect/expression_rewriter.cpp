@@ -210,6 +210,7 @@ void ExpressionRewriter::rewrite(Nodes& statement)
     mapNames(statement);
     nameCompoundColumns(statement);
     rewriteFunctions(statement);
+    divideAsDecimals(statement);
     orderNulls(statement);
     collectTables(statement);
     convertComparisons(statement);
@@ -418,6 +419,19 @@ void ExpressionRewriter::rewriteCast(Nodes& list, int at, int group) const
     }
     list.erase(list.begin() + at + 1, list.begin() + group + 1);
     list[at] = std::move(replacement);
+}
+
+void ExpressionRewriter::divideAsDecimals(Nodes& list) const
+{
+    // Oracle divides as decimals (7 / 2 is 3.5), SQLite truncates between integers. Division binds
+    // to the left, so `a * 1.0 / b` turns exactly the dividend into a real number.
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (list[i].isGroup()) divideAsDecimals(list[i].children);
+        else if (list[i].isSymbol("/")) {
+            list.insert(list.begin() + i, {Node::symbol(QStringLiteral("*")), Node::leaf(Token::Kind::Number, QStringLiteral("1.0"))});
+            i += 2;
+        }
+    }
 }
 
 void ExpressionRewriter::orderNulls(Nodes& list) const

@@ -9,8 +9,8 @@ namespace data::dialect {
 
 // The rewrites that apply inside any statement: schema-qualified names and package routines (an
 // unaliased schema table keeps its bare name as alias), the first select's column names of a
-// compound select, Oracle functions and pseudo-columns, LISTAGG and CAST, nulls ordering, typed
-// comparisons and concatenation. Works on the syntax tree in place.
+// compound select, Oracle functions and pseudo-columns, decimal division, LISTAGG and CAST, nulls
+// ordering, typed comparisons and concatenation. Works on the syntax tree in place.
 class ExpressionRewriter {
 public:
     enum class Context { Query, CreateIndex };
@@ -24,6 +24,7 @@ public:
     void mapNames(Nodes& list) const;
     void nameCompoundColumns(Nodes& list) const;
     void rewriteFunctions(Nodes& list) const;
+    void divideAsDecimals(Nodes& list) const;
     void orderNulls(Nodes& list) const;
     void convertComparisons(Nodes& list) const;
     void rewriteConcatenation(Nodes& list) const;
