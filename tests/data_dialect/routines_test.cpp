@@ -106,6 +106,7 @@ TEST_F(DialectRoutines, SetRoleChecksThePasswordAndNeverShowsIt)
         const char* written;
     } cases[] = {
         {"Pa-ss#w$rd!", "Pa-ss#w$rd!"},
+        {"p:w&rd", "p:w&rd"},
         {"x--y/*z*/'w", "x--y/*z*/'w"},
         {"a;b", "a;b;\n"},
         {"com espaco \"aspas\"", "\"com espaco \"\"aspas\"\"\""},
@@ -119,6 +120,7 @@ TEST_F(DialectRoutines, SetRoleChecksThePasswordAndNeverShowsIt)
         EXPECT_TRUE(refused.startsWith(QStringLiteral("ORA-01979")) && !refused.contains(password)) << refused.toStdString();
         for (const auto& s : data::dialect::translate(statement))
             EXPECT_FALSE(s.sql.contains(password)) << s.sql.toStdString();
+        EXPECT_EQ(data::dialect::parameterNames(statement), QStringList()) << c.password;
     }
     EXPECT_TRUE(db.error(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY \"aberta")).startsWith(QStringLiteral("ORA-01979")));
     EXPECT_TRUE(db.error(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY  ")).startsWith(QStringLiteral("ORA-01979")));

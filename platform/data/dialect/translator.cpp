@@ -254,6 +254,11 @@ QList<Statement> translate(const QString& oracleSql)
 
 QStringList parameterNames(const QString& oracleSql)
 {
+    try {
+        if (parseSetRole(oracleSql)) return {};  // a ':' in a password names no parameter
+    } catch (const DatabaseError&) {
+        return {};  // refused when run
+    }
     QStringList names;
     for (const Token& t : Tokenizer::tokenize(oracleSql)) {
         if (t.kind != Token::Kind::Parameter) continue;
