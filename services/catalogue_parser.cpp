@@ -214,13 +214,9 @@ void CatalogueParser::readInfo(const Fields& f, soap::TypeInfo::Kind kind)
     module_->infos_.push_back(std::move(info));
 }
 
-void CatalogueParser::readClass(const Fields& f)
+// A class, or an element class after its base: it takes the next members and item names.
+void CatalogueParser::declareClass(const QString& name, std::unique_ptr<soap::ClassType> type, const XmlIdentity& id)
 {
-    const QString name = text(f[1]);
-    if (infos_.contains(name) || classes_.contains(name))
-        fail("type declared twice: " + name.toStdString());
-    auto type = std::make_unique<soap::ClassType>(name, module_->unitName_);
-    const XmlIdentity id{nameSpace(f[2]), text(f[3])};
     identities_.insert(type.get(), id);
     classes_.insert(name, type.get());
     pendingClasses_.push_back({type.get(), {}});
@@ -229,6 +225,16 @@ void CatalogueParser::readClass(const Fields& f)
     step.classType = type.get();
     addTypeStep(std::move(step), name, id);
     module_->classes_.push_back(std::move(type));
+}
+
+void CatalogueParser::readClass(const Fields& f)
+{
+    const QString name = text(f[1]);
+    if (infos_.contains(name) || classes_.contains(name))
+        fail("type declared twice: " + name.toStdString());
+    auto type = std::make_unique<soap::ClassType>(name, module_->unitName_);
+    const XmlIdentity id{nameSpace(f[2]), text(f[3])};
+    declareClass(name, std::move(type), id);
 }
 
 void CatalogueParser::readProperty(const Fields& f)
@@ -249,14 +255,7 @@ void CatalogueParser::readElement(const Fields& f)
         fail("type declared twice: " + name.toStdString());
     auto type = std::make_unique<soap::ClassType>(name, module_->unitName_, base);
     const XmlIdentity id = identities_.value(base);
-    identities_.insert(type.get(), id);
-    classes_.insert(name, type.get());
-    pendingClasses_.push_back({type.get(), {}});
-    CatalogueModule::TypeStep step;
-    step.kind = CatalogueModule::TypeStep::Kind::Class;
-    step.classType = type.get();
-    addTypeStep(std::move(step), name, id);
-    module_->classes_.push_back(std::move(type));
+    declareClass(name, std::move(type), id);
 }
 
 void CatalogueParser::readItemName(const Fields& f)

@@ -40,6 +40,7 @@ private:
     void readMethod(const Fields& f);
     void readParam(const Fields& f);
     void readInfo(const Fields& f, soap::TypeInfo::Kind kind);
+    void declareClass(const QString& name, std::unique_ptr<soap::ClassType> type, const XmlIdentity& id);
     void readClass(const Fields& f);
     void readProperty(const Fields& f);
     void readElement(const Fields& f);
