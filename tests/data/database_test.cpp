@@ -21,19 +21,11 @@ using data::DatabaseError;
 using data::Query;
 using data::Session;
 
+using datatest::errorOf;
+
 namespace {
 
 const QString kOpenDatabase = QStringLiteral("Cannot perform this operation on an open database");
-
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DatabaseError& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 class DatabaseTest : public ::testing::Test {
 protected:

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/data/database_error.h"
 #include "platform/data/dialect/connection_setup.h"
 
 #include <QString>
 
+#include <functional>
 #include <ostream>
 
 // Readable QString values in test failures.
@@ -17,6 +19,17 @@ inline data::dialect::ConnectionSettings user() { return {QStringLiteral("orvel"
 // under test: table PESSOA(ID INTEGER, NOME VARCHAR2, SALDO NUMBER, NASCIMENTO DATE,
 // CODIGO VARCHAR2) with three rows, and UM_REGISTRO with one row.
 QString createFixture(const QString& path);
+
+// The data layer's message for what action raised, or "<no error>".
+inline QString errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const data::DatabaseError& e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
 
 // Runs plain SQLite statements on a database file, outside the layer under test.
 void runRaw(const QString& path, const QString& sql);

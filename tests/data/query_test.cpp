@@ -13,17 +13,9 @@ using data::DatabaseError;
 using data::Field;
 using data::Query;
 
-namespace {
+using datatest::errorOf;
 
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DatabaseError& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
+namespace {
 
 class QueryTest : public ::testing::Test {
 protected:
