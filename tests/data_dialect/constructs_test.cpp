@@ -230,6 +230,56 @@ TEST_F(DialectConstructs, TableNamesAndCompoundOrderingResolveAsInOracle)
     }
 }
 
+TEST_F(DialectConstructs, ResultColumnsAreNamedAsInOracle)
+{
+    db->run(QStringLiteral("CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)"));
+    db->run(QStringLiteral("INSERT INTO SYS_ROUTINE VALUES ('ORVEL.FORMATA_CNPJ', 'FUNCTION', 1, 'SELECT :1 FROM DUAL')"));
+    db->run(QStringLiteral("INSERT INTO SYS_ROUTINE VALUES ('ORVEL.PKG_ORVEL.GET_EMPRESA', 'FUNCTION', 0, 'SELECT 1 FROM DUAL')"));
+    DialectDb named(dir.file("db.sqlite"));
+    const struct {
+        const char* sql;
+        const char* names;  // joined by '|'
+    } cases[] = {
+        {"SELECT SYSDATE, USER, current_date FROM DUAL", "SYSDATE|USER|CURRENT_DATE"},
+        {"SELECT ORVEL.FORMATA_CNPJ('04512398000175'), ORVEL.PKG_ORVEL.GET_EMPRESA FROM DUAL",
+         "ORVEL.FORMATA_CNPJ('04512398000175')|ORVEL.PKG_ORVEL.GET_EMPRESA"},
+        {"select orvel.formata_cnpj( :cnpj ) , nvl( r.peso , 0 ) from orvel_ven.romaneio r",
+         "ORVEL.FORMATA_CNPJ(:CNPJ)|NVL(R.PESO,0)"},
+        // Plain columns keep their bare name; aliases win; quoted aliases keep their case.
+        {"SELECT R.SEQUENCIAL_ROMANEIO, peso, R.OBSERVACOES \"Obs\", NVL(R.PESO, 0) total,\n"
+         " SYSDATE AS agora, 1 + 1 \"1+1\" FROM ORVEL_VEN.ROMANEIO R",
+         "SEQUENCIAL_ROMANEIO|PESO|Obs|TOTAL|AGORA|1+1"},
+        {"SELECT R.*, 7 / 2 FROM ORVEL_VEN.ROMANEIO R",
+         "SEQUENCIAL_ROMANEIO|CODIGO_EMPRESA|DATA|PESO|OBSERVACOES|STATUS|CRIADO|7/2"},
+        // Blanks, line breaks and comments go, even blanks inside literals, which are in capitals too.
+        {"SELECT 'Total geral' || ' x', CASE WHEN PESO IS NULL THEN 0 ELSE PESO END, /* data */ TO_CHAR( DATA ,\n"
+         " 'DD/MM/YYYY' ), 'a\"b' FROM ORVEL_VEN.ROMANEIO",
+         "'TOTALGERAL'||'X'|CASEWHENPESOISNULLTHEN0ELSEPESOEND|TO_CHAR(DATA,'DD/MM/YYYY')|'A\"B'"},
+        {"SELECT (SELECT MAX(PESO) FROM ORVEL_VEN.ROMANEIO), -PESO FROM ORVEL_VEN.ROMANEIO",
+         "(SELECTMAX(PESO)FROMORVEL_VEN.ROMANEIO)|-PESO"},
+        // A compound select takes the first select's names; SELECT * shows a sub-select's.
+        {"SELECT DISTINCT NVL(PESO, 0), OBSERVACOES FROM ORVEL_VEN.ROMANEIO MINUS SELECT SUM(PESO), 'x' FROM ORVEL_VEN.ROMANEIO\n"
+         "ORDER BY OBSERVACOES",
+         "NVL(PESO,0)|OBSERVACOES"},
+        {"SELECT * FROM (SELECT SEQUENCIAL_ROMANEIO, SUBSTR(OBSERVACOES, 1, 3) FROM ORVEL_VEN.ROMANEIO)",
+         "SEQUENCIAL_ROMANEIO|SUBSTR(OBSERVACOES,1,3)"},
+        {"WITH T AS (SELECT PESO FROM ORVEL_VEN.ROMANEIO) SELECT COUNT(*) FROM T", "COUNT(*)"},
+    };
+    for (const auto& c : cases) {
+        QString names;
+        try {
+            names = named.columnNames(QString::fromUtf8(c.sql)).join(u'|');
+        } catch (const data::DatabaseError& e) {
+            names = e.message();
+        }
+        EXPECT_EQ(names.toStdString(), c.names) << c.sql;
+    }
+    // The aliases change nothing else: an INSERT ... SELECT still fills the table.
+    named.run(QStringLiteral("INSERT INTO ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA)\n"
+                             " SELECT SEQUENCIAL_ROMANEIO + 100, NVL(CODIGO_EMPRESA, 0), SYSDATE FROM ORVEL_VEN.ROMANEIO"));
+    EXPECT_EQ(named.value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO > 200")), "3");
+}
+
 TEST_F(DialectConstructs, QuotedNamesNeverFallBackToLiterals)
 {
     EXPECT_FALSE(db->error(QStringLiteral("SELECT \"Inexistente\" FROM ORVEL_VEN.ROMANEIO")).isEmpty());

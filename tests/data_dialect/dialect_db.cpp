@@ -74,6 +74,21 @@ QString DialectDb::value(const QString& oracleSql, const QMap<QString, QVariant>
     return rows.empty() || rows.front().isEmpty() ? QStringLiteral("<no rows>") : rows.front().front();
 }
 
+QStringList DialectDb::columnNames(const QString& oracleSql)
+{
+    const QList<data::dialect::Statement> statements = data::dialect::translate(oracleSql);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, statements.last().sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        throw data::DatabaseError(message + QStringLiteral(" [") + statements.last().sql + u']');
+    }
+    QStringList names;
+    for (int c = 0; c < sqlite3_column_count(st); ++c) names << QString::fromUtf8(sqlite3_column_name(st, c));
+    sqlite3_finalize(st);
+    return names;
+}
+
 QString DialectDb::error(const QString& oracleSql, const QMap<QString, QVariant>& params)
 {
     try {

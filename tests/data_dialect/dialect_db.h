@@ -28,6 +28,8 @@ public:
     std::vector<Row> run(const QString& oracleSql, const QMap<QString, QVariant>& params = {});
     // First value of the first row.
     QString value(const QString& oracleSql, const QMap<QString, QVariant>& params = {});
+    // The result column names of a query, as the engine reports them.
+    QStringList columnNames(const QString& oracleSql);
     // The engine's error message, or empty when the text ran.
     QString error(const QString& oracleSql, const QMap<QString, QVariant>& params = {});
 

@@ -1,6 +1,7 @@
 #include "platform/data/dialect/statement_rewriter.h"
 
 #include "platform/data/database_error.h"
+#include "platform/data/dialect/column_names.h"
 #include "platform/data/dialect/expression_rewriter.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/schema_names.h"
@@ -152,8 +153,10 @@ void convertUpdate(Nodes& nodes, int tableAt)
 
 QList<Statement> rewriteDml(Nodes nodes)
 {
+    const ColumnNames names = ColumnNames::read(nodes);
     ExpressionRewriter expressions;
     expressions.rewrite(nodes);
+    names.apply(nodes);
     const QString verb = upperWord(nodes, significantAt(nodes, 0));
     if (verb == "DELETE") fixTarget(nodes, true);
     else if (verb == "UPDATE") convertUpdate(nodes, fixTarget(nodes, false));
