@@ -11,10 +11,15 @@ bool isWordIn(const Node& n, const QSet<QString>& words)
     return n.isKind(Token::Kind::Word) && words.contains(n.token.upper());
 }
 
+// GROUP and ORDER end a clause only as GROUP BY and ORDER BY (not in LISTAGG's WITHIN GROUP).
 int findTopLevel(const Nodes& list, int from, const QSet<QString>& words)
 {
-    for (int i = std::max(from, 0); i < int(list.size()); ++i)
-        if (isWordIn(list[i], words)) return i;
+    for (int i = std::max(from, 0); i < int(list.size()); ++i) {
+        if (!isWordIn(list[i], words)) continue;
+        if (!list[i].isWord("GROUP") && !list[i].isWord("ORDER")) return i;
+        const int by = SyntaxTree::nextSignificant(list, i + 1);
+        if (by >= 0 && list[by].isWord("BY")) return i;
+    }
     return int(list.size());
 }
 
