@@ -1,5 +1,7 @@
 #include "host/default_database.h"
 
+#include "platform/data/deployment_settings.h"
+
 #include <QDir>
 
 namespace host {
@@ -10,6 +12,12 @@ QString defaultDatabasePath()
     if (!configured.isEmpty())
         return configured;
     return QDir::homePath() + QStringLiteral("/.local/share/erp-host/erp.db");
+}
+
+QString defaultUserName()
+{
+    const QString configured = data::DeploymentSettings::load().userName();
+    return configured.isEmpty() ? QStringLiteral("ORVEL") : configured;
 }
 
 } // namespace host

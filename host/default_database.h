@@ -8,4 +8,8 @@ namespace host {
 // $HOME/.local/share/erp-host/erp.db.
 QString defaultDatabasePath();
 
+// The database user the host connects as: the deployment's USER NAME, else ORVEL (the demo
+// database grants it every company).
+QString defaultUserName();
+
 } // namespace host

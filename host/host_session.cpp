@@ -1,5 +1,7 @@
 #include "host/host_session.h"
 
+#include "host/default_database.h"
+
 #include "library/diagnostics.h"
 #include "library/host_interface.h"
 
@@ -20,8 +22,7 @@ QString userNameOr(const QString& given)
 {
     if (!given.isEmpty())
         return given;
-    const QString configured = data::DeploymentSettings::load().userName();
-    return configured.isEmpty() ? QStringLiteral("ORVEL") : configured;
+    return defaultUserName();
 }
 
 } // namespace

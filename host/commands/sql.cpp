@@ -135,7 +135,7 @@ int run(const QStringList& args)
         return host::ExitUsage;
     }
     try {
-        const data::dialect::ConnectionSettings settings{data::DeploymentSettings::load().userName()};
+        const data::dialect::ConnectionSettings settings{host::defaultUserName()};
         data::Connection connection(parsed->database, settings);
         data::Database database(QStringLiteral("erp-host sql"));
         database.attach(&connection);
