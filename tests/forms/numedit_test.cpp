@@ -49,8 +49,9 @@ TEST_P(NumEditKeyTest, FiltersTypedKeys)
             QTest::keyClick(&edit, *k);
     }
     EXPECT_EQ(edit.text(), QString::fromUtf8(c.after));
-    if (c.caretAfter >= 0)
+    if (c.caretAfter >= 0) {
         EXPECT_EQ(edit.cursorPosition(), c.caretAfter);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -128,8 +128,9 @@ TEST_F(PreviewTest, ZoomItemsSetTheViewer)
         for (const Case& c : cases) {
             form->ZiriroComboBox1->setCurrentIndex(c.index);
             EXPECT_EQ(form->ppViewer1->zoomSetting(), c.setting) << c.index;
-            if (c.percent > 0)
+            if (c.percent > 0) {
                 EXPECT_DOUBLE_EQ(form->ppViewer1->scale(), c.percent / 100.0) << c.index;
+            }
             EXPECT_TRUE(form->NumEdit1->hasFocus()) << c.index;
         }
     });

@@ -155,8 +155,9 @@ TEST_F(Layouts, PartiesComeFromTheBillTheTypedPlaceOrTheRuralProperty)
             if (c.destinatarioRural)
                 destinatario.inscricao.second = boxes.colunaInscricaoRural;
             expectParty(page, destinatario, c.destinatario);
-            if (c.destinatarioRural && boxes.colunaInscricaoRural != boxes.destinatario.inscricao.second)
+            if (c.destinatarioRural && boxes.colunaInscricaoRural != boxes.destinatario.inscricao.second) {
                 EXPECT_FALSE(itemAt(page, boxes.destinatario.inscricao.first, boxes.destinatario.inscricao.second));
+            }
         }
     }
 }

@@ -131,8 +131,9 @@ TEST(Routines, FormattingFunctions)
     for (const Case& c : cases) {
         const QVariant got = s.sql.scalar(QString::fromLatin1(c.sql), c.args);
         EXPECT_EQ(got.isNull(), c.expected.isNull()) << c.sql;
-        if (!c.expected.isNull())
+        if (!c.expected.isNull()) {
             EXPECT_EQ(got.toString(), c.expected.toString()) << c.sql;
+        }
     }
 }
 
