@@ -6,6 +6,8 @@
 
 namespace report {
 
+class Report;
+
 // An entry of the report's outline: a group's value and the page where the group begins.
 struct OutlineEntry {
     int level = 0; // 0 for the outermost group
@@ -24,6 +26,8 @@ public:
     virtual void addPage(Page&& page) = 0;
     virtual void endJob() {}
     virtual void abortJob() {}
+    // The report this device is attached to is being destroyed: forget it.
+    virtual void reportDestroyed(Report& report) { (void)report; }
 };
 
 } // namespace report

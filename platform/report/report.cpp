@@ -30,7 +30,12 @@ Report::Report(const QString& name)
 {
 }
 
-Report::~Report() = default;
+Report::~Report()
+{
+    // A viewer may outlive the report it shows; it must not reach back into it.
+    for (Device* device : std::vector<Device*>(devices_))
+        device->reportDestroyed(*this);
+}
 
 QSizeF Report::pageSize() const
 {

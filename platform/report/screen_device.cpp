@@ -32,6 +32,8 @@ void ScreenDevice::abortJob()
     emit finished();
 }
 
+void ScreenDevice::reportDestroyed(Report& report) { emit reportGone(&report); }
+
 void ScreenDevice::setPages(std::vector<Page> pages, std::vector<OutlineEntry> outline)
 {
     emit started();

@@ -19,6 +19,7 @@ public:
     void addPage(Page&& page) override;
     void endJob() override;
     void abortJob() override;
+    void reportDestroyed(Report& report) override;
 
     // Replaces the pages (an archive reopened).
     void setPages(std::vector<Page> pages, std::vector<OutlineEntry> outline = {});
@@ -31,6 +32,7 @@ signals:
     void started();
     void pageAdded(int pageNumber);
     void finished();
+    void reportGone(report::Report* report);
 
 private:
     std::vector<Page> pages_;

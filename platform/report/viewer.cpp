@@ -66,6 +66,10 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent)
             view_->setPage(&device_.pages()[page_ - 1]); // the list may have moved in memory
         setStatus(QStringLiteral("Gerando página %1").arg(count));
     });
+    connect(&device_, &ScreenDevice::reportGone, this, [this](Report* gone) {
+        if (report_ == gone)
+            report_ = nullptr;
+    });
     connect(&device_, &ScreenDevice::finished, this, [this] {
         rebuildOutline();
         if (page_ == 0 && pageCount() > 0)

@@ -181,6 +181,19 @@ TEST(ViewerTest, NavigatesZoomsSearchesAndReportsChanges)
     EXPECT_EQ(viewer.findText("nada disso"), 0);
 }
 
+TEST(ViewerTest, KeepsItsPagesWhenTheReportGoesFirst)
+{
+    Viewer viewer;
+    {
+        SampleReport sample(2, 5);
+        viewer.setReport(&sample.report);
+        sample.report.printToDevices();
+    }
+    EXPECT_EQ(viewer.report(), nullptr);
+    EXPECT_EQ(viewer.pageCount(), 2);
+    viewer.setReport(nullptr); // must not reach the destroyed report
+}
+
 TEST(ViewerTest, ReopensAnArchive)
 {
     testsupport::TempDir dir;
