@@ -59,10 +59,16 @@ TEST_F(DialectConstructs, ExpressionsGiveOracleResults)
         {"TO_CHAR(0.5, 'FM990D99')", "0,5"},
         {"TO_CHAR(12.5)", "12,5"},
         {"TO_CHAR(0.25)", ",25"},
+        {"TO_CHAR(1234.5, '9999.99')", " 1234.50"},  // '.' is a point whatever the session says
         {"TO_CHAR(TO_DATE('2026-02-05 08:09:10', 'YYYY-MM-DD HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS')", "05/02/2026 08:09:10"},
         {"TO_CHAR(TO_DATE('05/02/2026', 'DD/MM/YYYY'), 'DD \"de\" MON YY')", "05 de FEV 26"},
         {"TO_DATE('05/02/2026')", "2026-02-05 00:00:00"},
         {"TO_DATE('05/02/2026 13:45', 'DD/MM/YYYY HH24:MI')", "2026-02-05 13:45:00"},
+        // Two-digit years in this century: 00-49 are 20xx, 50-99 are 19xx.
+        {"TO_DATE('01/01/50', 'DD/MM/RR')", "1950-01-01 00:00:00"},
+        {"TO_DATE('01/01/49', 'DD/MM/RR')", "2049-01-01 00:00:00"},
+        {"TO_DATE('01/01/50')", "1950-01-01 00:00:00"},
+        {"TO_DATE('01/01/49')", "2049-01-01 00:00:00"},
         {"TO_NUMBER('12,5') * 2", "25.0"},
         {"TO_NUMBER('1.234,5', '9G999D9')", "1234.5"},
         {"TRUNC(TO_DATE('05/02/2026 13:45', 'DD/MM/YYYY HH24:MI'))", "2026-02-05 00:00:00"},

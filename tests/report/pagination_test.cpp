@@ -56,38 +56,50 @@ TEST(PaginationTest, HeaderAndFooterOnEveryPageWithPageNumbers)
 
 TEST(PaginationTest, GroupStartsANewPageAndEventsSeeTheRightRows)
 {
-    MemoryPipeline rows = groupedRows(3, 2);
-    Report r;
-    pageSetup(r);
-    r.setPipeline(&rows);
-    Group& g = r.addGroup("byGroup", "GROUP");
-    g.setNewPage(true);
-    g.header().setHeight(8);
-    auto* heading = g.header().add<Label>("heading");
-    heading->setGeometry(0, 0, 60);
-    g.footer().setHeight(6);
-    auto* closing = g.footer().add<Label>("closing");
-    closing->setGeometry(0, 0, 60);
-    r.detail().setHeight(5);
-    r.detail().add<DataField>("name", "NAME")->setGeometry(0, 0, 80);
+    // Without a title, and with a one-line title above the first group: the first group
+    // starts under the title on page 1, never on a page of its own.
+    for (const double titleHeight : {0.0, 6.0}) {
+        SCOPED_TRACE(titleHeight);
+        MemoryPipeline rows = groupedRows(3, 2);
+        Report r;
+        pageSetup(r);
+        if (titleHeight > 0) {
+            r.title().setHeight(titleHeight);
+            r.title().add<Label>("reportTitle", "Título do relatório")->setGeometry(0, 0, 80);
+        }
+        r.setPipeline(&rows);
+        Group& g = r.addGroup("byGroup", "GROUP");
+        g.setNewPage(true);
+        g.header().setHeight(8);
+        auto* heading = g.header().add<Label>("heading");
+        heading->setGeometry(0, 0, 60);
+        g.footer().setHeight(6);
+        auto* closing = g.footer().add<Label>("closing");
+        closing->setGeometry(0, 0, 60);
+        r.detail().setHeight(5);
+        r.detail().add<DataField>("name", "NAME")->setGeometry(0, 0, 80);
 
-    // The header's event sees the group's first row, the footer's its last.
-    g.header().setBeforePrint([&](Band&) { heading->setCaption("head " + rows.value("NAME").toString()); });
-    g.footer().setBeforePrint([&](Band&) { closing->setCaption("foot " + rows.value("NAME").toString()); });
+        // The header's event sees the group's first row, the footer's its last.
+        g.header().setBeforePrint([&](Band&) { heading->setCaption("head " + rows.value("NAME").toString()); });
+        g.footer().setBeforePrint([&](Band&) { closing->setCaption("foot " + rows.value("NAME").toString()); });
 
-    CollectingDevice device;
-    r.printTo(device);
-    ASSERT_EQ(device.pages.size(), 3u);
-    for (int k = 0; k < 3; ++k) {
-        const Page& p = device.pages[k];
-        const QString n = QString::number(k + 1);
-        EXPECT_DOUBLE_EQ(topOf(p, "head item " + n + ".1"), 30.0);
-        EXPECT_DOUBLE_EQ(topOf(p, "foot item " + n + ".2"), 30.0 + 8 + 10);
-        EXPECT_EQ(p.texts().filter("item").size(), 4) << k; // header, two rows, footer
+        CollectingDevice device;
+        r.printTo(device);
+        ASSERT_EQ(device.pages.size(), 3u);
+        for (int k = 0; k < 3; ++k) {
+            const Page& p = device.pages[k];
+            const QString n = QString::number(k + 1);
+            const double top = 30.0 + (k == 0 ? titleHeight : 0.0);
+            EXPECT_DOUBLE_EQ(topOf(p, "head item " + n + ".1"), top);
+            EXPECT_DOUBLE_EQ(topOf(p, "foot item " + n + ".2"), top + 8 + 10);
+            EXPECT_EQ(p.texts().filter("item").size(), 4) << k; // header, two rows, footer
+        }
+        if (titleHeight > 0)
+            EXPECT_DOUBLE_EQ(topOf(device.pages[0], "Título do relatório"), 30.0);
+        ASSERT_EQ(device.outline.size(), 3u);
+        EXPECT_EQ(device.outline[2].text, "3");
+        EXPECT_EQ(device.outline[2].page, 3);
     }
-    ASSERT_EQ(device.outline.size(), 3u);
-    EXPECT_EQ(device.outline[2].text, "3");
-    EXPECT_EQ(device.outline[2].page, 3);
 }
 
 TEST(PaginationTest, KeptTogetherGroupMovesWholeUnlessTallerThanAPage)
