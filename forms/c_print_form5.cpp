@@ -5,16 +5,27 @@
 #include "forms/c_global_form5.h"
 #include "forms/tecla_enter.h"
 #include "forms/u_preview.h"
+#include "forms/u_relatorioexportar.h"
+#include "platform/data/field.h"
+#include "platform/data/query.h"
+#include "platform/report/report.h"
+#include "platform/text/date_format.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/cursor_guard.h"
+#include "platform/ui/launcher.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/application.h"
 #include "platform/ui/tool_bar.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QShowEvent>
 #include <QToolButton>
+
+#include <optional>
 
 TF_Print_Form5* F_Print_Form5 = nullptr;
 
@@ -261,4 +272,202 @@ bool TF_Print_Form5::formKeyDown(QKeyEvent* event)
         return false;
     FormKeyPress(this, key);
     return key.isNull();
+}
+
+// ---- exports ------------------------------------------------------------------------------
+
+namespace {
+
+const char kSobrescrever[] = "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
+const char kExportado[] = "Relatório exportado com sucesso";
+
+// Asks before a file is overwritten; false when the user says No.
+bool podeSobrescrever(const QString& caminho)
+{
+    if (!QFileInfo::exists(caminho))
+        return true;
+    return ui::dialogs().messageBox(ui::MessageKind::Warning, {}, u8(kSobrescrever), ui::Button::Yes | ui::Button::No)
+           != ui::Result::No;
+}
+
+// The default cursor comes back however the export ends.
+struct CursorPadrao {
+    ~CursorPadrao() { ui::dialogs().setCursor(ui::Cursor::Default); }
+};
+
+} // namespace
+
+void TF_Print_Form5::exportar_relatorio(data::Query* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas)
+{
+    Q_UNUSED(NumeroTotalColunas);
+    ui::Application* application = ui::Application::instance();
+    TF_RelatorioExportar* janela =
+        application ? application->create<TF_RelatorioExportar>() : new TF_RelatorioExportar;
+    if (!application)
+        janela->runCreate();
+    F_RelatorioExportar = janela;
+    janela->Q_Registro = Q_Registro;
+    janela->ppRelatorio = ppRelatorio;
+    const auto libera = [application, janela] {
+        if (application) {
+            application->release(janela);
+        } else {
+            janela->runDestroy();
+            janela->deleteLater();
+        }
+    };
+    try {
+        janela->showModal();
+    } catch (...) {
+        libera();
+        throw;
+    }
+    libera();
+}
+
+void TF_Print_Form5::exportar_excel2(data::Query* Q_Registro, const QString& caminho)
+{
+    try {
+        XLS.clearSheet(0);
+        XLS.setFileName(caminho);
+        XLS.addSheet();
+        XLS.setSheetName(0, u8("Relatório"));
+        const std::unique_ptr<workbook::Writer> planilha = XLS.open();
+
+        Q_Registro->first();
+        const int campos = Q_Registro->fieldCount();
+        for (int coluna = 0; coluna < campos; ++coluna)
+            planilha->writeText(0, 0, coluna, Q_Registro->field(coluna).name());
+        int registro = 0;
+        while (!Q_Registro->eof()) {
+            const int linha = registro + 1;
+            for (int coluna = 0; coluna < campos; ++coluna) {
+                const data::Field& campo = Q_Registro->field(coluna);
+                switch (campo.type()) {
+                case data::Field::Type::Float:
+                    planilha->writeNumber(0, linha, coluna, campo.asFloat());
+                    break;
+                case data::Field::Type::Integer:
+                    planilha->writeInteger(0, linha, coluna, campo.asInteger());
+                    break;
+                case data::Field::Type::DateTime:
+                    planilha->writeDateTime(0, linha, coluna, campo.asDateTime());
+                    break;
+                default:
+                    planilha->writeText(0, linha, coluna, campo.displayText());
+                    break;
+                }
+            }
+            Q_Registro->next();
+            ++registro;
+        }
+        planilha->save();
+
+        if (ui::dialogs().messageBox(ui::MessageKind::Question, u8(".:: Processo Concluído ::."),
+                                     u8("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+                                     ui::Button::Yes | ui::Button::No)
+            == ui::Result::Yes)
+            abrir_arquivo(XLS.fileName());
+    } catch (const std::exception& falha) {
+        // The reason goes with the message: "is Office installed?" alone would send the user
+        // after the wrong cause (a folder without permission, a file open elsewhere).
+        ui::dialogs().messageBox(ui::MessageKind::Information, {},
+                                 u8("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
+                                    "Office ou OpenOffice.")
+                                     + QStringLiteral("\r\n\r\n") + ui::messageOf(falha));
+    }
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report* ppRelatorio, const QString& caminho)
+{
+    if (!podeSobrescrever(caminho))
+        return;
+    ppRelatorio->setDeviceType(report::Report::PdfFile);
+    ppRelatorio->setOutputFileName(caminho);
+    ppRelatorio->setShowPrintDialog(false);
+    ppRelatorio->print();
+    ui::dialogs().messageBox(ui::MessageKind::Information, {}, u8(kExportado));
+}
+
+void TF_Print_Form5::exportar_excel(data::Query* Q_Registro, const QString& caminho, int NumeroTotalColunas)
+{
+    if (!podeSobrescrever(caminho))
+        return;
+    workbook::Workbook pasta;
+    pasta.setFileName(caminho);
+    const std::unique_ptr<workbook::Writer> planilha = pasta.open();
+    const int colunas = NumeroTotalColunas == 0 ? Q_Registro->fieldCount() : NumeroTotalColunas;
+
+    Q_Registro->first();
+    {
+        CursorPadrao padrao;
+        ui::dialogs().setCursor(ui::Cursor::SqlWait);
+        int registro = 1;
+        while (!Q_Registro->eof()) {
+            // The header comes with the first record; its row is written whole first, since rows
+            // are streamed in order.
+            for (int i = 1; registro == 1 && i <= colunas; ++i) {
+                const QString nome = Q_Registro->field(i - 1).name();
+                if (planilha->columnWidth(0, i - 1) < nome.size())
+                    planilha->setColumnWidth(0, i - 1, nome.size() + 3);
+                planilha->writeText(0, 0, i - 1, nome);
+            }
+            for (int i = 1; i <= colunas; ++i) {
+                const data::Field& campo = Q_Registro->field(i - 1);
+                const int coluna = i - 1;
+                const QString texto = campo.displayText();
+                if (!campo.isNull() && planilha->columnWidth(0, coluna) < texto.size())
+                    planilha->setColumnWidth(0, coluna, texto.size() + 5);
+                const bool numerico =
+                    campo.type() == data::Field::Type::Float || campo.type() == data::Field::Type::Integer;
+                if (const std::optional<double> numero = text::tryParseNumber(texto))
+                    planilha->writeNumber(0, registro, coluna, numerico ? campo.asFloat() : *numero);
+                else if (const std::optional<QDateTime> data = text::tryParseDateTime(texto))
+                    planilha->writeDateTime(0, registro, coluna,
+                                            campo.type() == data::Field::Type::DateTime ? campo.asDateTime() : *data);
+                else
+                    planilha->writeText(0, registro, coluna, texto);
+            }
+            Q_Registro->next();
+            ++registro;
+        }
+    }
+    planilha->save();
+    ui::dialogs().messageBox(ui::MessageKind::Information, {}, u8(kExportado));
+}
+
+void TF_Print_Form5::abrir_arquivo(const QString& caminho)
+{
+    try {
+        abrir_excel(caminho);
+        return;
+    } catch (const std::exception&) {
+    }
+    try {
+        abrir_openoffice(caminho);
+        return;
+    } catch (const std::exception&) {
+    }
+    ui::dialogs().messageBox(ui::MessageKind::Warning, u8(".:: Advertência ::."),
+                             u8("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
+                                "Verifique se algum destes softwares estão instalado!"));
+}
+
+void TF_Print_Form5::abrir_excel(const QString& caminho)
+{
+    const QString calc = ui::Launcher::findProgram({QStringLiteral("localc"), QStringLiteral("libreoffice"),
+                                                    QStringLiteral("soffice")});
+    if (calc.isEmpty())
+        throw std::runtime_error("LibreOffice Calc is not installed");
+    QStringList argumentos{caminho};
+    if (QFileInfo(calc).fileName() != QStringLiteral("localc"))
+        argumentos.prepend(QStringLiteral("--calc"));
+    if (!ui::Launcher::startProgram(calc, argumentos))
+        throw std::runtime_error("LibreOffice Calc could not be started");
+}
+
+void TF_Print_Form5::abrir_openoffice(const QString& caminho)
+{
+    if (!ui::Launcher::openDocument(caminho))
+        throw std::runtime_error("No application opens the file");
 }

@@ -4,12 +4,16 @@
 #include "platform/ui/click_handler.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "platform/workbook/workbook.h"
 
 #include <QChar>
 
 class QFrame;
 class QToolButton;
 
+namespace data {
+class Query;
+}
 namespace report {
 class Report;
 }
@@ -47,6 +51,7 @@ public:
     lang::Translator siLang_F_Print_Form5;
     QToolButton* B_Exportar;
     QFrame* ToolButton1;
+    workbook::Workbook XLS;
 
     // Published handlers (virtual: a derived form's handler of the same name takes the place).
     virtual void FormCreate(QObject* Sender);
@@ -62,6 +67,23 @@ public:
     // modally, and releases the window afterwards, also when the preview fails.
     void Preview(QObject* Sender, report::Report* Report);
 
+    // Opens the export window for this query (to a workbook) and report (to PDF), modally, and
+    // releases it afterwards. The column count is kept for callers; the workbook gets every
+    // field.
+    void exportar_relatorio(data::Query* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas);
+    // The query's rows to the workbook `caminho` through XLS (overwriting it): the worksheet
+    // "Relatório" with a header row of field names and a row per record, typed cells, then the
+    // question whether to open it. Every failure ends in one information box. Each export on the
+    // same instance appends one more empty worksheet to XLS.
+    void exportar_excel2(data::Query* Q_Registro, const QString& caminho);
+    // The report to the PDF file `caminho`, asking first when it exists (No: nothing happens).
+    // The report keeps the device type "PDFFile", the file name and no print dialog.
+    void exportar_pdf(report::Report* ppRelatorio, const QString& caminho);
+    // The query's rows to the workbook `caminho` as a spreadsheet program would take them:
+    // asks before overwriting, widens columns to their texts, writes numbers, dates and text by
+    // what each field's text reads as, with the wait cursor. Errors reach the caller.
+    void exportar_excel(data::Query* Q_Registro, const QString& caminho, int NumeroTotalColunas);
+
     // True while the guarded handler of Visualiza or Imprime runs.
     bool botaoClicado() const { return BotaoClicado; }
 
@@ -75,6 +97,13 @@ private:
     void ExecutaImprimeFilho(QObject* Sender);
     void executaGuardado(const ui::NotifyEvent& evento, QObject* Sender);
     void traduzCaixasDeMensagem();
+    // Opens a finished file in the user's spreadsheet program: LibreOffice Calc when it is
+    // installed (abrir_excel), else the desktop's default application for the file
+    // (abrir_openoffice), else a warning. The names are those of the automation attempts they
+    // replace.
+    void abrir_arquivo(const QString& caminho);
+    void abrir_excel(const QString& caminho);
+    void abrir_openoffice(const QString& caminho);
 
     bool BotaoClicado = false;
     ui::NotifyEvent EventoVisualizaFilho;

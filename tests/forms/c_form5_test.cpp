@@ -5,7 +5,7 @@
 #include "forms/c_global_form5.h"
 #include "datamodule/u_datamodule_library.h"
 #include "tests/datamodule/fixture/host_db.h"
-#include "tests/forms/forms_output.h"
+#include "tests/forms/fixture.h"
 #include "tests/support/temp_dir.h"
 
 #include "platform/data/data_source.h"
@@ -62,20 +62,11 @@ public:
     }
 };
 
-class BaseFormsTest : public ::testing::Test {
+class BaseFormsTest : public formstest::DbFormsTest {
 protected:
-    testsupport::TempDir dir;
-    spinetest::HostDb db{dir.path()};
-    std::optional<TDataModule_Library> module;
-    ui::Application application;
-    ui::DialogScript script;
-    QStringList reported;
-
     void SetUp() override
     {
-        module.emplace(db.settings());
-        module->DBSync(&db.connection());
-        application.setOnException([this](const std::exception& e) { reported << ui::messageOf(e); });
+        DbFormsTest::SetUp();
         db.run("create table orvel.consulta (codigo number(5), nome varchar2(20))");
         db.run("insert into orvel.consulta values (2, 'BETA')");
         db.run("insert into orvel.consulta values (1, 'GAMA')");

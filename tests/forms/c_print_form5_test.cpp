@@ -4,7 +4,7 @@
 #include "forms/u_preview.h"
 #include "datamodule/u_datamodule_library.h"
 #include "tests/datamodule/fixture/host_db.h"
-#include "tests/forms/forms_output.h"
+#include "tests/forms/fixture.h"
 #include "tests/support/temp_dir.h"
 
 #include "platform/report/label.h"
@@ -250,13 +250,8 @@ TEST(PrintFormLanguage, CaptionsHintsAndMessageBoxesFollowTheDispatcher)
 
 TEST_F(PrintFormTest, PreviewShowsTheReportAndReleasesTheWindowAlsoWhenItFails)
 {
-    report::MemoryPipeline rows;
-    rows.setData({"N"}, {});
-    rows.addRow({1});
-    report::Report report("ppRelatorio");
-    report.setPipeline(&rows);
-    report.detail().setHeight(5);
-    report.detail().add<report::Label>("texto", "Mapa")->setGeometry(10, 0, 30);
+    formstest::SampleReport sample;
+    report::Report& report = sample.report;
     QPointer<TF_Preview> shown;
     script.onModal("F_Preview", [&](QWidget& w) { shown = qobject_cast<TF_Preview*>(&w); });
     form->Preview(form, &report);
