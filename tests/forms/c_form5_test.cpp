@@ -238,6 +238,9 @@ TEST(BaseFormsLook, Screenshots)
     TF_Single_Form5 single;
     single.show();
     ui::saveScreenshot(&single, formstest::outputFile("f_single_form5.png"));
+    TF_Global_Form5 global;
+    global.show();
+    ui::saveScreenshot(&global, formstest::outputFile("f_global_form5.png"));
 }
 
 } // namespace
