@@ -4,7 +4,7 @@
 #include "host/database/sql_script.h"
 #include "host/database/table_writer.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 #include <QCryptographicHash>
 

@@ -1,7 +1,7 @@
 #include "host/database/sql_runner.h"
 
 #include "platform/data/connection.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/dialect/translator.h"
 #include "platform/data/param.h"
 

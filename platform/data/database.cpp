@@ -1,7 +1,7 @@
 #include "platform/data/database.h"
 
 #include "platform/data/connection.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
 #include "platform/data/session.h"
 

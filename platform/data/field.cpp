@@ -1,6 +1,6 @@
 #include "platform/data/field.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
 #include "platform/text/date_format.h"
 #include "platform/text/number_format.h"

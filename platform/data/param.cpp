@@ -1,6 +1,6 @@
 #include "platform/data/param.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 namespace data {
 

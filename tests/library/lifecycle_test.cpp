@@ -1,8 +1,8 @@
 // The library as the host sees it: its exports, what loading creates, DBSync, LibExit and
 // unloading. Each scenario loads the library into a fresh child process (a death test), since a
 // library's load runs once per process.
-#include "library/diagnostics.h"
-#include "library/host_interface.h"
+#include "hostapi/diagnostics.h"
+#include "hostapi/host_interface.h"
 #include "tests/datamodule/fixture/host_db.h"
 #include "tests/support/temp_dir.h"
 
