@@ -6,6 +6,7 @@
 #include "platform/ui/dialog_script.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
@@ -48,7 +49,7 @@ void checkDistinctOutputs(const FreightBillBatch::Request& request)
             continue;
         const QFileInfo info(path);
         const QString canonical = info.canonicalFilePath();
-        const QString key = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+        const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
         if (const char* first = seen.value(key))
             throw FreightBillBatch::BadRequest(
                 QStringLiteral("%1 and %2 name the same file %3").arg(QLatin1String(first), QLatin1String(option), path)

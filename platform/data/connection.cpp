@@ -221,9 +221,9 @@ void Connection::open(OpenMode mode)
     execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"), {});
     // Write-ahead logging: readers never wait for a writer, and a writer only for another writer.
     // The mode stays with the file; a database in memory keeps its own.
-    ResultSet mode;
-    execute(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &mode);
-    const QString journal = mode.rows.isEmpty() ? QString() : mode.rows.first().value(0).toString();
+    ResultSet journalMode;
+    execute(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &journalMode);
+    const QString journal = journalMode.rows.isEmpty() ? QString() : journalMode.rows.first().value(0).toString();
     if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0
         && journal.compare(QLatin1String("memory"), Qt::CaseInsensitive) != 0)
         throw DatabaseError(QStringLiteral("%1: cannot use write-ahead logging (journal mode %2)").arg(path_, journal),
