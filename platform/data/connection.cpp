@@ -220,14 +220,17 @@ void Connection::open(OpenMode mode)
     // A file that is not a database only shows itself on the first read.
     execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"), {});
     // Write-ahead logging: readers never wait for a writer, and a writer only for another writer.
-    // The mode stays with the file; a database in memory keeps its own.
-    ResultSet journalMode;
-    execute(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &journalMode);
-    const QString journal = journalMode.rows.isEmpty() ? QString() : journalMode.rows.first().value(0).toString();
-    if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0
-        && journal.compare(QLatin1String("memory"), Qt::CaseInsensitive) != 0)
-        throw DatabaseError(QStringLiteral("%1: cannot use write-ahead logging (journal mode %2)").arg(path_, journal),
-                            error::Kind::Io);
+    // The mode stays with the file; a database in memory, or one this connection may only read,
+    // keeps its own.
+    if (sqlite3_db_readonly(handle_, "main") != 1) {
+        ResultSet journalMode;
+        execute(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &journalMode);
+        const QString journal = journalMode.rows.isEmpty() ? QString() : journalMode.rows.first().value(0).toString();
+        if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0
+            && journal.compare(QLatin1String("memory"), Qt::CaseInsensitive) != 0)
+            throw DatabaseError(QStringLiteral("%1: cannot use write-ahead logging (journal mode %2)").arg(path_, journal),
+                                error::Kind::Io);
+    }
     dialect::prepareConnection(handle_, settings_);
 }
 
