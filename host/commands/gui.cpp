@@ -89,7 +89,7 @@ int run(const QStringList& args)
         return result;
     } catch (const data::DatabaseError& e) {
         err << "erp-host gui: " << e.message() << '\n';
-        return host::ExitFailure;
+        return host::exitCodeOf(e);
     }
 }
 

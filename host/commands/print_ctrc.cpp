@@ -155,7 +155,7 @@ int run(const QStringList& args)
         return host::ExitUsage;
     } catch (const data::DatabaseError& e) {
         err << "print-ctrc: " << arguments.database << ": " << e.message() << '\n';
-        return host::ExitFailure;
+        return host::exitCodeOf(e);
     } catch (const std::exception& e) {
         err << "print-ctrc: " << e.what() << '\n';
         return host::ExitFailure;

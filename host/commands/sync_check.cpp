@@ -123,7 +123,7 @@ int run(const QStringList& args)
         session.unloadLibrary();
     } catch (const data::DatabaseError& e) {
         err << "erp-host sync-check: " << e.message() << '\n';
-        return host::ExitFailure;
+        return host::exitCodeOf(e);
     }
     return host::ExitOk;
 }

@@ -89,7 +89,7 @@ QVariant Param::engineValue() const
 {
     switch (type_) {
     case Type::Unbound:
-        throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(name_));
+        throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(name_), error::Kind::NotFound);
     case Type::Date:
         return StoredDate::toText(value_.toDate());
     case Type::DateTime:

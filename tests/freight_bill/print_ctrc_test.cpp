@@ -157,6 +157,11 @@ TEST_F(PrintCtrc, RefusesWhatItCannotPrint)
         EXPECT_FALSE(QFile::exists(dir_.file("refused.escp"))) << c.message;
     }
     EXPECT_EQ(run({"--layout", "1", "--bills", "1234"}, dir_.file("missing.db")).exitCode, 2);
+    // A file that holds no database is bad input too, told by the error's kind.
+    writeFile("empty.db", {});
+    const Outcome empty = run({"--layout", "1", "--bills", "1234"}, dir_.file("empty.db"));
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_TRUE(empty.err.contains(QStringLiteral("not a database"))) << empty.err.toStdString();
 }
 
 TEST_F(PrintCtrc, ARefusedRunLeavesEarlierFilesUntouched)
