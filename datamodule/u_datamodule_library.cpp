@@ -1,6 +1,6 @@
 #include "datamodule/u_datamodule_library.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
 #include "platform/text/number_format.h"
 

@@ -14,6 +14,11 @@ void CommandRegistry::add(Command command) { registry().push_back(std::move(comm
 
 const std::vector<Command>& CommandRegistry::all() { return registry(); }
 
+int exitCodeOf(const error::Error& failure)
+{
+    return failure.kind() == error::Kind::NotADatabase ? ExitUsage : ExitFailure;
+}
+
 const Command* CommandRegistry::find(QStringList& args)
 {
     const Command* best = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error/error.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -18,6 +20,10 @@ struct Command {
 
 // Exit codes shared by every command.
 enum ExitCode { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
+
+// The exit code of a failure, by its kind: a file that holds no database is bad input
+// (ExitUsage); anything else is work that failed (ExitFailure).
+int exitCodeOf(const error::Error& failure);
 
 class CommandRegistry {
 public:

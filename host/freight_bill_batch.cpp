@@ -6,7 +6,10 @@
 #include "platform/ui/dialog_script.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
 
 #include <memory>
 
@@ -22,15 +25,37 @@ public:
     int pages = 0;
 };
 
-std::unique_ptr<QFile> openOutput(const QString& path)
+// Each output is written beside its target and renamed into place only when the whole job has
+// succeeded, so a failure or a full disk never leaves an emptied or half-written file.
+std::unique_ptr<QSaveFile> openOutput(const QString& path)
 {
     if (path.isEmpty())
         return nullptr;
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
         throw FreightBillBatch::BadRequest(
             QStringLiteral("cannot write %1: %2").arg(path, file->errorString()).toStdString());
     return file;
+}
+
+// The same file named twice would mix two outputs in one file.
+void checkDistinctOutputs(const FreightBillBatch::Request& request)
+{
+    const std::pair<const char*, QString> outputs[] = {
+        {"--escp", request.escpPath}, {"--items", request.itemsPath}, {"--text", request.textPath}};
+    QHash<QString, const char*> seen;
+    for (const auto& [option, path] : outputs) {
+        if (path.isEmpty())
+            continue;
+        const QFileInfo info(path);
+        const QString canonical = info.canonicalFilePath();
+        const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+        if (const char* first = seen.value(key))
+            throw FreightBillBatch::BadRequest(
+                QStringLiteral("%1 and %2 name the same file %3").arg(QLatin1String(first), QLatin1String(option), path)
+                    .toStdString());
+        seen.insert(key, option);
+    }
 }
 
 QString layoutName(FreightBillWindow::Layout layout)
@@ -69,9 +94,10 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     window.refresh();
     selectBills(window, request);
 
-    std::unique_ptr<QFile> escp = openOutput(request.escpPath);
-    std::unique_ptr<QFile> items = openOutput(request.itemsPath);
-    std::unique_ptr<QFile> text = openOutput(request.textPath);
+    checkDistinctOutputs(request);
+    std::unique_ptr<QSaveFile> escp = openOutput(request.escpPath);
+    std::unique_ptr<QSaveFile> items = openOutput(request.itemsPath);
+    std::unique_ptr<QSaveFile> text = openOutput(request.textPath);
     // Without an ESC/P file the bytes are dropped: a headless run never reaches a real printer.
     QBuffer discard;
     discard.open(QIODevice::WriteOnly);
@@ -93,8 +119,11 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     result.error = HostSession::callExport([&] { window.print(request.layout); });
     result.pages = counter.pages;
     result.messages = script.messageTexts();
-    for (QFile* file : {escp.get(), items.get(), text.get()})
-        if (file && !file->flush())
+    // A failed job leaves the targets as they were (the save files are discarded).
+    if (!result.error.isEmpty())
+        return result;
+    for (QSaveFile* file : {escp.get(), items.get(), text.get()})
+        if (file && !file->commit())
             throw std::runtime_error(QStringLiteral("cannot write %1: %2")
                                          .arg(file->fileName(), file->errorString()).toStdString());
     return result;

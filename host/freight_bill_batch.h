@@ -36,7 +36,7 @@ public:
         QStringList messages;  // messages the print component showed
     };
     // The request cannot be carried out: unknown company or bill, a file that cannot be
-    // written, a layout the library does not export. Nothing was printed.
+    // written or is named twice, a layout the library does not export. Nothing was printed.
     class BadRequest : public std::runtime_error {
     public:
         using std::runtime_error::runtime_error;
@@ -44,7 +44,8 @@ public:
 
     // The session's library must be loaded and bound (DBSync). Raises BadRequest; a failure of
     // the export itself comes back in Result::error, after the job was closed and the list
-    // refreshed.
+    // refreshed. The output files replace their targets only when the export succeeded and
+    // every file was written whole; otherwise the targets are unchanged.
     static Result run(HostSession& session, const Request& request);
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/tdbgrid.h"
+#include "hostapi/tdbgrid.h"
 
 #include <QList>
 #include <QTableView>

@@ -1,7 +1,7 @@
 // The main window's entry for the freight bill window; it needs both print exports.
 #include "host/freight_bill_window.h"
 #include "host/gui_action.h"
-#include "library/host_interface.h"
+#include "hostapi/host_interface.h"
 
 namespace host {
 

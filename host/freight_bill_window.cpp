@@ -1,6 +1,6 @@
 #include "host/freight_bill_window.h"
 
-#include "library/host_interface.h"
+#include "hostapi/host_interface.h"
 
 #include "host/freight_bill_grid.h"
 #include "host/host_session.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/tf_fretes_ctrc.h"
+#include "hostapi/tf_fretes_ctrc.h"
 #include "platform/data/data_source.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"

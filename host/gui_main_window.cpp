@@ -2,7 +2,7 @@
 
 #include "host/gui_action.h"
 #include "host/host_session.h"
-#include "library/host_interface.h"
+#include "hostapi/host_interface.h"
 
 #include "platform/data/database.h"
 #include "platform/data/query.h"

@@ -3,7 +3,7 @@
 #include "host/command.h"
 #include "host/freight_bill_demo.h"
 #include "host/host_session.h"
-#include "library/host_interface.h"
+#include "hostapi/host_interface.h"
 
 #include "platform/data/database.h"
 #include "platform/data/query.h"

@@ -2,8 +2,8 @@
 
 #include "host/default_database.h"
 
-#include "library/diagnostics.h"
-#include "library/host_interface.h"
+#include "hostapi/diagnostics.h"
+#include "hostapi/host_interface.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/database.h"

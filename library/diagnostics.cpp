@@ -1,4 +1,4 @@
-#include "library/diagnostics.h"
+#include "hostapi/diagnostics.h"
 
 #include "json/udedadosparajson.h"
 #include "library/shared_objects.h"

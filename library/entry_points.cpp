@@ -1,6 +1,6 @@
 // The entry points the host calls. Nothing is caught here: an exception raised while an entry
 // point runs goes back to the host's call.
-#include "library/host_interface.h"
+#include "hostapi/host_interface.h"
 #include "library/shared_objects.h"
 
 #include <type_traits>

@@ -1,9 +1,11 @@
 // What happens when the host loads and unloads the library.
 //
-// The start-up is a static object of the last file linked into the library (see
-// CMakeLists.txt): it is built after every other static object of the library, so the units
-// start with their statics in place, and it is destroyed before any of them, both when the host
-// unloads the library and when the process ends with the library still loaded.
+// The start-up is a static object with the first initialisation priority a program may use, so
+// it runs before every other static initialiser of the library, whatever order the linker put
+// the object files in. What the load reaches is therefore built on first use (the units'
+// registries, the shared objects) or is constant data, never a namespace-scope object of
+// another file. For the same reason it is destroyed after the library's other static objects:
+// the unload touches only what is never destroyed (the units' registries) or plain pointers.
 #include "library/shared_objects.h"
 #include "library/unit_initialization.h"
 
@@ -35,6 +37,6 @@ public:
     LibraryLifetime& operator=(const LibraryLifetime&) = delete;
 };
 
-const LibraryLifetime lifetime;
+const LibraryLifetime lifetime __attribute__((init_priority(101)));
 
 } // namespace

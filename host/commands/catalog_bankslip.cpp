@@ -1,7 +1,7 @@
 // erp-host catalog bankslip: prints the bank-slip field map that the library builds at load.
 #include "host/command.h"
 #include "host/library_loader.h"
-#include "library/diagnostics.h"
+#include "hostapi/diagnostics.h"
 
 #include <QTextStream>
 

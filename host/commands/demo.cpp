@@ -7,7 +7,7 @@
 #include "host/host_sequence.h"
 
 #include "platform/data/connection.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,12 +4,13 @@
 #include "host/gui_main_window.h"
 #include "host/host_session.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -19,6 +20,17 @@ struct Arguments {
     int company = 1;
     int language = 1;
 };
+
+// A whole number within [low, high]; out of range is refused, never cut to fit.
+bool inRange(const QString& value, int low, int high, int& number)
+{
+    bool ok = false;
+    const qint64 parsed = value.trimmed().toLongLong(&ok);
+    if (!ok || parsed < low || parsed > high)
+        return false;
+    number = int(parsed);
+    return true;
+}
 
 std::optional<Arguments> parse(const QStringList& args, QString& error)
 {
@@ -34,9 +46,9 @@ std::optional<Arguments> parse(const QStringList& args, QString& error)
         if (arg == QLatin1String("--db"))
             parsed.database = value;
         else if (arg == QLatin1String("--company"))
-            parsed.company = value.toInt(&ok);
+            ok = inRange(value, 1, std::numeric_limits<qint32>::max(), parsed.company);
         else if (arg == QLatin1String("--language"))
-            parsed.language = value.toInt(&ok);
+            ok = inRange(value, 1, 3, parsed.language);
         else
             ok = false;
         if (!ok) {
@@ -77,7 +89,7 @@ int run(const QStringList& args)
         return result;
     } catch (const data::DatabaseError& e) {
         err << "erp-host gui: " << e.message() << '\n';
-        return host::ExitFailure;
+        return host::exitCodeOf(e);
     }
 }
 

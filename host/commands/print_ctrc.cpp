@@ -5,12 +5,13 @@
 #include "host/freight_bill_batch.h"
 #include "host/host_session.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 #include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -44,6 +45,16 @@ qint64 parseNumber(const QString& option, const QString& value)
     return number;
 }
 
+// A company code: a whole number from 1 to the largest the column holds, never cut to fit.
+int parseCompany(const QString& option, const QString& value)
+{
+    const qint64 number = parseNumber(option, value);
+    if (number < 1 || number > std::numeric_limits<qint32>::max())
+        throw UsageError(QStringLiteral("%1: company out of range (1 to %2): %3")
+                             .arg(option).arg(std::numeric_limits<qint32>::max()).arg(value));
+    return int(number);
+}
+
 QList<qint64> parseBills(const QString& value)
 {
     QList<qint64> bills;
@@ -72,7 +83,7 @@ Arguments parse(const QStringList& args)
         } else if (option == QLatin1String("--db")) {
             parsed.database = value;
         } else if (option == QLatin1String("--company")) {
-            parsed.request.company = int(parseNumber(option, value));
+            parsed.request.company = parseCompany(option, value);
         } else if (option == QLatin1String("--from")) {
             parsed.request.from = parseDate(option, value);
         } else if (option == QLatin1String("--to")) {
@@ -144,7 +155,7 @@ int run(const QStringList& args)
         return host::ExitUsage;
     } catch (const data::DatabaseError& e) {
         err << "print-ctrc: " << arguments.database << ": " << e.message() << '\n';
-        return host::ExitFailure;
+        return host::exitCodeOf(e);
     } catch (const std::exception& e) {
         err << "print-ctrc: " << e.what() << '\n';
         return host::ExitFailure;

@@ -4,13 +4,15 @@
 #include "host/default_database.h"
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/deployment_settings.h"
+#include "platform/data/dialect/tokenizer.h"
 #include "platform/data/query.h"
 #include "platform/text/date_format.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <optional>
@@ -21,6 +23,14 @@ struct Arguments {
     QString database;
     QStringList statements;
 };
+
+// "--name" or "--name=value" on one line. Anything else that starts with "--" is a statement
+// opening with a comment ("-- totals\nSELECT ...").
+bool looksLikeOption(const QString& arg)
+{
+    static const QRegularExpression option(QStringLiteral("^--[A-Za-z][A-Za-z0-9-]*(=[^\n]*)?$"));
+    return option.match(arg).hasMatch();
+}
 
 // The arguments, or an error message for the user.
 std::optional<Arguments> parse(const QStringList& args, QString& error)
@@ -39,7 +49,7 @@ std::optional<Arguments> parse(const QStringList& args, QString& error)
         } else if (arg == QLatin1String("--")) {
             parsed.statements << args.mid(i + 1);
             break;
-        } else if (arg.startsWith(QLatin1String("--"))) {
+        } else if (looksLikeOption(arg)) {
             error = QStringLiteral("unknown option: %1").arg(arg);
             return std::nullopt;
         } else {
@@ -67,7 +77,9 @@ QString checkDatabaseFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read the database file %1: %2").arg(path, file.errorString());
     const QByteArray header = file.read(16);
-    if (!header.isEmpty() && header != QByteArray("SQLite format 3\0", 16))
+    if (header.isEmpty())
+        return QStringLiteral("empty file, not a database: %1").arg(path);
+    if (header != QByteArray("SQLite format 3\0", 16))
         return QStringLiteral("not an SQLite database: %1").arg(path);
     return {};
 }
@@ -75,26 +87,39 @@ QString checkDatabaseFile(const QString& path)
 // A statement that reads rows: its first word, after blanks, comments and parentheses.
 bool isQuery(const QString& statement)
 {
-    qsizetype i = 0;
-    const qsizetype n = statement.size();
-    while (i < n) {
-        if (statement.at(i).isSpace() || statement.at(i) == u'(') {
-            ++i;
-        } else if (statement.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype end = statement.indexOf(u'\n', i);
-            i = end < 0 ? n : end + 1;
-        } else if (statement.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = statement.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else {
+    for (const data::dialect::Token& token : data::dialect::Tokenizer::tokenize(statement)) {
+        if (!token.significant() || token.isSymbol("("))
+            continue;
+        return token.isWord("SELECT") || token.isWord("WITH");
+    }
+    return false;
+}
+
+// One row stays one line: a backslash, tab, line break or carriage return inside a value is
+// written as \\, \t, \n or \r.
+QString escaped(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+            out += QLatin1String("\\\\");
             break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
         }
     }
-    qsizetype end = i;
-    while (end < n && statement.at(end).isLetter())
-        ++end;
-    const QString word = statement.mid(i, end - i).toUpper();
-    return word == QLatin1String("SELECT") || word == QLatin1String("WITH");
+    return out;
 }
 
 QString cellText(const QVariant& value)
@@ -107,13 +132,16 @@ QString cellText(const QVariant& value)
     case QMetaType::QByteArray:
         return QStringLiteral("(BLOB %1 bytes)").arg(value.toByteArray().size());
     default:
-        return value.toString();
+        return escaped(value.toString());
     }
 }
 
 void printRows(data::Query& query, QTextStream& out)
 {
-    out << query.fieldNames().join(u'\t') << '\n';
+    QStringList names;
+    for (const QString& name : query.fieldNames())
+        names << escaped(name);
+    out << names.join(u'\t') << '\n';
     for (query.first(); !query.eof(); query.next()) {
         QStringList cells;
         for (int c = 0; c < query.fieldCount(); ++c)

@@ -6,12 +6,13 @@
 #include "host/host_session.h"
 
 #include "platform/data/database.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
 
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -20,6 +21,27 @@ struct Arguments {
     QString database;
     QList<host::HostParameter> parameters;
 };
+
+// The parameters the library reads as numbers take only values it can hold: a language 1 to 3
+// and a company code from 1. Anything else is refused here rather than cut by the library.
+QString outOfRange(const QString& name, const QString& value)
+{
+    struct Bounds {
+        const char* name;
+        qint64 low;
+        qint64 high;
+    };
+    static constexpr Bounds bounds[] = {{"LANGUAGE", 1, 3}, {"DEFAULT COMPANY", 1, std::numeric_limits<qint32>::max()}};
+    for (const Bounds& b : bounds) {
+        if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) != 0)
+            continue;
+        bool ok = false;
+        const qint64 number = value.trimmed().toLongLong(&ok);
+        if (!ok || number < b.low || number > b.high)
+            return QStringLiteral("--param %1: a whole number from %2 to %3, not %4").arg(name).arg(b.low).arg(b.high).arg(value);
+    }
+    return {};
+}
 
 std::optional<Arguments> parse(const QStringList& args, QString& error)
 {
@@ -40,7 +62,13 @@ std::optional<Arguments> parse(const QStringList& args, QString& error)
                 error = QStringLiteral("--param needs NAME=VALUE: %1").arg(assignment);
                 return std::nullopt;
             }
-            parsed.parameters.append({assignment.left(eq), assignment.mid(eq + 1)});
+            const QString name = assignment.left(eq);
+            const QString value = assignment.mid(eq + 1);
+            if (const QString why = outOfRange(name, value); !why.isEmpty()) {
+                error = why;
+                return std::nullopt;
+            }
+            parsed.parameters.append({name, value});
         } else {
             error = QStringLiteral("unknown argument: %1").arg(arg);
             return std::nullopt;
@@ -95,7 +123,7 @@ int run(const QStringList& args)
         session.unloadLibrary();
     } catch (const data::DatabaseError& e) {
         err << "erp-host sync-check: " << e.message() << '\n';
-        return host::ExitFailure;
+        return host::exitCodeOf(e);
     }
     return host::ExitOk;
 }

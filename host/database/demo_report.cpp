@@ -3,6 +3,7 @@
 #include "host/database/sql_runner.h"
 
 #include "platform/data/connection.h"
+#include "platform/data/stored_date.h"
 
 #include <QDateTime>
 #include <QTextStream>
@@ -33,7 +34,7 @@ const char* const mainTables[][2] = {
 
 QString shortDate(const QVariant& stored)
 {
-    const QDateTime value = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime value = data::StoredDate::fromText(stored.toString());
     return value.isValid() ? value.toString(QStringLiteral("dd/MM/yyyy")) : stored.toString();
 }
 

@@ -2,7 +2,7 @@
 
 #include "host/database/database_creator.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace hostdb {
@@ -18,18 +19,6 @@ namespace hostdb {
 namespace {
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// Creates the file with mode 0600 when missing, so that the password is never readable by
-// others, not even for a moment.
-void createPrivate(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        throw std::runtime_error(("cannot write " + path).toStdString());
-    ::fchmod(fd, S_IRUSR | S_IWUSR);
-    ::close(fd);
-}
 
 } // namespace
 
@@ -53,12 +42,27 @@ QString RolePassword::generate()
     return password;
 }
 
-void RolePassword::store(const QString& databasePath, const QString& password)
+QString RolePassword::stage(const QString& databasePath, const QString& password)
 {
     const QString path = iniPathFor(databasePath);
-    createPrivate(path);
-    {
-        QSettings ini(path, QSettings::IniFormat);
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile())
+        throw std::runtime_error(("cannot write " + path + ": not a regular file").toStdString());
+    QByteArray pattern = QFile::encodeName(existing.absolutePath() + QStringLiteral("/.") + existing.fileName()
+                                           + QStringLiteral(".XXXXXX"));
+    // mkstemp creates the file with mode 0600: the password is never readable by others.
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error(("cannot write beside " + path).toStdString());
+    ::close(fd);
+    const QString staged = QFile::decodeName(pattern);
+    try {
+        if (existing.exists()) {
+            QFile::remove(staged);
+            if (!QFile::copy(path, staged) || !QFile::setPermissions(staged, ownerOnly))
+                throw std::runtime_error(("cannot copy " + path).toStdString());
+        }
+        QSettings ini(staged, QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("Database"));
         if (ini.value(QStringLiteral("ServerName")).toString().isEmpty())
             ini.setValue(QStringLiteral("ServerName"), QFileInfo(databasePath).fileName());
@@ -66,10 +70,28 @@ void RolePassword::store(const QString& databasePath, const QString& password)
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)
-            throw std::runtime_error(("cannot write " + path).toStdString());
+            throw std::runtime_error(("cannot write " + staged).toStdString());
+        if (!QFile::setPermissions(staged, ownerOnly))
+            throw std::runtime_error(("cannot restrict the permissions of " + staged).toStdString());
+    } catch (...) {
+        QFile::remove(staged);
+        throw;
     }
-    if (!QFile::setPermissions(path, ownerOnly))
-        throw std::runtime_error(("cannot restrict the permissions of " + path).toStdString());
+    return staged;
+}
+
+void RolePassword::commit(const QString& staged, const QString& databasePath)
+{
+    const QString path = iniPathFor(databasePath);
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(staged);
+        throw std::runtime_error(("cannot write " + path).toStdString());
+    }
+}
+
+void RolePassword::store(const QString& databasePath, const QString& password)
+{
+    commit(stage(databasePath, password), databasePath);
 }
 
 } // namespace hostdb

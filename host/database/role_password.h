@@ -17,6 +17,11 @@ public:
     // Writes the password (and the database file, when the INI names none) into "<db>.ini",
     // keeping its other settings; the file ends with mode 0600. Raises std::runtime_error.
     static void store(const QString& databasePath, const QString& password);
+    // store() in two steps: stage() writes the new INI beside "<db>.ini" (mode 0600 from the
+    // start) and returns its name; commit() renames it into place. Between them nothing visible
+    // has changed, so a caller can stage, put its database in place, then commit.
+    static QString stage(const QString& databasePath, const QString& password);
+    static void commit(const QString& staged, const QString& databasePath);
 };
 
 } // namespace hostdb

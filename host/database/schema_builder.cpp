@@ -4,7 +4,8 @@
 #include "host/database/sql_script.h"
 #include "host/database/table_writer.h"
 
-#include "platform/data/database_error.h"
+#include "platform/crypto/password_hash.h"
+#include "platform/error/database_error.h"
 
 #include <QCryptographicHash>
 
@@ -88,8 +89,10 @@ void SchemaBuilder::loadErrorMessages()
 
 QString SchemaBuilder::passwordHash(const QString& password)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
+    // The dialect hands the role check the SHA-256 of the password (the password itself never
+    // enters a statement's text); what the database keeps is a salted PBKDF2 of that.
+    const QByteArray sent = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return crypto::PasswordHash::create(sent);
 }
 
 } // namespace hostdb

@@ -25,7 +25,8 @@ public:
     // The texts users read for the engine's raw error messages.
     void loadErrorMessages();
 
-    // Lower-case hex SHA-256 of the UTF-8 text.
+    // The role's check value: a salted PBKDF2-HMAC-SHA256 (crypto::PasswordHash), new salt
+    // each time.
     static QString passwordHash(const QString& password);
 
 private:

@@ -1,9 +1,9 @@
 #include "host/database/sql_runner.h"
 
 #include "platform/data/connection.h"
-#include "platform/data/database_error.h"
-#include "platform/data/dialect/translator.h"
-#include "platform/data/param.h"
+#include "platform/data/statement_runner.h"
+#include "platform/data/stored_date.h"
+#include "platform/error/database_error.h"
 
 namespace hostdb {
 
@@ -13,43 +13,21 @@ QVariant namedValue(const QVariantHash& values, const QString& name)
 {
     const auto found = values.constFind(name);
     if (found != values.constEnd())
-        return SqlRunner::engineValue(*found);
+        return data::StoredDate::engineValue(*found);
     // Parameter names are matched without regard to case, as the data layer does.
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return SqlRunner::engineValue(*it);
-    throw data::DatabaseError(QStringLiteral("No value for parameter :%1").arg(name));
+            return data::StoredDate::engineValue(*it);
+    throw data::DatabaseError(QStringLiteral("No value for parameter :%1").arg(name), error::Kind::NotFound);
 }
 
 } // namespace
 
-QVariant SqlRunner::engineValue(const QVariant& value)
-{
-    if (value.isNull())
-        return {};
-    const int type = value.typeId();
-    if (type != QMetaType::QDate && type != QMetaType::QDateTime)
-        return value;
-    data::Param param(QStringLiteral("v"));
-    param.setValue(value);
-    return param.engineValue();
-}
-
 std::int64_t SqlRunner::run(const QString& oracleSql, const QVariantHash& namedValues,
                             data::ResultSet* rows)
 {
-    std::int64_t changed = 0;
-    for (const data::dialect::Statement& statement : data::dialect::translate(oracleSql)) {
-        QVariantList values;
-        values.reserve(statement.parameters.size());
-        for (const QString& name : statement.parameters)
-            values << namedValue(namedValues, name);
-        data::ResultSet result;
-        changed += connection_.execute(statement.sql, values, rows ? &result : nullptr);
-        if (rows && !result.columns.isEmpty())
-            *rows = std::move(result);
-    }
-    return changed;
+    return data::StatementRunner::run(
+        connection_, oracleSql, [&](const QString& name) { return namedValue(namedValues, name); }, rows);
 }
 
 std::int64_t SqlRunner::run(const QString& oracleSql, const QVariantList& values,

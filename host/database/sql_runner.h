@@ -12,9 +12,8 @@ struct ResultSet;
 
 namespace hostdb {
 
-// Runs Oracle SQL on one open connection through the dialect: each text is translated (once,
-// the dialect caches translations) and its statements run in order. Values are given by
-// position for the parameters :1, :2, ... or by name.
+// Runs Oracle SQL on one open connection through the data layer's statement runner (the same
+// path as data::Query). Values are given by position for the parameters :1, :2, ... or by name.
 class SqlRunner {
 public:
     explicit SqlRunner(data::Connection& connection) : connection_(connection) {}
@@ -22,8 +21,8 @@ public:
     data::Connection& connection() const { return connection_; }
 
     // Values for ":1", ":2", ... (index 0 is ":1"); dates (QDate, QDateTime) go to the engine as
-    // the data layer stores them. Returns the rows changed by all statements together; the rows
-    // of the last statement that returned columns go to rows.
+    // the data layer stores them (data::StoredDate). Returns the rows changed by all statements
+    // together; the rows of the last statement go to rows.
     std::int64_t run(const QString& oracleSql, const QVariantList& values = {},
                      data::ResultSet* rows = nullptr);
     std::int64_t run(const QString& oracleSql, const QVariantHash& namedValues,
@@ -31,10 +30,6 @@ public:
 
     // First column of the first row of a query, null when it returns no row.
     QVariant scalar(const QString& oracleSql, const QVariantList& values = {});
-
-    // A value as the engine receives it: dates (QDate, QDateTime) in the data layer's stored
-    // form, everything else unchanged.
-    static QVariant engineValue(const QVariant& value);
 
     // BEGIN / COMMIT / ROLLBACK of the connection's transaction.
     void begin();

@@ -1,65 +1,13 @@
 #include "host/database/sql_script.h"
 
+#include "platform/data/dialect/tokenizer.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
 #include <stdexcept>
 
 namespace hostdb {
-
-namespace {
-
-// Length of the literal, quoted identifier or comment starting at i, or 0 when none starts there.
-qsizetype skippedLength(const QString& text, qsizetype i)
-{
-    const QChar c = text.at(i);
-    const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-    if (c == u'\'' || c == u'"') {
-        qsizetype j = i + 1;
-        while (j < text.size()) {
-            if (text.at(j) == c) {
-                // A doubled quote stands for itself inside the literal.
-                if (j + 1 < text.size() && text.at(j + 1) == c) {
-                    j += 2;
-                    continue;
-                }
-                return j + 1 - i;
-            }
-            ++j;
-        }
-        return text.size() - i;
-    }
-    if (c == u'-' && next == u'-') {
-        const qsizetype end = text.indexOf(u'\n', i);
-        return (end < 0 ? text.size() : end) - i;
-    }
-    if (c == u'/' && next == u'*') {
-        const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-        return (end < 0 ? text.size() : end + 2) - i;
-    }
-    return 0;
-}
-
-// True when the piece holds something besides blanks and comments.
-bool hasCode(const QString& piece)
-{
-    for (qsizetype i = 0; i < piece.size();) {
-        const QChar c = piece.at(i);
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        const bool quote = c == u'\'' || c == u'"';
-        if (const qsizetype skip = quote ? 0 : skippedLength(piece, i)) {
-            i += skip;
-            continue;
-        }
-        return true;
-    }
-    return false;
-}
-
-} // namespace
 
 QString SqlScript::resource(const QString& path)
 {
@@ -71,25 +19,26 @@ QString SqlScript::resource(const QString& path)
 
 QStringList SqlScript::statements(const QString& script)
 {
+    // The dialect's tokenizer knows literals, quoted names and comments: a ';' inside them
+    // splits nothing.
     QStringList result;
-    qsizetype start = 0;
-    auto flush = [&](qsizetype end) {
-        const QString piece = script.mid(start, end - start).trimmed();
-        if (hasCode(piece))
-            result << piece;
+    QString piece;
+    bool hasCode = false;
+    auto flush = [&] {
+        if (hasCode)
+            result << piece.trimmed();
+        piece.clear();
+        hasCode = false;
     };
-    for (qsizetype i = 0; i < script.size();) {
-        if (const qsizetype skip = skippedLength(script, i)) {
-            i += skip;
+    for (const data::dialect::Token& token : data::dialect::Tokenizer::tokenize(script)) {
+        if (token.isSymbol(";")) {
+            flush();
             continue;
         }
-        if (script.at(i) == u';') {
-            flush(i);
-            start = i + 1;
-        }
-        ++i;
+        piece += token.text;
+        hasCode = hasCode || token.significant();
     }
-    flush(script.size());
+    flush();
     return result;
 }
 

@@ -3,7 +3,8 @@
 #include "host/database/sql_runner.h"
 
 #include "platform/data/connection.h"
-#include "platform/data/database_error.h"
+#include "platform/data/stored_date.h"
+#include "platform/error/database_error.h"
 #include "platform/data/dialect/translator.h"
 
 #include <sqlite3.h>
@@ -106,7 +107,7 @@ void TableWriter::add(const QVariantList& row)
     QVariantList converted;
     converted.reserve(row.size());
     for (const QVariant& value : row)
-        converted << SqlRunner::engineValue(value);
+        converted << data::StoredDate::engineValue(value);
     for (const Step& step : steps_)
         run(step, converted);
     ++count_;

@@ -1,6 +1,6 @@
 #include "platform/data/connection.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/session.h"
 
@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
 
 namespace data {
@@ -40,6 +41,39 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
 }
 
 QString engineMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+std::atomic<int> busyTimeoutSetting{-1};
+
+int busyTimeoutFromEnvironment()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ERP_BUSY_TIMEOUT", &ok);
+    return ok && ms >= 0 ? ms : Connection::kDefaultBusyTimeoutMs;
+}
+
+// The engine's error as a DatabaseError with its kind and extended code. A locked database names
+// the file and how long this connection waited, so that the user knows which file is in use.
+DatabaseError engineError(sqlite3* db, const QString& path)
+{
+    const int code = sqlite3_extended_errcode(db);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DatabaseError(QStringLiteral("database is locked: %1 is in use by another connection "
+                                            "(waited %2 ms)").arg(path).arg(Connection::busyTimeout()),
+                             error::Kind::Busy, code);
+    case SQLITE_NOTADB:
+        return DatabaseError(engineMessage(db),
+                             error::Kind::NotADatabase, code);
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+        return DatabaseError(engineMessage(db), error::Kind::Io, code);
+    default:
+        return DatabaseError(engineMessage(db), error::Kind::Failed, code);
+    }
+}
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -80,7 +114,7 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value
         }
     }
     if (rc != SQLITE_OK)
-        throw DatabaseError(engineMessage(db));
+        throw DatabaseError(engineMessage(db), error::Kind::Failed, sqlite3_extended_errcode(db));
 }
 
 QVariant columnValue(sqlite3_stmt* stmt, int column)
@@ -143,6 +177,18 @@ Connection::~Connection()
     release();
 }
 
+int Connection::busyTimeout()
+{
+    int ms = busyTimeoutSetting.load();
+    if (ms < 0) {
+        ms = busyTimeoutFromEnvironment();
+        busyTimeoutSetting.store(ms);
+    }
+    return ms;
+}
+
+void Connection::setBusyTimeout(int ms) { busyTimeoutSetting.store(ms < 0 ? kDefaultBusyTimeoutMs : ms); }
+
 Connection* Connection::fromHandle(const void* handle)
 {
     if (!handle || !liveConnections().contains(handle))
@@ -153,21 +199,38 @@ Connection* Connection::fromHandle(const void* handle)
 void Connection::open(OpenMode mode)
 {
     if (path_.isEmpty())
-        throw DatabaseError(QStringLiteral("Database file name missing"));
+        throw DatabaseError(QStringLiteral("Database file name missing"), error::Kind::NotFound);
     const QFileInfo file(path_);
     if (mode == OpenMode::Existing && !file.isFile())
-        throw DatabaseError(QStringLiteral("Database file not found: %1").arg(path_));
+        throw DatabaseError(QStringLiteral("Database file not found: %1").arg(path_), error::Kind::NotFound);
+    // SQLite takes an empty file for an empty database; an existing database is never empty.
+    if (mode == OpenMode::Existing && file.size() == 0)
+        throw DatabaseError(QStringLiteral("%1 is empty: not a database").arg(path_), error::Kind::NotADatabase);
     qtDatabase_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
     if (!qtDatabase_.isValid())
         throw DatabaseError(QStringLiteral("The SQLite driver of Qt SQL is not available"));
     qtDatabase_.setDatabaseName(path_);
     if (!qtDatabase_.open())
-        throw DatabaseError(qtDatabase_.lastError().text());
+        throw DatabaseError(qtDatabase_.lastError().text(), error::Kind::Io);
     handle_ = sqliteHandle(qtDatabase_);
     if (!handle_)
         throw DatabaseError(QStringLiteral("The database driver gave no SQLite handle"));
+    // Our own wait for a writer on another connection, not whatever the driver defaults to.
+    sqlite3_busy_timeout(handle_, busyTimeout());
     // A file that is not a database only shows itself on the first read.
     execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"), {});
+    // Write-ahead logging: readers never wait for a writer, and a writer only for another writer.
+    // The mode stays with the file; a database in memory, or one this connection may only read,
+    // keeps its own.
+    if (sqlite3_db_readonly(handle_, "main") != 1) {
+        ResultSet journalMode;
+        execute(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &journalMode);
+        const QString journal = journalMode.rows.isEmpty() ? QString() : journalMode.rows.first().value(0).toString();
+        if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0
+            && journal.compare(QLatin1String("memory"), Qt::CaseInsensitive) != 0)
+            throw DatabaseError(QStringLiteral("%1: cannot use write-ahead logging (journal mode %2)").arg(path_, journal),
+                                error::Kind::Io);
+    }
     dialect::prepareConnection(handle_, settings_);
 }
 
@@ -183,11 +246,11 @@ void Connection::release()
 std::int64_t Connection::execute(const QString& sql, const QVariantList& values, ResultSet* rows)
 {
     if (!handle_)
-        throw DatabaseError(QStringLiteral("Connection is closed"));
+        throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
     sqlite3_stmt* raw = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(handle_, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
-        throw DatabaseError(engineMessage(handle_));
+        throw engineError(handle_, path_);
     if (!raw) // only blanks or a comment: nothing to run
         return 0;
     StatementPtr stmt(raw);
@@ -208,7 +271,7 @@ std::int64_t Connection::execute(const QString& sql, const QVariantList& values,
         rows->rows << row;
     }
     if (rc != SQLITE_DONE)
-        throw DatabaseError(engineMessage(handle_));
+        throw engineError(handle_, path_);
     // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE across other kinds of
     // statement; the total only moves when this statement changed rows.
     return sqlite3_total_changes64(handle_) == totalBefore ? 0 : sqlite3_changes64(handle_);

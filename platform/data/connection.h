@@ -29,8 +29,8 @@ class Connection {
 public:
     enum class OpenMode { Existing, Create };
 
-    // Raises DatabaseError when the file is missing (OpenMode::Existing), cannot be opened, or
-    // the connection cannot be prepared.
+    // Raises DatabaseError when the file is missing or empty (OpenMode::Existing), cannot be
+    // opened, or the connection cannot be prepared. Every connection uses write-ahead logging.
     Connection(const QString& path, const dialect::ConnectionSettings& settings,
                OpenMode mode = OpenMode::Existing);
     Connection(const QString& path, const dialect::ConnectionSettings& settings, OpenMode mode, Session& session);
@@ -39,6 +39,13 @@ public:
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+
+    // How long a statement waits for another connection's lock before it fails with a Busy
+    // error naming the file: $ERP_BUSY_TIMEOUT (milliseconds) when set, else 5 s. Applies to
+    // connections opened afterwards.
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+    static int busyTimeout();
+    static void setBusyTimeout(int ms); // a negative value restores the default
 
     // The live connection at this address, or null when the address is not one (a stale or
     // foreign pointer is never dereferenced).

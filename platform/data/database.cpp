@@ -1,7 +1,7 @@
 #include "platform/data/database.h"
 
 #include "platform/data/connection.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
 #include "platform/data/session.h"
 
@@ -31,7 +31,7 @@ Database::~Database()
 void Database::setParams(const QStringList& lines)
 {
     if (adopted_ || connected())
-        throw DatabaseError(kOpenDatabase);
+        throw DatabaseError(kOpenDatabase, error::Kind::InvalidState);
     params_ = lines;
 }
 
@@ -49,12 +49,12 @@ QString Database::paramValue(const QString& name) const
 void Database::attach(const void* handle)
 {
     if (!handle)
-        throw DatabaseError(QStringLiteral("Invalid database handle"));
+        throw DatabaseError(QStringLiteral("Invalid database handle"), error::Kind::InvalidValue);
     Connection* connection = Connection::fromHandle(handle);
     if (!connection)
-        throw DatabaseError(QStringLiteral("Invalid database handle"));
+        throw DatabaseError(QStringLiteral("Invalid database handle"), error::Kind::InvalidValue);
     if (&connection->session() != session_)
-        throw DatabaseError(QStringLiteral("Database handle owned by a different session"));
+        throw DatabaseError(QStringLiteral("Database handle owned by a different session"), error::Kind::InvalidValue);
     close();
     adopted_ = connection;
 }
@@ -92,7 +92,7 @@ Connection& Database::connectionForQuery()
     if (adopted_) {
         if (Connection* connection = Connection::fromHandle(adopted_))
             return *connection;
-        throw DatabaseError(QStringLiteral("Invalid database handle"));
+        throw DatabaseError(QStringLiteral("Invalid database handle"), error::Kind::InvalidValue);
     }
     open();
     return *own_;

@@ -1,6 +1,8 @@
 #include "platform/data/field.h"
 
-#include "platform/data/database_error.h"
+#include "platform/data/stored_date.h"
+
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
 #include "platform/text/date_format.h"
 #include "platform/text/number_format.h"
@@ -109,11 +111,8 @@ QDateTime Field::asDateTime() const
         return v.toDateTime();
     if (isText(v)) {
         const QString value = v.toString().trimmed();
-        for (const QString& iso : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd")}) {
-            const QDateTime parsed = QDateTime::fromString(value, iso);
-            if (parsed.isValid())
-                return parsed;
-        }
+        if (const QDateTime stored = StoredDate::fromText(value); stored.isValid())
+            return stored;
         if (const std::optional<QDateTime> regional = text::tryParseDateTime(value))
             return *regional;
     }

@@ -1,12 +1,9 @@
 #include "platform/data/param.h"
 
-#include "platform/data/database_error.h"
+#include "platform/data/stored_date.h"
+#include "platform/error/database_error.h"
 
 namespace data {
-
-namespace {
-const QString kIsoDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-} // namespace
 
 void Param::setAsString(const QString& value)
 {
@@ -92,11 +89,11 @@ QVariant Param::engineValue() const
 {
     switch (type_) {
     case Type::Unbound:
-        throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(name_));
+        throw DatabaseError(QStringLiteral("No value for parameter '%1'").arg(name_), error::Kind::NotFound);
     case Type::Date:
-        return QDateTime(value_.toDate(), QTime(0, 0)).toString(kIsoDateTime);
+        return StoredDate::toText(value_.toDate());
     case Type::DateTime:
-        return value_.toDateTime().toString(kIsoDateTime);
+        return StoredDate::toText(value_.toDateTime());
     default:
         return value_;
     }

@@ -3,8 +3,10 @@
 #include "platform/data/connection.h"
 #include "platform/data/data_source.h"
 #include "platform/data/database.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/dialect/translator.h"
+#include "platform/data/statement_runner.h"
+#include "platform/data/stored_date.h"
 #include "platform/data/session.h"
 
 #include <QRegularExpression>
@@ -31,13 +33,6 @@ bool declaredAsText(const QString& declared)
            || upper.contains(QLatin1String("CLOB"));
 }
 
-QDateTime parseIso(const QString& text)
-{
-    QDateTime parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return parsed;
-}
 
 // Dates are stored as ISO text: a DATE column, or an expression giving exactly that form
 // (SYSDATE, TRUNC(...)), reads as a date-time. Declared text columns keep their text.
@@ -48,7 +43,7 @@ QVariant fromEngine(const QVariant& raw, const QString& declared)
     static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
     const QString text = raw.toString();
     if (declaredAsDate(declared) || iso.match(text).hasMatch()) {
-        const QDateTime parsed = parseIso(text);
+        const QDateTime parsed = StoredDate::fromText(text);
         if (parsed.isValid())
             return parsed;
     }
@@ -168,17 +163,9 @@ Database& Query::resolveDatabase() const
 
 void Query::runStatements(Connection& connection, ResultSet* lastRows)
 {
-    const QList<dialect::Statement> statements = dialect::translate(sqlText());
     rowsAffected_ = 0;
-    for (qsizetype i = 0; i < statements.size(); ++i) {
-        const dialect::Statement& statement = statements.at(i);
-        QVariantList values;
-        values.reserve(statement.parameters.size());
-        for (const QString& name : statement.parameters)
-            values << paramByName(name).engineValue();
-        const bool last = i + 1 == statements.size();
-        rowsAffected_ += connection.execute(statement.sql, values, last ? lastRows : nullptr);
-    }
+    rowsAffected_ = StatementRunner::run(
+        connection, sqlText(), [this](const QString& name) { return paramByName(name).engineValue(); }, lastRows);
 }
 
 void Query::open()

@@ -1,7 +1,7 @@
 #include "platform/data/session.h"
 
 #include "platform/data/database.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 namespace data {
 
@@ -25,7 +25,7 @@ Database& Session::database(const QString& name) const
 {
     if (Database* found = findDatabase(name))
         return *found;
-    throw DatabaseError(QStringLiteral("Unknown database: %1").arg(name));
+    throw DatabaseError(QStringLiteral("Unknown database: %1").arg(name), error::Kind::NotFound);
 }
 
 QStringList Session::databaseNames() const

@@ -64,7 +64,7 @@ DisplayItem readItem(QDataStream& s)
         return i;
     }
     default:
-        throw ReportError(QStringLiteral("Arquivo de relatório inválido"));
+        throw ReportError(QStringLiteral("Arquivo de relatório inválido"), error::Kind::Io);
     }
 }
 
@@ -76,7 +76,7 @@ void ArchiveDevice::beginJob(const QString& title)
 {
     file_.setFileName(fileName_);
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo '%1'").arg(fileName_));
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo '%1'").arg(fileName_), error::Kind::Io);
     out_.setDevice(&file_);
     out_.setVersion(QDataStream::Qt_6_4);
     out_ << kMagic << kVersion << title;
@@ -100,7 +100,7 @@ void ArchiveDevice::endJob()
     const bool ok = out_.status() == QDataStream::Ok && file_.flush();
     file_.close();
     if (!ok)
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo '%1'").arg(fileName_));
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo '%1'").arg(fileName_), error::Kind::Io);
 }
 
 void ArchiveDevice::abortJob()
@@ -113,19 +113,19 @@ ArchiveDevice::Contents ArchiveDevice::read(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("Não foi possível abrir o arquivo '%1'").arg(fileName));
+        throw ReportError(QStringLiteral("Não foi possível abrir o arquivo '%1'").arg(fileName), error::Kind::Io);
     QDataStream in(&file);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0, version = 0;
     Contents contents;
     in >> magic >> version >> contents.title;
     if (magic != kMagic || version != kVersion)
-        throw ReportError(QStringLiteral("Arquivo de relatório inválido"));
+        throw ReportError(QStringLiteral("Arquivo de relatório inválido"), error::Kind::Io);
     for (;;) {
         quint8 record = 0;
         in >> record;
         if (in.status() != QDataStream::Ok)
-            throw ReportError(QStringLiteral("Arquivo de relatório incompleto"));
+            throw ReportError(QStringLiteral("Arquivo de relatório incompleto"), error::Kind::Io);
         if (record == EndRecord)
             break;
         if (record == OutlineRecord) {
@@ -145,7 +145,7 @@ ArchiveDevice::Contents ArchiveDevice::read(const QString& fileName)
                 p.items.push_back(readItem(in));
             contents.pages.push_back(std::move(p));
         } else {
-            throw ReportError(QStringLiteral("Arquivo de relatório inválido"));
+            throw ReportError(QStringLiteral("Arquivo de relatório inválido"), error::Kind::Io);
         }
     }
     return contents;

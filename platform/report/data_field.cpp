@@ -12,7 +12,7 @@ QVariant DataField::fieldValue(LayoutContext& context) const
 {
     Pipeline* source = pipeline_ ? pipeline_ : context.pipeline;
     if (!source)
-        throw ReportError(QStringLiteral("%1: no data pipeline for field '%2'").arg(name(), field_));
+        throw ReportError(QStringLiteral("%1: no data pipeline for field '%2'").arg(name(), field_), error::Kind::NotFound);
     if (source->eof())
         return {};
     return source->value(field_);

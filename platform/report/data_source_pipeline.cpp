@@ -39,7 +39,7 @@ QVariant DataSourcePipeline::value(const QString& field) const
     data::Query& q = queryOf(source_);
     data::Field* f = q.findField(field);
     if (!f)
-        throw ReportError(QStringLiteral("Field '%1' not found").arg(field));
+        throw ReportError(QStringLiteral("Field '%1' not found").arg(field), error::Kind::NotFound);
     return q.eof() ? QVariant() : f->value();
 }
 

@@ -31,7 +31,7 @@ QVariant MemoryPipeline::value(const QString& field) const
         if (fields_[i].compare(field, Qt::CaseInsensitive) == 0)
             column = i;
     if (column < 0)
-        throw ReportError(QStringLiteral("Field '%1' not found").arg(field));
+        throw ReportError(QStringLiteral("Field '%1' not found").arg(field), error::Kind::NotFound);
     if (eof())
         return {};
     return rows_[row_].value(column);

@@ -27,7 +27,7 @@ void PainterDevice::addPage(Page&& page)
     if (!painter_.isActive()) {
         target_.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
         if (!painter_.begin(&target_))
-            throw ReportError(QStringLiteral("Não foi possível abrir o dispositivo de impressão"));
+            throw ReportError(QStringLiteral("Não foi possível abrir o dispositivo de impressão"), error::Kind::Io);
     } else {
         target_.setPageSize(size);
         target_.newPage();

@@ -16,7 +16,7 @@ void PdfDevice::beginJob(const QString& title)
     // QPdfWriter reports nothing when it cannot write: find out before printing.
     QFile probe(fileName_);
     if (fileName_.isEmpty() || !probe.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo '%1'").arg(fileName_));
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo '%1'").arg(fileName_), error::Kind::Io);
     probe.close();
     writer_ = std::make_unique<QPdfWriter>(fileName_);
     writer_->setResolution(1200);

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "platform/error/error.h"
 
 namespace report {
 
 // A report that cannot run as declared (unknown field, missing pipeline, unreadable archive,
 // a file that cannot be written).
-class ReportError : public std::runtime_error {
+class ReportError : public error::Error {
 public:
-    explicit ReportError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const noexcept { return message_; }
-
-private:
-    QString message_;
+    explicit ReportError(const QString& message, error::Kind kind = error::Kind::Failed)
+        : error::Error(message, kind) {}
 };
 
 } // namespace report

@@ -1,21 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "platform/error/error.h"
 
 namespace text {
 
 // A text that does not convert to the number or date asked for. The message names the text,
 // as the user typed it, and what it should have been.
-class ConvertError : public std::runtime_error {
+class ConvertError : public error::Error {
 public:
-    explicit ConvertError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const noexcept { return message_; }
-
-private:
-    QString message_;
+    explicit ConvertError(const QString& message) : error::Error(message, error::Kind::InvalidValue) {}
 };
 
 } // namespace text

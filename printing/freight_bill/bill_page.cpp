@@ -1,6 +1,6 @@
 #include "printing/freight_bill/bill_page.h"
 
-#include "library/tf_fretes_ctrc.h"
+#include "hostapi/tf_fretes_ctrc.h"
 #include "platform/data/field.h"
 #include "platform/text/number_format.h"
 #include "printing/freight_bill/freight_bill_routines.h"

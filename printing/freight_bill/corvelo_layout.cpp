@@ -1,6 +1,6 @@
 #include "printing/freight_bill/corvelo_layout.h"
 
-#include "library/tf_fretes_ctrc.h"
+#include "hostapi/tf_fretes_ctrc.h"
 #include "platform/data/query.h"
 #include "printing/freight_bill/bill_page.h"
 #include "printing/freight_bill/print_job.h"

@@ -1,6 +1,6 @@
 #include "printing/freight_bill/freight_bill_exports.h"
 
-#include "library/tf_fretes_ctrc.h"
+#include "hostapi/tf_fretes_ctrc.h"
 #include "printing/freight_bill/corvelo_layout.h"
 #include "printing/freight_bill/tamiral_layout.h"
 

@@ -1,6 +1,6 @@
 #include "printing/freight_bill/freight_bill_routines.h"
 
-#include "library/tf_fretes_ctrc.h"
+#include "hostapi/tf_fretes_ctrc.h"
 
 #include <QDateTime>
 

@@ -2,7 +2,7 @@
 // the refusals, and the connection it opens by itself with its after-connect event.
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
 #include "platform/data/session.h"
 #include "tests/data/fixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/dialect/connection_setup.h"
 
 #include <QString>

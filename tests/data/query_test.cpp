@@ -2,7 +2,7 @@
 // bookmarks, the after-open event and cached updates.
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
 #include "tests/data/fixture.h"
 #include "tests/support/temp_dir.h"

@@ -143,6 +143,40 @@ TEST_F(SqlCommandTest, OracleConstructsGiveOracleResults)
     }
 }
 
+TEST_F(SqlCommandTest, EachRowStaysOneLine)
+{
+    const Outcome run = sql({QStringLiteral("--db"), path,
+                             QStringLiteral("SELECT 'a\tb' AS \"T\tAB\", 'c\nd' AS N, 'e\\f\r' AS B FROM DUAL")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("T\\tAB\tN\tB\na\\tb\tc\\nd\te\\\\f\\r\n"));
+}
+
+TEST_F(SqlCommandTest, AStatementMayOpenWithACommentAndTwoDashesEndTheOptions)
+{
+    const struct {
+        QStringList args;
+        const char* out;
+    } cases[] = {
+        {{QStringLiteral("--db"), path, QStringLiteral("-- one person\nSELECT NOME FROM PESSOA WHERE ID = 1")},
+         "NOME\nAna\n"},
+        {{QStringLiteral("--db"), path, QStringLiteral("--\nSELECT COUNT(*) AS N FROM PESSOA")}, "N\n3\n"},
+        {{QStringLiteral("--db"), path, QStringLiteral("--"), QStringLiteral("--db")}, nullptr},
+        {{QStringLiteral("--db"), path, QStringLiteral("--"), QStringLiteral("SELECT 1 AS X FROM DUAL")}, "X\n1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const Outcome run = sql(c.args);
+        if (c.out) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_EQ(run.out, QString::fromUtf8(c.out));
+        } else {
+            // After "--" even "--db" is a statement, which the engine refuses.
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_FALSE(run.err.contains(QStringLiteral("unknown option"))) << run.err.toStdString();
+        }
+    }
+}
+
 TEST_F(SqlCommandTest, AFailingStatementStopsWithTheEngineMessage)
 {
     const Outcome run = sql({QStringLiteral("--db"), path, QStringLiteral("DELETE FROM PESSOA WHERE ID = 3"),
@@ -161,6 +195,9 @@ TEST_F(SqlCommandTest, BadArgumentsAndFilesExitWithUsage)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("this is not a database, just some text long enough");
     junk.close();
+    QFile empty(dir.file(QStringLiteral("empty.db")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
 
     const struct {
         QStringList args;
@@ -174,6 +211,7 @@ TEST_F(SqlCommandTest, BadArgumentsAndFilesExitWithUsage)
         {{QStringLiteral("SELECT 1")}, "database file not found"}, // the default path ($ERP_DB)
         {{QStringLiteral("--db"), dir.path(), QStringLiteral("SELECT 1")}, "not a database file"},
         {{QStringLiteral("--db"), junk.fileName(), QStringLiteral("SELECT 1")}, "not an SQLite database"},
+        {{QStringLiteral("--db"), empty.fileName(), QStringLiteral("SELECT 1")}, "empty file, not a database"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());

@@ -1,7 +1,7 @@
 // Oracle constructs run on SQLite with Oracle's results.
 #include "dialect_db.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 #include "tests/support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 #include "dialect_db.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 #include <sqlite3.h>
 

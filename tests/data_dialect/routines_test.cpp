@@ -1,7 +1,7 @@
 // The database's own routines, PL/SQL blocks, the role check, temporary tables and session state.
 #include "dialect_db.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 #include "tests/support/temp_dir.h"
 

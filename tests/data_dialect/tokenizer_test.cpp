@@ -1,5 +1,5 @@
 // The rewriter's tokenizer: literals, quoted names, comments and parameter markers.
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/dialect/translator.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "tests/datamodule/fixture/host_db.h"
 #include "tests/support/temp_dir.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/text/date_time_value.h"
 
 #include <QBuffer>

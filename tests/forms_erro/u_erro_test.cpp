@@ -5,7 +5,7 @@
 #include "tests/datamodule/fixture/host_db.h"
 #include "tests/support/temp_dir.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/ui/dialog_script.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screenshot.h"

@@ -6,6 +6,7 @@
 #include "platform/matrix/escp_decoder.h"
 #include "tests/support/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -39,6 +40,13 @@ protected:
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    void writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(dir_.file(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 
     QByteArray read(const QString& name) const
@@ -135,6 +143,10 @@ TEST_F(PrintCtrc, RefusesWhatItCannotPrint)
         {{"--layout", "1", "--from", "31/02/2024", "--bills", "1234"}, "not a date"},
         {{"--layout", "1", "--from", "06/03/2024", "--to", "07/03/2024", "--bills", "1234"}, "not listed"},
         {{"--layout", "1", "--bogus", "1"}, "unknown option"},
+        {{"--layout", "1", "--company", "4294967297", "--bills", "1234"}, "company out of range"},
+        {{"--layout", "1", "--company", "0", "--bills", "1234"}, "company out of range"},
+        {{"--layout", "1", "--bills", "1234", "--text", dir_.file("refused.escp")}, "name the same file"},
+        {{"--layout", "1", "--bills", "1234", "--items", dir_.file("./refused.escp")}, "name the same file"},
     };
     for (const auto& c : cases) {
         QStringList args = c.args;
@@ -145,6 +157,22 @@ TEST_F(PrintCtrc, RefusesWhatItCannotPrint)
         EXPECT_FALSE(QFile::exists(dir_.file("refused.escp"))) << c.message;
     }
     EXPECT_EQ(run({"--layout", "1", "--bills", "1234"}, dir_.file("missing.db")).exitCode, 2);
+    // A file that holds no database is bad input too, told by the error's kind.
+    writeFile("empty.db", {});
+    const Outcome empty = run({"--layout", "1", "--bills", "1234"}, dir_.file("empty.db"));
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_TRUE(empty.err.contains(QStringLiteral("not a database"))) << empty.err.toStdString();
+}
+
+TEST_F(PrintCtrc, ARefusedRunLeavesEarlierFilesUntouched)
+{
+    writeFile("keep.escp", "earlier job");
+    const Outcome r = run({"--layout", "2", "--bills", "1234", "--escp", dir_.file("keep.escp"), "--text",
+                           "/nonexistent/t.txt"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("/nonexistent/t.txt"))) << r.err.toStdString();
+    EXPECT_EQ(read("keep.escp"), QByteArray("earlier job"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("keep.escp")}));
 }
 
 TEST_F(PrintCtrc, AFailureOfTheExportIsReportedAfterTheJobIsClosed)
@@ -155,13 +183,16 @@ TEST_F(PrintCtrc, AFailureOfTheExportIsReportedAfterTheJobIsClosed)
         data::Connection connection(broken, data::dialect::ConnectionSettings{QStringLiteral("ORVEL")});
         connection.execute(QStringLiteral("DROP TABLE ORVEL_FIN__ESPECIE_COBRANCA"), {});
     }
-    const Outcome r = run({"--layout", "1", "--bills", "1234,1235", "--escp", dir_.file("c.escp")}, broken);
+    // A file from an earlier job stays as it was; a new one is not created.
+    writeFile("c.escp", "earlier job");
+    const Outcome r = run({"--layout", "1", "--bills", "1234,1235", "--escp", dir_.file("c.escp"), "--text",
+                           dir_.file("c.txt")}, broken);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("ESPECIE_COBRANCA"), Qt::CaseInsensitive)) << r.err.toStdString();
-    // The job was closed: its stream is complete, with no page since nothing was placed.
-    const matrix::DecodedJob job = matrix::EscpDecoder::decode(read("c.escp"));
-    EXPECT_EQ(job.resets, 1);
-    EXPECT_TRUE(job.pages.isEmpty());
+    EXPECT_EQ(read("c.escp"), QByteArray("earlier job"));
+    EXPECT_FALSE(QFile::exists(dir_.file("c.txt")));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("c.")).size(), 1)
+        << "no temporary file left";
     // The other layout does not look billing types up.
     EXPECT_EQ(run({"--layout", "2", "--bills", "1234,1235"}, broken).exitCode, 0);
 }

@@ -2,8 +2,8 @@
 // only between bills, the job closed and the host's list refreshed whatever happens.
 #include "tests/freight_bill/freight_fixture.h"
 
-#include "library/tf_fretes_ctrc.h"
-#include "platform/data/database_error.h"
+#include "hostapi/tf_fretes_ctrc.h"
+#include "platform/error/database_error.h"
 #include "platform/matrix/escp_decoder.h"
 #include "printing/freight_bill/freight_bill_exports.h"
 

@@ -2,7 +2,7 @@
 // demo facts other parts of the system are tested against.
 #include "tests/host_database/database_fixture.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 #include <QImage>
 

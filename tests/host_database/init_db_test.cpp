@@ -2,17 +2,28 @@
 #include "tests/host_database/database_fixture.h"
 
 #include "host/database/init_db_command.h"
+#include "host/database/role_password.h"
 #include "host/database/schema_builder.h"
+#include "host/database/sql_script.h"
+#include "platform/error/database_error.h"
+#include "tests/support/temp_dir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
+#include <QProcess>
 #include <QSettings>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using hostdbtest::Session;
 
@@ -121,9 +132,15 @@ TEST(InitDb, GeneratesAPrivateRolePasswordAndNeverPrintsIt)
     EXPECT_FALSE(contents(db).contains(password.toUtf8()));
 
     Session s(db);
-    EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = 'ORVEL_USER'")).toString(),
-              hostdb::SchemaBuilder::passwordHash(password));
+    // The check value is a salted slow derivation, not the password's plain SHA-256.
+    const QString stored =
+        s.sql.scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = 'ORVEL_USER'")).toString();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$"))) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(
+        QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex())));
+    EXPECT_NE(stored, hostdb::SchemaBuilder::passwordHash(password)) << "a fresh salt each time";
     EXPECT_NO_THROW(s.sql.run(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY ") + password));
+    EXPECT_THROW(s.sql.run(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY ") + password + u'x'), data::DatabaseError);
 }
 
 TEST(InitDb, UsesTheConfiguredRolePassword)
@@ -188,4 +205,93 @@ TEST(InitDb, DefaultPathFolderIsCreated)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(companies(db), 3);
     EXPECT_TRUE(run.out.contains(QFileInfo(db).absoluteFilePath()));
+}
+
+TEST(InitDb, RefusesATargetThatIsNotARegularFileEvenWithForce)
+{
+    testsupport::TempDir dir;
+    const QString fifo = dir.file(QStringLiteral("pipe.db"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString real = dir.file(QStringLiteral("real.db"));
+    ASSERT_EQ(initDb({QStringLiteral("--db"), real}).exitCode, 0);
+    const QString link = dir.file(QStringLiteral("link.db"));
+    ASSERT_TRUE(QFile::link(real, link));
+    const QByteArray before = contents(real);
+    const QStringList beforeEntries = entries(dir.path());
+
+    for (const QString& target : {fifo, link, QStringLiteral("/dev/null")}) {
+        const CommandRun run = initDb({QStringLiteral("--db"), target, QStringLiteral("--force")});
+        EXPECT_EQ(run.exitCode, 2) << target.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("not a regular file"))) << run.err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(fifo).isReadable() && !QFileInfo(fifo).isFile());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(real), before);
+    EXPECT_EQ(entries(dir.path()), beforeEntries);
+}
+
+TEST(InitDb, OfTwoRunsAtTheSameMomentWithoutForceOnlyOneCreates)
+{
+    NoConfiguredPassword clean;
+    testsupport::TempDir dir;
+    const QString db = dir.file(QStringLiteral("erp.db"));
+    const QString host = testsupport::binaryDir() + QStringLiteral("/bin/erp-host");
+    QProcess first;
+    QProcess second;
+    first.start(host, {QStringLiteral("init-db"), QStringLiteral("--db"), db});
+    second.start(host, {QStringLiteral("init-db"), QStringLiteral("--db"), db});
+    ASSERT_TRUE(first.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    const QList<int> codes = {first.exitCode(), second.exitCode()};
+    EXPECT_EQ(codes.count(0), 1) << first.readAllStandardError().toStdString() << second.readAllStandardError().toStdString();
+    EXPECT_EQ(codes.count(2), 1);
+    EXPECT_EQ(entries(dir.path()), QStringList({QStringLiteral("erp.db"), QStringLiteral("erp.db.ini")}));
+    // The database in place opens with the password stored beside it.
+    const QString password = hostdb::RolePassword::configured(db);
+    ASSERT_FALSE(password.isEmpty());
+    Session s(db);
+    EXPECT_NO_THROW(s.sql.run(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY ") + password));
+}
+
+TEST(InitDb, CleansUpWhatAKilledRunLeftButNotWhatALiveRunHolds)
+{
+    testsupport::TempDir dir;
+    const QString db = dir.file(QStringLiteral("erp.db"));
+    auto touch = [&](const QString& name) {
+        QFile f(dir.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1024, 'x'));
+    };
+    // A killed run: its build file and journal, and the journal of one whose file is gone.
+    touch(QStringLiteral(".erp.db.Ab12Cd"));
+    touch(QStringLiteral(".erp.db.Ab12Cd-journal"));
+    touch(QStringLiteral(".erp.db.Zz99Yy-wal"));
+    // A live run holds its build file locked; another database's leftovers are not ours.
+    touch(QStringLiteral(".erp.db.Live01"));
+    const int held = ::open(QFile::encodeName(dir.file(QStringLiteral(".erp.db.Live01"))).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    touch(QStringLiteral(".other.db.Ab12Cd"));
+
+    ASSERT_EQ(initDb({QStringLiteral("--db"), db}).exitCode, 0);
+    ::close(held);
+    QStringList left = entries(dir.path());
+    left.removeAll(QStringLiteral("erp.db.ini"));
+    EXPECT_EQ(left, QStringList({QStringLiteral(".erp.db.Live01"), QStringLiteral(".other.db.Ab12Cd"),
+                                 QStringLiteral("erp.db")}));
+}
+
+TEST(SqlScript, SplitsAtSemicolonsOutsideLiteralsNamesAndComments)
+{
+    const QString script = QStringLiteral(
+        "CREATE TABLE A (X VARCHAR2(5));\n"
+        "INSERT INTO A VALUES ('a;b'); -- a comment; with a semicolon\n"
+        "/* block; comment */ INSERT INTO \"B;C\" VALUES (1);\n"
+        "   ;  -- nothing but this\n"
+        "SELECT 1 FROM DUAL");
+    EXPECT_EQ(hostdb::SqlScript::statements(script),
+              QStringList({QStringLiteral("CREATE TABLE A (X VARCHAR2(5))"),
+                           QStringLiteral("INSERT INTO A VALUES ('a;b')"),
+                           QStringLiteral("-- a comment; with a semicolon\n/* block; comment */ INSERT INTO \"B;C\" VALUES (1)"),
+                           QStringLiteral("-- nothing but this\nSELECT 1 FROM DUAL")}));
 }

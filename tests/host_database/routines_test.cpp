@@ -3,7 +3,7 @@
 
 #include "host/database/role_password.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The library as the host sees it: its exports, what loading creates, DBSync, LibExit and
 // unloading. Each scenario loads the library into a fresh child process (a death test), since a
 // library's load runs once per process.
-#include "library/diagnostics.h"
-#include "library/host_interface.h"
+#include "hostapi/diagnostics.h"
+#include "hostapi/host_interface.h"
 #include "tests/datamodule/fixture/host_db.h"
 #include "tests/support/temp_dir.h"
 
@@ -103,6 +103,37 @@ TEST_F(LifecycleTest, LoadCreatesTheSharedObjectsAndLibExitFreesThemInOrderOnce)
         ::testing::ExitedWithCode(0), "released");
 }
 
+TEST_F(LifecycleTest, LoadsUnloadsAndLoadsAgain)
+{
+    EXPECT_EXIT(
+        {
+            {
+                Library first;
+                check(first.handle != nullptr, "first load");
+                check(ownedNames() == QStringList({"F_Erro", "DataModule_Library"}), "created at the first load");
+                first.get<LibExitFunction>(library::kLibExit)();
+                check(dlclose(first.handle) == 0, "unloaded");
+            }
+            Library second;
+            check(second.handle != nullptr, "second load");
+            for (const char* name : {library::kDBSync, library::kLibExit})
+                check(second.get<void*>(name) != nullptr, "exports resolve after loading again");
+            // The loader keeps the module mapped (its unique symbols), so the start-up does not run
+            // twice and what LibExit freed stays freed: DBSync refuses instead of using freed objects.
+            check(second.diagnostic("language").isEmpty(), "nothing resurrected");
+            try {
+                second.get<DBSyncFunction>(library::kDBSync)(nullptr, nullptr, nullptr);
+                check(false, "DBSync after LibExit refused");
+            } catch (const std::exception&) {
+            }
+            second.get<LibExitFunction>(library::kLibExit)();
+            check(dlclose(second.handle) == 0, "unloaded again");
+            std::fputs("reloaded\n", stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "reloaded");
+}
+
 TEST_F(LifecycleTest, UnloadingWithoutLibExitComplainsWithoutCrashing)
 {
     EXPECT_EXIT(
@@ -172,9 +203,22 @@ TEST(SyncCheck, HandsOverTheGivenRowsAndReportsTheLanguage)
     EXPECT_EQ(QString::fromUtf8(host.readAllStandardOutput()), "name\tc_value\tn_value\nlanguage\t3\n");
     EXPECT_FALSE(err.contains("dxFinalize")) << "LibExit ran before unloading";
 
-    host.start(hostPath(), {"sync-check", "--db", path, "--param", "NOEQUALS"});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    EXPECT_EQ(host.exitCode(), 2);
+    // Refused before anything is handed over: a malformed parameter and numbers out of range.
+    const QStringList refused[] = {
+        {"sync-check", "--db", path, "--param", "NOEQUALS"},
+        {"sync-check", "--db", path, "--param", "LANGUAGE=9"},
+        {"sync-check", "--db", path, "--param", "language=0"},
+        {"sync-check", "--db", path, "--param", "DEFAULT COMPANY=4294967297"},
+        {"gui", "--db", path, "--language", "7"},
+        {"gui", "--db", path, "--company", "4294967297"},
+        {"gui", "--db", path, "--company", "0"},
+    };
+    for (const QStringList& args : refused) {
+        host.start(hostPath(), args);
+        ASSERT_TRUE(host.waitForFinished(60000));
+        EXPECT_EQ(host.exitCode(), 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(host.readAllStandardOutput().isEmpty());
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@ CREATE TABLE SYS_ROUTINE (
 
 CREATE TABLE SYS_ROLE (
   NAME           VARCHAR2(128) PRIMARY KEY,
-  PASSWORD_HASH  VARCHAR2(64) NOT NULL
+  PASSWORD_HASH  VARCHAR2(200) NOT NULL
 );
 
 -- ===================================================================== ORVEL

@@ -1,5 +1,7 @@
 #include "platform/data/dialect/oracle_functions.h"
 
+#include "platform/crypto/password_hash.h"
+
 #include <QCryptographicHash>
 #include <QStringList>
 
@@ -427,7 +429,11 @@ void setRole(sqlite3_context* ctx, int, sqlite3_value** argv)
         const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         const QByteArray expected = stored ? QByteArray(stored).toLower() : QByteArray();
         const QByteArray given = isNull(argv[1]) ? QByteArray() : rawText(argv[1]).toLatin1();
-        granted = expected.isEmpty() || expected == given;
+        // A salted, slow check value; a bare SHA-256 is still read in databases made before it.
+        granted = expected.isEmpty()
+                  || (crypto::PasswordHash::isDerived(QString::fromLatin1(stored))
+                          ? crypto::PasswordHash::verify(given, QString::fromLatin1(stored))
+                          : expected == given);
     }
     sqlite3_finalize(st);
     if (!granted) return resultError(ctx, refused);

@@ -1,6 +1,6 @@
 #include "platform/data/dialect/routine_registry.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/translator.h"
 

@@ -1,6 +1,6 @@
 #include "platform/data/dialect/statement_rewriter.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/dialect/column_names.h"
 #include "platform/data/dialect/expression_rewriter.h"
 #include "platform/data/dialect/schema_catalog.h"

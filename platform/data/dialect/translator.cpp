@@ -1,6 +1,6 @@
 #include "platform/data/dialect/translator.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/statement_rewriter.h"
 #include "platform/data/dialect/tokenizer.h"

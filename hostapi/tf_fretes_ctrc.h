@@ -5,7 +5,7 @@
 // host builds a window of this class (or one derived from it) and fills every member; the library
 // only reads them. Nothing here depends on more than the platform layers.
 
-#include "library/tdbgrid.h"
+#include "hostapi/tdbgrid.h"
 #include "platform/data/query.h"
 #include "platform/matrix/print_component.h"
 

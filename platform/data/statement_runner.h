@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+
+namespace data {
+
+class Connection;
+struct ResultSet;
+
+// The one path from Oracle SQL text to the engine: the dialect translates the text (a statement
+// or a PL/SQL block) and its statements run in order on the connection, each parameter bound to
+// the value its name gives. Queries, the host's database scripts and its tools all run through it.
+class StatementRunner {
+public:
+    // The value of a parameter, by its name as written without the colon ("empresa", "1"), in
+    // the form the engine receives (see StoredDate::engineValue); raises DatabaseError when
+    // there is none.
+    using ValueOf = std::function<QVariant(const QString& name)>;
+
+    // Returns the rows inserted, updated or deleted by all statements together; the columns and
+    // rows of the last statement go to lastRows when given. Raises DatabaseError.
+    static std::int64_t run(Connection& connection, const QString& oracleSql, const ValueOf& valueOf,
+                            ResultSet* lastRows = nullptr);
+};
+
+} // namespace data

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/error/error.h"
+
+namespace data {
+
+// A failed statement or a refused operation of the data-access layer and its SQL dialect.
+// message() is the engine's own text, shown to the user unchanged (the exception dialog maps it
+// through the database's error function).
+class DatabaseError : public error::Error {
+public:
+    explicit DatabaseError(const QString& message, error::Kind kind = error::Kind::Failed, int nativeCode = 0)
+        : error::Error(message, kind, nativeCode) {}
+};
+
+} // namespace data
