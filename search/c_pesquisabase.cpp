@@ -240,6 +240,41 @@ QString TF_PesquisaBase::Predicado(const QString& operador, const QString& valor
     return ClausulaPesquisa::Predicado(operador, valor);
 }
 
+QVariant TF_PesquisaBase::abre(const QString& sql, const QString& orderField, int resultField,
+                               const std::function<void()>& prepara)
+{
+    struct FechaAoSair {
+        data::Query& q;
+        ~FechaAoSair() { q.close(); }
+    } fecha{Query};
+
+    Query.close();
+    QStringList linhas{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), ClausulaPesquisa::MarcadorWhere,
+                       ClausulaPesquisa::MarcadorOrderBy};
+    if (!orderField.trimmed().isEmpty())
+        linhas << QStringLiteral("ORDER BY ") + ClausulaPesquisa::Identificador(orderField.trimmed());
+    Query.setSql(linhas);
+    Query.open();
+    prepara();
+    if (showModal() != ui::Result::OK)
+        return {};
+    return valorDaLinhaAtual(resultField);
+}
+
+void TF_PesquisaBase::preencheColunas(int defaultField, int defaultOperator, bool semRowid)
+{
+    ComboBox1->clear();
+    ComboBox1->addItems(Query.fieldNames());
+    int rowid = -1;
+    for (int i = 0; semRowid && i < ComboBox1->count(); ++i)
+        if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID"))
+            rowid = i;
+    ComboBox1->setCurrentIndex(defaultField - 1 < ComboBox1->count() ? defaultField - 1 : -1);
+    if (rowid >= 0)
+        ComboBox1->removeItem(rowid);
+    ComboBox2->setCurrentIndex(defaultOperator - 1 < ComboBox2->count() ? defaultOperator - 1 : -1);
+}
+
 void TF_PesquisaBase::aplicaCondicaoDoPainel()
 {
     ui::CursorGuard espera(ui::Cursor::Hourglass);

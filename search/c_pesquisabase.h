@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QAbstractProxyModel;
 class QAction;
@@ -80,6 +82,16 @@ protected:
     void criaMenus(const QString& pesquisar, const QString& localizar);
     // Grid over `modelo`; with `proxy` the grid shows the query's rows through it.
     void ligaGrade(QAbstractItemModel* modelo, QAbstractProxyModel* proxy = nullptr);
+
+    // Open of generations 2 and 5: the caller's statement wrapped as a sub-select between the
+    // markers (ordered by `orderField` when given) and opened; `prepara` readies the controls;
+    // then the modal run, and the value of column `resultField` on OK. The query is closed on
+    // the way out, also when something fails.
+    QVariant abre(const QString& sql, const QString& orderField, int resultField,
+                  const std::function<void()>& prepara);
+    // Fills ComboBox1 with the query's columns and selects the defaults (from 1); with
+    // `semRowid` the last ROWID entry is removed after selecting.
+    void preencheColunas(int defaultField, int defaultOperator, bool semRowid);
 
     // The search of generations 2 and 5: the condition of the panel written after the where
     // marker, the query reopened, the hourglass cursor meanwhile.

@@ -56,40 +56,15 @@ TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style, const QString& OrderField)
 {
-    struct FechaAoSair {
-        data::Query& q;
-        ~FechaAoSair() { q.close(); }
-    } fecha{Query};
-
-    Query.close();
-    QStringList linhas{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), ClausulaPesquisa::MarcadorWhere,
-                       ClausulaPesquisa::MarcadorOrderBy};
-    if (!OrderField.trimmed().isEmpty())
-        linhas << QStringLiteral("ORDER BY ") + ClausulaPesquisa::Identificador(OrderField.trimmed());
-    Query.setSql(linhas);
-    Query.open();
-
-    const bool comPainel = Style == pgWordSearch;
-    B_Localiza->setVisible(comPainel);
-    Panel1->setVisible(comPainel);
-    Pesquisar1->setEnabled(comPainel);
-    tag_ = comPainel ? 1 : 0;
-    if (comPainel) {
-        ComboBox1->clear();
-        ComboBox1->addItems(Query.fieldNames());
-        int rowid = -1;
-        for (int i = 0; i < ComboBox1->count(); ++i)
-            if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID"))
-                rowid = i;
-        ComboBox1->setCurrentIndex(DefaultField - 1 < ComboBox1->count() ? DefaultField - 1 : -1);
-        if (rowid >= 0)
-            ComboBox1->removeItem(rowid);
-        ComboBox2->setCurrentIndex(DefaultOperator - 1 < ComboBox2->count() ? DefaultOperator - 1 : -1);
-    }
-
-    if (showModal() != ui::Result::OK)
-        return {};
-    return valorDaLinhaAtual(ResultField);
+    return abre(SQL, OrderField, ResultField, [&] {
+        const bool comPainel = Style == pgWordSearch;
+        B_Localiza->setVisible(comPainel);
+        Panel1->setVisible(comPainel);
+        Pesquisar1->setEnabled(comPainel);
+        tag_ = comPainel ? 1 : 0;
+        if (comPainel)
+            preencheColunas(DefaultField, DefaultOperator, true);
+    });
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen()
