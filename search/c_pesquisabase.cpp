@@ -41,6 +41,8 @@ TF_PesquisaBase::TF_PesquisaBase(const QString& nome, QWidget* parent) : ui::For
     setObjectName(nome);
     setWindowTitle(QStringLiteral("Pesquisa "));
     Query.setDatabaseName(QStringLiteral("Data_Base"));
+    // A caller's statement may list a whole table: the grid reads what it shows.
+    Query.setFetchOnDemand(true);
     DSQ_Query.setObjectName(QStringLiteral("DSQ_Query"));
     DSQ_Query.setQuery(&Query);
 

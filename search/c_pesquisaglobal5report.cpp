@@ -59,6 +59,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
 {
     resize(526, 380);
     Query.setCachedUpdates(true); // ticks stay in memory; nothing is ever written back
+    Query.setFetchOnDemand(false); // the grid sorts by itself, over every row
     Query.setAfterOpen([this](data::Query&) { ajustaColunas(); });
 
     criaBotaoLocaliza();
