@@ -214,6 +214,7 @@ void TF_PesquisaBase::criaMenus(const QString& pesquisar, const QString& localiz
     menuDe(this, PopupMenu1);
     menuDe(DBGrid1, PopupMenu1);
     menuDe(donoMenu2, PopupMenu2);
+    donoMenu2_ = donoMenu2;
     if (Word_Search && B_Localiza)
         ui::bind(Word_Search, &QLineEdit::textChanged, this, &TF_PesquisaBase::Word_SearchChange);
 }
@@ -385,8 +386,7 @@ bool TF_PesquisaBase::formKeyDown(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         QWidget* foco = focusWidget();
-        QWidget* painel = painelDePesquisa();
-        if (painel && painel->isVisible() && foco && painel->isAncestorOf(foco))
+        if (donoMenu2_ && donoMenu2_->isVisible() && foco && (foco == donoMenu2_ || donoMenu2_->isAncestorOf(foco)))
             Localizar1Click();
         else
             B_OKClick();

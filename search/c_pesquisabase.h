@@ -117,8 +117,8 @@ protected:
     QVariant valorDaLinhaAtual(int resultField);
     void sincronizaGrade();
 
-    // Keys: F3 runs the search, Esc cancels, Enter in the search panel runs Localizar1 and
-    // elsewhere confirms.
+    // Keys: F3 runs the search, Esc cancels, Enter inside the owner of PopupMenu2 (the search
+    // text or the whole search panel, by generation) runs Localizar1 and elsewhere confirms.
     bool formKeyDown(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     virtual void FormShow() {}
@@ -126,7 +126,6 @@ protected:
     // picks a single match), which leaves the focus where it is.
     virtual bool pesquisa() = 0;
     virtual void Localizar1Click();
-    virtual QWidget* painelDePesquisa() const { return Panel1; }
 
     data::QueryModel* modeloConsulta_ = nullptr;
 
@@ -135,6 +134,7 @@ private:
     void gradeMudouDeLinha(const QModelIndex& atual);
 
     QAbstractProxyModel* proxy_ = nullptr;
+    QWidget* donoMenu2_ = nullptr;
     bool sincronizando_ = false;
     // While FormShow runs the modal run has not begun: a confirmation then closes nothing.
     bool mostrando_ = false;

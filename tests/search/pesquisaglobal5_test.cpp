@@ -45,10 +45,10 @@ protected:
         d.Word_Search->clear();
         bool ascii = true;
         for (QChar c : text)
-            ascii = ascii && c.unicode() < 128;
+            ascii = ascii && c.unicode() >= 32 && c.unicode() < 128;
         if (ascii)
             QTest::keyClicks(d.Word_Search, text);
-        else // QTest types ASCII only
+        else // QTest types printable ASCII only (a tab would move the focus)
             d.Word_Search->setText(text);
     }
     static void key(TF_PesquisaGlobal5& d, int k)
@@ -89,8 +89,8 @@ TEST_F(PesquisaGlobal5Test, SeveralMatchesStayOpenOnTheFirstRowAndEnterInTheGrid
         EXPECT_EQ(d.focusWidget(), d.Word_Search) << "the search ended before focusing the grid";
         ui::saveScreenshot(&d, QDir(searchtest::screenshotDir()).filePath("F_PesquisaGlobal5.png"));
 
-        d.DBGrid1->setFocus();
         d.DBGrid1->setCurrentIndex(d.DBGrid1->model()->index(1, 0));
+        d.ComboBox2->setFocus(); // Enter outside the search text confirms
         key(d, Qt::Key_Return);
     });
     EXPECT_EQ(result.toString(), QStringLiteral("D-4"));
