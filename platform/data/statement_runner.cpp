@@ -6,7 +6,7 @@
 namespace data {
 
 std::int64_t StatementRunner::run(Connection& connection, const QString& oracleSql, const ValueOf& valueOf,
-                                  ResultSet* lastRows)
+                                  ResultSet* lastRows, const TakeLast& takeLast)
 {
     const QList<dialect::Statement> statements = dialect::translate(oracleSql);
     std::int64_t changed = 0;
@@ -17,6 +17,10 @@ std::int64_t StatementRunner::run(Connection& connection, const QString& oracleS
         for (const QString& name : statement.parameters)
             values << valueOf(name);
         const bool last = i + 1 == statements.size();
+        if (last && takeLast) {
+            takeLast(statement.sql, values);
+            break;
+        }
         changed += connection.execute(statement.sql, values, last ? lastRows : nullptr);
     }
     return changed;

@@ -21,10 +21,15 @@ public:
     // there is none.
     using ValueOf = std::function<QVariant(const QString& name)>;
 
+    // Takes the last statement instead of running it (a query that reads its rows on demand
+    // opens a cursor on it).
+    using TakeLast = std::function<void(const QString& sql, const QVariantList& values)>;
+
     // Returns the rows inserted, updated or deleted by all statements together; the columns and
-    // rows of the last statement go to lastRows when given. Raises DatabaseError.
+    // rows of the last statement go to lastRows when given, or the last statement goes to
+    // takeLast when given. Raises DatabaseError.
     static std::int64_t run(Connection& connection, const QString& oracleSql, const ValueOf& valueOf,
-                            ResultSet* lastRows = nullptr);
+                            ResultSet* lastRows = nullptr, const TakeLast& takeLast = {});
 };
 
 } // namespace data
