@@ -65,7 +65,7 @@ const QHash<QString, QString>& renamedFunctions()
 Type typeOfFunction(const QString& name)
 {
     static const QSet<QString> dates = {"ORA_SYSDATE", "ORA_TO_DATE", "ORA_ADD_MONTHS", "ORA_LAST_DAY"};
-    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "ORA_DIV", "ORA_EXTRACT", "ORA_MONTHS_BETWEEN", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
+    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "ORA_TERM", "ORA_EXTRACT", "ORA_MONTHS_BETWEEN", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
                                           "ORA_INSTR", "ROW_NUMBER", "RANK", "DENSE_RANK", "ABS", "ORA_ROUND"};
     static const QSet<QString> texts = {"ORA_TO_CHAR", "ORA_SUBSTR", "ORA_UPPER", "ORA_LOWER", "ORA_LPAD",
                                         "ORA_RPAD", "ORA_TRIM", "ORA_LTRIM", "ORA_RTRIM", "ORA_REPLACE",
@@ -109,6 +109,34 @@ bool isComparison(const Node& n)
     if (n.kind != Node::Kind::Leaf || n.token.kind != Token::Kind::Symbol) return false;
     static const QSet<QString> ops = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
     return ops.contains(n.token.text);
+}
+
+// Puts `node` in place of list[begin..end]; the rest of the range becomes empty blanks, so that
+// no later node moves (a statement with thousands of operators stays linear to rewrite).
+void collapse(Nodes& list, int begin, int end, Node node)
+{
+    list[begin] = std::move(node);
+    for (int k = begin + 1; k <= end; ++k) list[k] = Node::leaf(Token::Kind::Space, QString());
+}
+
+// function(arguments...), where arguments after the first come in groups of `step` (an operator
+// and its operand, or one operand). SQLite takes at most 127 arguments, so a longer list folds
+// into nested calls from the left, which gives the same left-to-right result.
+Node chainedCall(const QString& function, const std::vector<Nodes>& arguments, size_t step)
+{
+    constexpr size_t kMaxArguments = 121;
+    std::vector<Nodes> current{arguments.front()};
+    for (size_t k = 1; k < arguments.size(); k += step) {
+        if (current.size() + step > kMaxArguments)
+            current = {{ExpressionRewriter::call(function, SyntaxTree::joinCommas(current))}};
+        for (size_t j = k; j < k + step && j < arguments.size(); ++j) current.push_back(arguments[j]);
+    }
+    return ExpressionRewriter::call(function, SyntaxTree::joinCommas(current));
+}
+
+Node stringLiteral(const QString& text)
+{
+    return Node::leaf(Token::Kind::String, u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'');
 }
 
 [[noreturn]] void unsupported(const QString& what)
@@ -242,6 +270,8 @@ void ExpressionRewriter::refuseUnsupported(const Nodes& list)
             if (only >= 0 && n.children[only].isSymbol("+") && SyntaxTree::nextSignificant(n.children, only + 1) < 0)
                 unsupported(QStringLiteral("the outer join operator (+); write LEFT JOIN ... ON"));
             refuseUnsupported(n.children);
+        } else if (n.isWord("ROWNUM")) {
+            unsupported(QStringLiteral("ROWNUM; number rows with ROW_NUMBER() OVER (ORDER BY ...) in an outer query"));
         } else if (n.kind == Node::Kind::Name
                    && (n.parts.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0
                        || n.parts.last().compare(QLatin1String("CURRVAL"), Qt::CaseInsensitive) == 0)) {
@@ -430,8 +460,7 @@ void ExpressionRewriter::rewriteListagg(Nodes& list, int at) const
             arguments.push_back(Node::leaf(Token::Kind::Number, QString::number(flags)));
         }
     }
-    list.erase(list.begin() + at + 1, list.begin() + last + 1);
-    list[at] = call(QStringLiteral("ORA_LISTAGG"), std::move(arguments));
+    collapse(list, at, last, call(QStringLiteral("ORA_LISTAGG"), std::move(arguments)));
 }
 
 namespace {
@@ -442,11 +471,6 @@ int topLevelFrom(const Nodes& inner)
     for (int k = 0; k < int(inner.size()); ++k)
         if (inner[k].isWord("FROM")) return k;
     return -1;
-}
-
-Node stringLiteral(const QString& text)
-{
-    return Node::leaf(Token::Kind::String, u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'');
 }
 
 // Nodes of `text`, with every word named in `parts` replaced by its nodes.
@@ -481,8 +505,7 @@ void ExpressionRewriter::rewriteExtract(Nodes& list, int at, int group) const
     rewriteFunctions(value);
     Nodes args{stringLiteral(inner[field].token.upper()), Node::symbol(QStringLiteral(","))};
     args.insert(args.end(), value.begin(), value.end());
-    list.erase(list.begin() + at + 1, list.begin() + group + 1);
-    list[at] = call(QStringLiteral("ORA_EXTRACT"), std::move(args));
+    collapse(list, at, group, call(QStringLiteral("ORA_EXTRACT"), std::move(args)));
 }
 
 bool ExpressionRewriter::rewriteTrim(Nodes& list, int at, int group) const
@@ -507,8 +530,7 @@ bool ExpressionRewriter::rewriteTrim(Nodes& list, int at, int group) const
     args.insert(args.end(), head.begin(), head.end());
     args.push_back(Node::symbol(QStringLiteral(",")));
     args.push_back(Node::leaf(Token::Kind::Number, QString::number(mode)));
-    list.erase(list.begin() + at + 1, list.begin() + group + 1);
-    list[at] = call(QStringLiteral("ORA_TRIM_CHAR"), std::move(args));
+    collapse(list, at, group, call(QStringLiteral("ORA_TRIM_CHAR"), std::move(args)));
     return true;
 }
 
@@ -545,8 +567,7 @@ bool ExpressionRewriter::rewriteDistinctWindow(Nodes& list, int at, int group) c
         QStringLiteral("ORA_DISTINCT_COUNT(DENSE_RANK() OVER (ORA_P ORDER BY ORA_X), DENSE_RANK() OVER (ORA_P ORDER BY ORA_X DESC),"
                        " MAX(CASE WHEN ORA_X IS NULL THEN 1 ELSE 0 END) OVER (ORA_P))"),
         {{QStringLiteral("ORA_X"), x}, {QStringLiteral("ORA_P"), partition}});
-    list.erase(list.begin() + at + 1, list.begin() + window + 1);
-    list[at] = Node::group(std::move(rewritten));
+    collapse(list, at, window, Node::group(std::move(rewritten)));
     return true;
 }
 
@@ -586,8 +607,7 @@ void ExpressionRewriter::rewriteCast(Nodes& list, int at, int group) const
     } else {
         return;
     }
-    list.erase(list.begin() + at + 1, list.begin() + group + 1);
-    list[at] = std::move(replacement);
+    collapse(list, at, group, std::move(replacement));
 }
 
 namespace {
@@ -673,36 +693,53 @@ void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
 {
     for (Node& n : list)
         if (n.isGroup()) rewriteArithmetic(n.children);
+    // Each chain of operators becomes one call, evaluated left to right: a long chain stays flat.
+    auto chain = [&](int begin, int first, bool additive, std::vector<Nodes>& terms, int& end) {
+        terms.push_back(Nodes(list.begin() + begin, list.begin() + first));
+        int op = first;
+        for (;;) {
+            const int last = additive ? termEnd(list, op + 1) : primaryForward(list, op + 1).end;
+            if (last < 0) missingExpression(list[op].token.text);
+            terms.push_back({stringLiteral(list[op].token.text)});
+            terms.push_back(Nodes(list.begin() + op + 1, list.begin() + last + 1));
+            end = last;
+            op = SyntaxTree::nextSignificant(list, last + 1);
+            const bool more = op >= 0
+                && (additive ? list[op].isSymbol("+") || list[op].isSymbol("-") : list[op].isSymbol("*") || list[op].isSymbol("/"));
+            if (!more) return;
+        }
+    };
     // Oracle divides as decimals and refuses a zero divisor; SQLite truncates between integers and
-    // gives null. Division binds tighter than + and -, so it goes first, left to right.
+    // gives null. Division binds tighter than + and -, so its chains (a * b / c) go first.
     for (int i = 0; i < int(list.size()); ++i) {
         if (!list[i].isSymbol("/")) continue;
         if (!isBinaryAt(list, i)) missingExpression(QStringLiteral("/"));
-        const PrimarySpan left = primaryBackward(list, i - 1);
-        const PrimarySpan right = primaryForward(list, i + 1);
-        if (!left.valid() || !right.valid()) missingExpression(QStringLiteral("/"));
-        // The dividend is everything multiplied before it: a * b / c is (a * b) / c.
         const int begin = termBegin(list, i - 1);
         if (begin < 0) missingExpression(QStringLiteral("/"));
-        Node division = call(QStringLiteral("ORA_DIV"), operands(list, begin, i, right.end));
-        list.erase(list.begin() + begin + 1, list.begin() + right.end + 1);
-        list[begin] = std::move(division);
+        const int first = primaryForward(list, begin).end + 1;  // the chain's first operator
+        const int firstOp = SyntaxTree::nextSignificant(list, first);
+        std::vector<Nodes> terms;
+        int end = i;
+        chain(begin, firstOp, false, terms, end);
+        collapse(list, begin, end, chainedCall(QStringLiteral("ORA_TERM"), terms, 2));
         i = begin;
     }
     // Date arithmetic: a date plus or minus days is a date, a date minus a date is days. Between
-    // operands both known to be numbers SQLite's own operators serve.
+    // operands all known to be numbers SQLite's own operators serve.
     for (int i = 0; i < int(list.size()); ++i) {
-        const bool plus = list[i].isSymbol("+");
-        if ((!plus && !list[i].isSymbol("-")) || !isBinaryAt(list, i)) continue;
+        if ((!list[i].isSymbol("+") && !list[i].isSymbol("-")) || !isBinaryAt(list, i)) continue;
         const int begin = termBegin(list, i - 1);
-        const int end = termEnd(list, i + 1);
-        if (begin < 0 || end < 0) missingExpression(plus ? QStringLiteral("+") : QStringLiteral("-"));
-        const Type left = termType(Nodes(list.begin() + begin, list.begin() + i));
-        const Type right = termType(Nodes(list.begin() + i + 1, list.begin() + end + 1));
-        if (left == Type::Number && right == Type::Number) continue;
-        Node sum = call(plus ? QStringLiteral("ORA_ADD") : QStringLiteral("ORA_SUB"), operands(list, begin, i, end));
-        list.erase(list.begin() + begin + 1, list.begin() + end + 1);
-        list[begin] = std::move(sum);
+        if (begin < 0) missingExpression(list[i].token.text);
+        std::vector<Nodes> terms;
+        int end = i;
+        chain(begin, i, true, terms, end);
+        bool numbers = true;
+        for (size_t k = 0; k < terms.size() && numbers; k += 2) numbers = termType(terms[k]) == Type::Number;
+        if (numbers) {
+            i = end;
+            continue;
+        }
+        collapse(list, begin, end, chainedCall(QStringLiteral("ORA_ARITH"), terms, 2));
         i = begin;
     }
 }
@@ -796,13 +833,18 @@ SchemaCatalog::Type ExpressionRewriter::typeOf(const Nodes& expression) const
         && e[g].isGroup()) {
         const QString name = first.token.upper();
         if (followsFirstArgument(name)) return typeOf(SyntaxTree::splitCommas(e[g].children).front());
-        if (name == "ORA_ADD" || name == "ORA_SUB") {
+        if (name == "ORA_ARITH") {  // term, '+' or '-', term, ...
             const std::vector<Nodes> args = SyntaxTree::splitCommas(e[g].children);
-            const Type left = args.size() == 2 ? termType(args[0]) : Type::Unknown;
-            const Type right = args.size() == 2 ? termType(args[1]) : Type::Unknown;
-            if (name == "ORA_SUB" && left == Type::Date && right == Type::Date) return Type::Number;
-            if (left == Type::Date || (name == "ORA_ADD" && right == Type::Date)) return Type::Date;
-            return left == Type::Number && right == Type::Number ? Type::Number : Type::Unknown;
+            Type type = termType(args.front());
+            for (size_t k = 2; k < args.size() && type != Type::Unknown; k += 2) {
+                const Type next = termType(args[k]);
+                const bool minus = SyntaxTree::render(SyntaxTree::trimmed(args[k - 1])) == QLatin1String("'-'");
+                if (next == Type::Unknown) type = Type::Unknown;
+                else if (type == Type::Date && next == Type::Date) type = minus ? Type::Number : Type::Unknown;
+                else if (type == Type::Date || (!minus && next == Type::Date)) type = Type::Date;
+                else if (next == Type::Date) type = Type::Unknown;
+            }
+            return type;
         }
         return typeOfFunction(name);
     }
@@ -901,10 +943,8 @@ void ExpressionRewriter::rewriteConcatenation(Nodes& list) const
             else if (typeOf(operand) == Type::Date)
                 operand = {call(QStringLiteral("ORA_DATE_TEXT"), operand)};
         }
-        Node joined = call(QStringLiteral("ORA_CONCAT"), SyntaxTree::joinCommas(operands));
-        list.erase(list.begin() + first.begin, list.begin() + end + 1);
-        list.insert(list.begin() + first.begin, std::move(joined));
-        i = first.begin;
+        collapse(list, first.begin, end, chainedCall(QStringLiteral("ORA_CONCAT"), operands, 1));
+        i = end;
     }
 }
 

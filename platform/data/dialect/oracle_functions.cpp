@@ -497,46 +497,111 @@ Operand operandOf(sqlite3_context* ctx, sqlite3_value* v, bool datesAllowed)
     return o;
 }
 
-void addDays(sqlite3_context* ctx, const QDateTime& date, double days)
+const QString kBadDateArithmetic = QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+
+// Fractions of a day are hours, minutes and seconds; dates keep whole seconds.
+std::optional<QDateTime> plusDays(const QDateTime& date, double days)
 {
-    // Fractions of a day are hours, minutes and seconds; dates keep whole seconds.
-    if (!std::isfinite(days) || std::fabs(days) > 4.0e6) return resultError(ctx, kDateOutOfRange);
-    resultDate(ctx, date.addSecs(std::llround(days * 86400.0)));
+    if (!std::isfinite(days) || std::fabs(days) > 4.0e6) return std::nullopt;
+    const QDateTime moved = date.addSecs(std::llround(days * 86400.0));
+    if (!moved.isValid() || moved.date().year() < 1 || moved.date().year() > 9999) return std::nullopt;
+    return moved;
 }
 
-void addOrSubtract(sqlite3_context* ctx, sqlite3_value** argv, bool subtract)
+// a + b or a - b as Oracle: date ± days is a date, date - date is days, numbers as numbers.
+// Returns the error message, or an empty text.
+QString combine(Operand& a, const Operand& b, QChar op)
 {
-    const Operand a = operandOf(ctx, argv[0], true), b = operandOf(ctx, argv[1], true);
-    if (a.kind == Operand::Kind::Invalid || b.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
-    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return sqlite3_result_null(ctx);
-    const bool aDate = a.kind == Operand::Kind::Date, bDate = b.kind == Operand::Kind::Date;
-    if (aDate && bDate) {
-        if (!subtract) return resultError(ctx, QStringLiteral("ORA-00975: date + date not allowed"));
-        return resultNumber(ctx, double(b.date.secsTo(a.date)) / 86400.0);
+    using K = Operand::Kind;
+    if (a.kind == K::Null || b.kind == K::Null) {
+        a = Operand{};
+        return {};
     }
-    if (aDate) return addDays(ctx, a.date, subtract ? -b.number() : b.number());
-    if (bDate) {
-        if (subtract) return resultError(ctx, QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
-        return addDays(ctx, b.date, a.number());
+    const bool subtract = op == u'-';
+    if (a.kind == K::Date && b.kind == K::Date) {
+        if (!subtract) return QStringLiteral("ORA-00975: date + date not allowed");
+        a.kind = K::Real;
+        a.real = double(b.date.secsTo(a.date)) / 86400.0;
+        return {};
+    }
+    if (a.kind == K::Date || b.kind == K::Date) {
+        if (b.kind == K::Date && subtract) return kBadDateArithmetic;
+        const QDateTime& date = a.kind == K::Date ? a.date : b.date;
+        const double days = a.kind == K::Date ? (subtract ? -b.number() : b.number()) : a.number();
+        const auto moved = plusDays(date, days);
+        if (!moved) return kDateOutOfRange;
+        a.kind = K::Date;
+        a.date = *moved;
+        return {};
     }
     qint64 exact = 0;
-    if (a.kind == Operand::Kind::Integer && b.kind == Operand::Kind::Integer
-        && !(subtract ? __builtin_sub_overflow(a.integer, b.integer, &exact) : __builtin_add_overflow(a.integer, b.integer, &exact)))
-        return sqlite3_result_int64(ctx, exact);
+    if (a.kind == K::Integer && b.kind == K::Integer
+        && !(subtract ? __builtin_sub_overflow(a.integer, b.integer, &exact) : __builtin_add_overflow(a.integer, b.integer, &exact))) {
+        a.integer = exact;
+        return {};
+    }
     // As SQLite's own operators: a real operand gives a real result.
-    sqlite3_result_double(ctx, subtract ? a.number() - b.number() : a.number() + b.number());
+    a.real = subtract ? a.number() - b.number() : a.number() + b.number();
+    a.kind = K::Real;
+    return {};
 }
 
-void add(sqlite3_context* ctx, int, sqlite3_value** argv) { addOrSubtract(ctx, argv, false); }
-void subtract(sqlite3_context* ctx, int, sqlite3_value** argv) { addOrSubtract(ctx, argv, true); }
-
-void divide(sqlite3_context* ctx, int, sqlite3_value** argv)
+void resultOperand(sqlite3_context* ctx, const Operand& o)
 {
-    const Operand a = operandOf(ctx, argv[0], false), b = operandOf(ctx, argv[1], false);
-    if (a.kind == Operand::Kind::Invalid || b.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
-    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return sqlite3_result_null(ctx);
-    if (b.number() == 0) return resultError(ctx, QStringLiteral("ORA-01476: divisor is equal to zero"));
-    sqlite3_result_double(ctx, a.number() / b.number());
+    switch (o.kind) {
+    case Operand::Kind::Date: return resultDate(ctx, o.date);
+    case Operand::Kind::Integer: return sqlite3_result_int64(ctx, o.integer);
+    case Operand::Kind::Real: return sqlite3_result_double(ctx, o.real);
+    default: return sqlite3_result_null(ctx);
+    }
+}
+
+QChar operatorOf(sqlite3_value* v)
+{
+    return sqlite3_value_bytes(v) == 1 ? QChar::fromLatin1(*reinterpret_cast<const char*>(sqlite3_value_text(v))) : QChar();
+}
+
+// ORA_ARITH(term, '+' or '-', term, ...): one chain of additions, left to right.
+void arith(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Operand acc = operandOf(ctx, argv[0], true);
+    for (int k = 1; k + 1 < argc; k += 2) {
+        const Operand next = operandOf(ctx, argv[k + 1], true);
+        if (acc.kind == Operand::Kind::Invalid || next.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
+        const QString error = combine(acc, next, operatorOf(argv[k]));
+        if (!error.isEmpty()) return resultError(ctx, error);
+    }
+    if (acc.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
+    resultOperand(ctx, acc);
+}
+
+// ORA_TERM(factor, '*' or '/', factor, ...): a chain of products and quotients, left to right;
+// quotients are decimal and a zero divisor is an error.
+void term(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Operand acc = operandOf(ctx, argv[0], false);
+    bool null = acc.kind == Operand::Kind::Null;
+    for (int k = 1; k + 1 < argc; k += 2) {
+        const Operand next = operandOf(ctx, argv[k + 1], false);
+        if (acc.kind == Operand::Kind::Invalid || next.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
+        null = null || next.kind == Operand::Kind::Null;
+        if (null) continue;  // still checked for invalid numbers, as Oracle converts them all
+        qint64 exact = 0;
+        if (operatorOf(argv[k]) == u'/') {
+            if (next.number() == 0) return resultError(ctx, QStringLiteral("ORA-01476: divisor is equal to zero"));
+            acc.real = acc.number() / next.number();
+            acc.kind = Operand::Kind::Real;
+        } else if (acc.kind == Operand::Kind::Integer && next.kind == Operand::Kind::Integer
+                   && !__builtin_mul_overflow(acc.integer, next.integer, &exact)) {
+            acc.integer = exact;
+        } else {
+            acc.real = acc.number() * next.number();
+            acc.kind = Operand::Kind::Real;
+        }
+    }
+    if (acc.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
+    if (null) return sqlite3_result_null(ctx);
+    resultOperand(ctx, acc);
 }
 
 // COUNT(DISTINCT x) OVER (...) from its two dense ranks and whether the partition holds nulls.
@@ -861,8 +926,8 @@ const ScalarFunction kFunctions[] = {
     {"ORA_RTRIM", -1, rtrim, true},          {"ORA_UPPER", 1, upper, true},
     {"ORA_LOWER", 1, lower, true},           {"ORA_INITCAP", 1, initcap, true},
     {"ORA_LENGTH", 1, length, true},         {"ORA_MOD", 2, mod, true},
-    {"ORA_ADD", 2, add, true},               {"ORA_SUB", 2, subtract, true},
-    {"ORA_DIV", 2, divide, true},            {"ORA_EXTRACT", 2, extract, true},
+    {"ORA_ARITH", -1, arith, true},          {"ORA_TERM", -1, term, true},
+    {"ORA_EXTRACT", 2, extract, true},
     {"ORA_MONTHS_BETWEEN", 2, monthsBetween, true}, {"ORA_TRIM_CHAR", 3, trimChar, true},
     {"ORA_REGEXP_LIKE", -1, regexpLike, true}, {"ORA_REGEXP_REPLACE", -1, regexpReplace, true},
     {"ORA_REGEXP_SUBSTR", -1, regexpSubstr, true}, {"ORA_DISTINCT_COUNT", 3, distinctCount, true},
