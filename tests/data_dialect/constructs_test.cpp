@@ -257,6 +257,82 @@ TEST_F(DialectConstructs, OuterJoinsSubSelectsWithoutAliasAndDeleteWithoutFrom)
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.EMPRESA")), "0");
 }
 
+TEST_F(DialectConstructs, OuterJoinsWrittenWithThePlusMark)
+{
+    db->run(QStringLiteral("CREATE TABLE ORVEL_FIS.EMPRESA (CODIGO_EMPRESA NUMBER(4) PRIMARY KEY, RAZAO_SOCIAL VARCHAR2(60))"));
+    db->run(QStringLiteral("INSERT INTO ORVEL_FIS.EMPRESA VALUES (1, 'ALFA')"));
+    const struct {
+        const char* sql;
+        const char* rows;  // rows joined by '|', cells by ','
+    } cases[] = {
+        {"SELECT R.SEQUENCIAL_ROMANEIO, E.RAZAO_SOCIAL FROM ORVEL_VEN.ROMANEIO R, ORVEL_FIS.EMPRESA E\n"
+         " WHERE E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA ORDER BY 1",
+         "120,ALFA|121,ALFA|122,<null>"},
+        // The outer table first in FROM, a condition on it alone, another on the inner table only.
+        {"SELECT R.SEQUENCIAL_ROMANEIO, E.RAZAO_SOCIAL FROM ORVEL_FIS.EMPRESA E, ORVEL_VEN.ROMANEIO R\n"
+         " WHERE R.CODIGO_EMPRESA = E.CODIGO_EMPRESA (+) AND E.RAZAO_SOCIAL(+) LIKE 'B%' AND R.PESO IS NOT NULL ORDER BY 1",
+         "120,<null>|122,<null>"},
+        // A condition on the outer table without the mark filters the completed rows, as in Oracle.
+        {"SELECT ROMANEIO.SEQUENCIAL_ROMANEIO FROM ORVEL_VEN.ROMANEIO, ORVEL_FIS.EMPRESA\n"
+         " WHERE EMPRESA.CODIGO_EMPRESA(+) = ROMANEIO.CODIGO_EMPRESA AND EMPRESA.RAZAO_SOCIAL IS NULL",
+         "122"},
+        {"SELECT COUNT(*) FROM ORVEL_VEN.ROMANEIO R WHERE EXISTS (SELECT 1 FROM ORVEL_FIS.EMPRESA E, ORVEL_VEN.ROMANEIO X\n"
+         " WHERE X.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND E.CODIGO_EMPRESA(+) = X.CODIGO_EMPRESA AND X.DATA BETWEEN '01/01/2026' AND '31/12/2026')",
+         "3"},
+    };
+    for (const auto& c : cases) {
+        QStringList rows;
+        try {
+            for (const QStringList& row : db->run(QString::fromUtf8(c.sql))) rows << row.join(u',');
+        } catch (const data::DatabaseError& e) {
+            rows << e.message();
+        }
+        EXPECT_EQ(rows.join(u'|').toStdString(), c.rows) << c.sql;
+    }
+    // What would not be the same query is refused by name.
+    for (const char* refused : {
+             "SELECT R.PESO FROM ORVEL_VEN.ROMANEIO R, ORVEL_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA OR R.PESO > 1",
+             "SELECT R.PESO FROM ORVEL_VEN.ROMANEIO R, ORVEL_FIS.EMPRESA E WHERE CODIGO_EMPRESA(+) = 1",
+             "SELECT * FROM ORVEL_FIS.EMPRESA E, ORVEL_VEN.ROMANEIO R WHERE E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA",
+             "SELECT R.PESO FROM ORVEL_VEN.ROMANEIO R JOIN ORVEL_FIS.EMPRESA E ON E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA",
+             "UPDATE ORVEL_VEN.ROMANEIO R SET PESO = 1 WHERE R.CODIGO_EMPRESA(+) = 1",
+         }) {
+        const QString error = db->error(QString::fromUtf8(refused));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-00900")) && error.contains(QStringLiteral("(+)")))
+            << refused << " -> " << error.toStdString();
+    }
+}
+
+TEST_F(DialectConstructs, RownumBoundsAndNumbersRowsBeforeSorting)
+{
+    const struct {
+        const char* sql;
+        const char* rows;  // rows joined by '|', cells by ','
+    } cases[] = {
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM ORVEL_VEN.ROMANEIO WHERE ROWNUM <= 2)", "2"},
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM ORVEL_VEN.ROMANEIO WHERE CODIGO_EMPRESA = 1 AND ROWNUM < 9)", "2"},
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM ORVEL_VEN.ROMANEIO WHERE 1 >= ROWNUM)", "1"},
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM ORVEL_VEN.ROMANEIO WHERE ROWNUM = 2)", "0"},
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM ORVEL_VEN.ROMANEIO WHERE ROWNUM <= 0)", "0"},
+        // The top-n idiom: sort inside, bound outside.
+        {"SELECT SEQUENCIAL_ROMANEIO FROM (SELECT * FROM ORVEL_VEN.ROMANEIO ORDER BY PESO DESC) WHERE ROWNUM <= 2",
+         "121|120"},
+        // As a column: the rows' numbers in the order they come, before ORDER BY sorts them.
+        {"SELECT ROWNUM, S FROM (SELECT SEQUENCIAL_ROMANEIO S FROM ORVEL_VEN.ROMANEIO ORDER BY 1 DESC)", "1,122|2,121|3,120"},
+        {"SELECT TO_CHAR(ROWNUM, '00') N FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO > 120 AND ROWNUM <= 1", " 01"},
+    };
+    for (const auto& c : cases) {
+        QStringList rows;
+        try {
+            for (const QStringList& row : db->run(QString::fromUtf8(c.sql))) rows << row.join(u',');
+        } catch (const data::DatabaseError& e) {
+            rows << e.message();
+        }
+        EXPECT_EQ(rows.join(u'|').toStdString(), c.rows) << c.sql;
+    }
+    EXPECT_EQ(db->columnNames(QStringLiteral("SELECT ROWNUM FROM ORVEL_VEN.ROMANEIO")), QStringList{QStringLiteral("ROWNUM")});
+}
+
 TEST_F(DialectConstructs, TableNamesAndCompoundOrderingResolveAsInOracle)
 {
     // OBSERVACOES in both tables: a bare ORDER BY name is then ambiguous to SQLite.

@@ -1,6 +1,8 @@
 #include "platform/data/dialect/expression_rewriter.h"
 
 #include "platform/data/database_error.h"
+#include "platform/data/dialect/outer_join_rewriter.h"
+#include "platform/data/dialect/rownum_rewriter.h"
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/tokenizer.h"
 
@@ -270,8 +272,8 @@ void ExpressionRewriter::refuseUnsupported(const Nodes& list)
             if (only >= 0 && n.children[only].isSymbol("+") && SyntaxTree::nextSignificant(n.children, only + 1) < 0)
                 unsupported(QStringLiteral("the outer join operator (+); write LEFT JOIN ... ON"));
             refuseUnsupported(n.children);
-        } else if (n.isWord("ROWNUM")) {
-            unsupported(QStringLiteral("ROWNUM; number rows with ROW_NUMBER() OVER (ORDER BY ...) in an outer query"));
+        } else if (n.isWord("ROWNUM")) {  // left where RownumRewriter does not go (DML, DDL)
+            unsupported(QStringLiteral("ROWNUM outside a query"));
         } else if (n.kind == Node::Kind::Name
                    && (n.parts.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0
                        || n.parts.last().compare(QLatin1String("CURRVAL"), Qt::CaseInsensitive) == 0)) {
@@ -283,6 +285,8 @@ void ExpressionRewriter::refuseUnsupported(const Nodes& list)
 
 void ExpressionRewriter::rewrite(Nodes& statement)
 {
+    OuterJoinRewriter::rewrite(statement);
+    RownumRewriter::rewrite(statement);
     refuseUnsupported(statement);
     mapNames(statement);
     nameCompoundColumns(statement);

@@ -610,6 +610,20 @@ void distinctCount(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]) - 1 - sqlite3_value_int64(argv[2]));
 }
 
+// The LIMIT that WHERE ROWNUM op n sets: '<=', '<' or '=' with the bound.
+void rownumLimit(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto n = numberOf(ctx, argv[1]);
+    if (isNull(argv[1])) return sqlite3_result_int(ctx, 0);
+    if (!n) return resultError(ctx, kInvalidNumber);
+    const QString op = textOf(ctx, argv[0]);
+    double rows = 0;
+    if (op == "<=") rows = std::floor(*n);
+    else if (op == "<") rows = std::ceil(*n) - 1;
+    else rows = *n == 1 ? 1 : 0;
+    sqlite3_result_int64(ctx, qint64(std::clamp(rows, 0.0, 9.0e18)));
+}
+
 // ---- more dates ------------------------------------------------------------------------------
 
 void extract(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -931,6 +945,7 @@ const ScalarFunction kFunctions[] = {
     {"ORA_MONTHS_BETWEEN", 2, monthsBetween, true}, {"ORA_TRIM_CHAR", 3, trimChar, true},
     {"ORA_REGEXP_LIKE", -1, regexpLike, true}, {"ORA_REGEXP_REPLACE", -1, regexpReplace, true},
     {"ORA_REGEXP_SUBSTR", -1, regexpSubstr, true}, {"ORA_DISTINCT_COUNT", 3, distinctCount, true},
+    {"ORA_ROWNUM_LIMIT", 2, rownumLimit, true},
     {"ORA_USER", 0, user, false},            {"ORA_SESSION_SET", 2, sessionSet, false},
     {"ORA_SET_ROLE", 2, setRole, false},     {"RAISE_APPLICATION_ERROR", 2, raiseApplicationError, false},
 };
