@@ -34,6 +34,18 @@ protected:
         for (const char* r : rows) db->run(QString::fromUtf8(r));
     }
 
+    // The rows of a query joined by '|', cells by ',', or the error it gave.
+    QString rowsOf(const char* sql)
+    {
+        QStringList rows;
+        try {
+            for (const QStringList& row : db->run(QString::fromUtf8(sql))) rows << row.join(u',');
+        } catch (const data::DatabaseError& e) {
+            rows << e.message();
+        }
+        return rows.join(u'|');
+    }
+
     testsupport::TempDir dir;
     std::unique_ptr<DialectDb> db;
 };
@@ -280,15 +292,7 @@ TEST_F(DialectConstructs, OuterJoinsWrittenWithThePlusMark)
          " WHERE X.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND E.CODIGO_EMPRESA(+) = X.CODIGO_EMPRESA AND X.DATA BETWEEN '01/01/2026' AND '31/12/2026')",
          "3"},
     };
-    for (const auto& c : cases) {
-        QStringList rows;
-        try {
-            for (const QStringList& row : db->run(QString::fromUtf8(c.sql))) rows << row.join(u',');
-        } catch (const data::DatabaseError& e) {
-            rows << e.message();
-        }
-        EXPECT_EQ(rows.join(u'|').toStdString(), c.rows) << c.sql;
-    }
+    for (const auto& c : cases) EXPECT_EQ(rowsOf(c.sql).toStdString(), c.rows) << c.sql;
     // What would not be the same query is refused by name.
     for (const char* refused : {
              "SELECT R.PESO FROM ORVEL_VEN.ROMANEIO R, ORVEL_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA OR R.PESO > 1",
@@ -321,15 +325,7 @@ TEST_F(DialectConstructs, RownumBoundsAndNumbersRowsBeforeSorting)
         {"SELECT ROWNUM, S FROM (SELECT SEQUENCIAL_ROMANEIO S FROM ORVEL_VEN.ROMANEIO ORDER BY 1 DESC)", "1,122|2,121|3,120"},
         {"SELECT TO_CHAR(ROWNUM, '00') N FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO > 120 AND ROWNUM <= 1", " 01"},
     };
-    for (const auto& c : cases) {
-        QStringList rows;
-        try {
-            for (const QStringList& row : db->run(QString::fromUtf8(c.sql))) rows << row.join(u',');
-        } catch (const data::DatabaseError& e) {
-            rows << e.message();
-        }
-        EXPECT_EQ(rows.join(u'|').toStdString(), c.rows) << c.sql;
-    }
+    for (const auto& c : cases) EXPECT_EQ(rowsOf(c.sql).toStdString(), c.rows) << c.sql;
     EXPECT_EQ(db->columnNames(QStringLiteral("SELECT ROWNUM FROM ORVEL_VEN.ROMANEIO")), QStringList{QStringLiteral("ROWNUM")});
 }
 
@@ -370,15 +366,7 @@ TEST_F(DialectConstructs, TableNamesAndCompoundOrderingResolveAsInOracle)
          "ORDER BY CODIGO_EMPRESA",
          "2|7"},
     };
-    for (const auto& c : cases) {
-        QStringList rows;
-        try {
-            for (const QStringList& row : db->run(QString::fromUtf8(c.sql))) rows << row.join(u',');
-        } catch (const data::DatabaseError& e) {
-            rows << e.message();
-        }
-        EXPECT_EQ(rows.join(u'|').toStdString(), c.rows) << c.sql;
-    }
+    for (const auto& c : cases) EXPECT_EQ(rowsOf(c.sql).toStdString(), c.rows) << c.sql;
 }
 
 TEST_F(DialectConstructs, ResultColumnsAreNamedAsInOracle)

@@ -1,6 +1,7 @@
 #include "platform/data/dialect/outer_join_rewriter.h"
 
 #include "platform/data/database_error.h"
+#include "platform/data/dialect/query_block.h"
 
 #include <QSet>
 
@@ -20,32 +21,14 @@ bool isOuterMark(const Node& n)
     return only >= 0 && n.children[only].isSymbol("+") && SyntaxTree::nextSignificant(n.children, only + 1) < 0;
 }
 
-bool startsWithSelect(const Node& n)
-{
-    if (!n.isGroup()) return false;
-    const int first = SyntaxTree::nextSignificant(n.children, 0);
-    return first >= 0 && (n.children[first].isWord("SELECT") || n.children[first].isWord("WITH"));
-}
-
 // True when a (+) stands in `list` outside nested query blocks.
 bool hasMark(const Nodes& list)
 {
     for (const Node& n : list) {
         if (isOuterMark(n)) return true;
-        if (n.isGroup() && !startsWithSelect(n) && hasMark(n.children)) return true;
+        if (n.isGroup() && !QueryBlock::isQuery(n) && hasMark(n.children)) return true;
     }
     return false;
-}
-
-int findWord(const Nodes& list, int from, const QSet<QString>& words)
-{
-    for (int i = std::max(from, 0); i < int(list.size()); ++i)
-        if (list[i].isKind(Token::Kind::Word) && words.contains(list[i].token.upper())) {
-            if (!list[i].isWord("GROUP") && !list[i].isWord("ORDER")) return i;
-            const int by = SyntaxTree::nextSignificant(list, i + 1);
-            if (by >= 0 && list[by].isWord("BY")) return i;
-        }
-    return int(list.size());
 }
 
 // The names a FROM item answers to: its alias, or its table's bare and full names.
@@ -66,31 +49,13 @@ QStringList namesOf(const Nodes& item)
     refuse(QStringLiteral("with a sub-query in FROM that has no alias"));
 }
 
-// Splits a WHERE clause at its top-level ANDs (the AND of BETWEEN ... AND ... stays).
-std::vector<Nodes> conjuncts(const Nodes& where)
-{
-    std::vector<Nodes> out(1);
-    bool between = false;
-    for (const Node& n : where) {
-        if (n.isWord("OR")) refuse(QStringLiteral("in a condition joined by OR (ORA-01719)"));
-        if (n.isWord("BETWEEN")) between = true;
-        if (n.isWord("AND") && !between) {
-            out.emplace_back();
-            continue;
-        }
-        if (n.isWord("AND")) between = false;
-        out.back().push_back(n);
-    }
-    return out;
-}
-
 // Removes the (+) marks of a condition and says which FROM item they mark (-1: none).
 int takeMarks(Nodes& list, const std::vector<QStringList>& items)
 {
     int marked = -1;
     for (int i = 0; i < int(list.size()); ++i) {
         Node& n = list[i];
-        if (n.isGroup() && !startsWithSelect(n) && !isOuterMark(n)) {
+        if (n.isGroup() && !QueryBlock::isQuery(n) && !isOuterMark(n)) {
             const int inner = takeMarks(n.children, items);
             if (inner >= 0 && marked >= 0 && inner != marked) refuse(QStringLiteral("on two tables in one condition"));
             if (inner >= 0) marked = inner;
@@ -129,21 +94,23 @@ void rewriteBlock(Nodes& list)
         if (n.isGroup()) rewriteBlock(n.children);
     static const QSet<QString> select = {"SELECT"}, from = {"FROM"}, where = {"WHERE"};
     // Marks in a parenthesised condition belong to the query around it.
-    if (!hasMark(list) || findWord(list, 0, select) >= int(list.size())) return;
+    if (!hasMark(list) || QueryBlock::find(list, 0, select) >= int(list.size())) return;
     static const QSet<QString> whereEnds = {"GROUP", "ORDER", "HAVING", "CONNECT", "START", "UNION", "INTERSECT",
                                             "MINUS", "EXCEPT", "FETCH", "OFFSET", "LIMIT", "FOR"};
-    const int selectAt = findWord(list, 0, select);
-    const int fromAt = findWord(list, selectAt + 1, from);
-    const int whereAt = findWord(list, fromAt + 1, where);
+    const int selectAt = QueryBlock::find(list, 0, select);
+    const int fromAt = QueryBlock::find(list, selectAt + 1, from);
+    const int whereAt = QueryBlock::find(list, fromAt + 1, where);
     if (selectAt >= int(list.size()) || whereAt >= int(list.size())) refuse(QStringLiteral("outside the WHERE clause of a query"));
-    const int whereEnd = findWord(list, whereAt + 1, whereEnds);
+    const int whereEnd = QueryBlock::find(list, whereAt + 1, whereEnds);
     if (hasMark(Nodes(list.begin(), list.begin() + whereAt)) || hasMark(Nodes(list.begin() + whereEnd, list.end())))
         refuse(QStringLiteral("outside the WHERE clause of a query"));
 
     const std::vector<Nodes> items = SyntaxTree::splitCommas(Nodes(list.begin() + fromAt + 1, list.begin() + whereAt));
     std::vector<QStringList> names;
     for (const Nodes& item : items) names.push_back(namesOf(item));
-    std::vector<Nodes> conditions = conjuncts(Nodes(list.begin() + whereAt + 1, list.begin() + whereEnd));
+    bool hasOr = false;
+    std::vector<Nodes> conditions = QueryBlock::conjuncts(Nodes(list.begin() + whereAt + 1, list.begin() + whereEnd), hasOr);
+    if (hasOr) refuse(QStringLiteral("in a condition joined by OR (ORA-01719)"));
     std::vector<std::vector<Nodes>> on(items.size());
     std::vector<Nodes> remaining;
     for (Nodes& c : conditions) {

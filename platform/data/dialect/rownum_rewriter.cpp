@@ -1,6 +1,7 @@
 #include "platform/data/dialect/rownum_rewriter.h"
 
 #include "platform/data/database_error.h"
+#include "platform/data/dialect/query_block.h"
 #include "platform/data/dialect/tokenizer.h"
 
 #include <QHash>
@@ -16,18 +17,11 @@ namespace {
     throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: ROWNUM %1)").arg(why));
 }
 
-bool isQuery(const Node& n)
-{
-    if (!n.isGroup()) return false;
-    const int first = SyntaxTree::nextSignificant(n.children, 0);
-    return first >= 0 && (n.children[first].isWord("SELECT") || n.children[first].isWord("WITH"));
-}
-
 bool mentionsRownum(const Nodes& list)
 {
     for (const Node& n : list) {
         if (n.isWord("ROWNUM")) return true;
-        if (n.isGroup() && !isQuery(n) && mentionsRownum(n.children)) return true;
+        if (n.isGroup() && !QueryBlock::isQuery(n) && mentionsRownum(n.children)) return true;
     }
     return false;
 }
@@ -36,21 +30,10 @@ bool mentionsRownum(const Nodes& list)
 void numberRows(Nodes& list)
 {
     for (Node& n : list) {
-        if (n.isGroup() && !isQuery(n)) numberRows(n.children);
+        if (n.isGroup() && !QueryBlock::isQuery(n)) numberRows(n.children);
         else if (n.isWord("ROWNUM"))
             n = Node::group(SyntaxTree::build(Tokenizer::tokenize(QStringLiteral("ROW_NUMBER() OVER ()"))));
     }
-}
-
-int findTopLevel(const Nodes& list, int from, const QSet<QString>& words)
-{
-    for (int i = std::max(from, 0); i < int(list.size()); ++i)
-        if (list[i].isKind(Token::Kind::Word) && words.contains(list[i].token.upper())) {
-            if (!list[i].isWord("GROUP") && !list[i].isWord("ORDER")) return i;
-            const int by = SyntaxTree::nextSignificant(list, i + 1);
-            if (by >= 0 && list[by].isWord("BY")) return i;
-        }
-    return int(list.size());
 }
 
 // `ROWNUM op v` or `v op ROWNUM` → the operator as seen from ROWNUM and the bound; else refused.
@@ -77,16 +60,16 @@ void rewriteBlock(Nodes& list)
     for (Node& n : list)
         if (n.isGroup()) rewriteBlock(n.children);
     static const QSet<QString> select = {"SELECT"};
-    const int selectAt = findTopLevel(list, 0, select);
+    const int selectAt = QueryBlock::find(list, 0, select);
     if (selectAt >= int(list.size()) || !mentionsRownum(list)) return;
     static const QSet<QString> grouping = {"GROUP", "HAVING", "UNION", "INTERSECT", "MINUS", "EXCEPT", "CONNECT"};
-    if (findTopLevel(list, selectAt + 1, grouping) < int(list.size()))
+    if (QueryBlock::find(list, selectAt + 1, grouping) < int(list.size()))
         refuse(QStringLiteral("in a query that groups or combines rows (number them in an outer query)"));
     const int first = SyntaxTree::nextSignificant(list, selectAt + 1);
     if (first >= 0 && (list[first].isWord("DISTINCT") || list[first].isWord("UNIQUE")))
         refuse(QStringLiteral("in a query with DISTINCT (number the rows in an outer query)"));
     static const QSet<QString> from = {"FROM"};
-    const int fromAt = findTopLevel(list, selectAt + 1, from);
+    const int fromAt = QueryBlock::find(list, selectAt + 1, from);
     static const QSet<QString> aggregates = {"COUNT", "SUM", "AVG", "MIN", "MAX", "LISTAGG"};
     for (int i = selectAt + 1; i < fromAt; ++i) {
         if (!list[i].isKind(Token::Kind::Word) || !aggregates.contains(list[i].token.upper())) continue;
@@ -98,24 +81,13 @@ void rewriteBlock(Nodes& list)
 
     static const QSet<QString> where = {"WHERE"};
     static const QSet<QString> whereEnds = {"ORDER", "FETCH", "OFFSET", "LIMIT", "FOR"};
-    const int whereAt = findTopLevel(list, fromAt + 1, where);
-    const int whereEnd = whereAt < int(list.size()) ? findTopLevel(list, whereAt + 1, whereEnds) : whereAt;
+    const int whereAt = QueryBlock::find(list, fromAt + 1, where);
+    const int whereEnd = whereAt < int(list.size()) ? QueryBlock::find(list, whereAt + 1, whereEnds) : whereAt;
     std::optional<std::pair<QString, Node>> limit;
     if (whereAt < int(list.size()) && mentionsRownum(Nodes(list.begin() + whereAt + 1, list.begin() + whereEnd))) {
-        // Conditions at the top-level ANDs (the AND of BETWEEN stays with it).
-        std::vector<Nodes> conditions(1);
-        bool between = false;
-        for (int i = whereAt + 1; i < whereEnd; ++i) {
-            const Node& n = list[i];
-            if (n.isWord("OR")) refuse(QStringLiteral("in a condition joined by OR"));
-            if (n.isWord("BETWEEN")) between = true;
-            if (n.isWord("AND") && !between) {
-                conditions.emplace_back();
-                continue;
-            }
-            if (n.isWord("AND")) between = false;
-            conditions.back().push_back(n);
-        }
+        bool hasOr = false;
+        const std::vector<Nodes> conditions = QueryBlock::conjuncts(Nodes(list.begin() + whereAt + 1, list.begin() + whereEnd), hasOr);
+        if (hasOr) refuse(QStringLiteral("in a condition joined by OR"));
         std::vector<Nodes> kept;
         for (const Nodes& c : conditions) {
             if (!mentionsRownum(c)) {
@@ -126,7 +98,7 @@ void rewriteBlock(Nodes& list)
             limit = bound(c);
         }
         static const QSet<QString> order = {"ORDER"};
-        if (findTopLevel(list, whereEnd, order) < int(list.size()))
+        if (QueryBlock::find(list, whereEnd, order) < int(list.size()))
             refuse(QStringLiteral("bounding a query that sorts (Oracle numbers before sorting: sort in a sub-query)"));
         Nodes clause;
         for (size_t c = 0; c < kept.size(); ++c) {
