@@ -80,6 +80,10 @@ TEST_F(DialectRefusals, StatementsFailWithOraclesError)
         {"SELECT REPLACE(RPAD('a', 32767, 'a'), 'a', 'bb') FROM DUAL", "ORA-06502", ""},
         {"SELECT RPAD('a', 20000, 'a') || RPAD('b', 20000, 'b') FROM DUAL", "ORA-01489", ""},
         {"SELECT REGEXP_REPLACE(RPAD('a', 30000, 'a'), 'a', 'bb') FROM DUAL", "ORA-06502", ""},
+        // Functions take the argument counts they read (one argument to SUBSTR read past them).
+        {"SELECT SUBSTR( 2) FROM DUAL", "wrong number of arguments", "ORA_SUBSTR"},
+        {"SELECT ORA_ARITH() FROM DUAL", "ORA-00938", ""},
+        {"SELECT REGEXP_SUBSTR('a') FROM DUAL", "wrong number of arguments", ""},
         // Numbers and dates.
         {"SELECT 1/0 FROM DUAL", "ORA-01476", ""},
         {"SELECT 5 * 2 / (X - 1) FROM ORVEL.T", "ORA-01476", ""},

@@ -110,6 +110,7 @@ void resultDate(sqlite3_context* ctx, const QDateTime& dt)
 }
 
 const QString kInvalidNumber = QStringLiteral("ORA-01722: invalid number");
+const QString kTooFewArguments = QStringLiteral("ORA-00938: not enough arguments for function");
 const QString kBadDate = QStringLiteral("ORA-01861: literal does not match format string");
 
 // ---- conversions -----------------------------------------------------------------------------
@@ -260,7 +261,7 @@ bool decodeEqual(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b)
 
 void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (argc < 3) return resultError(ctx, QStringLiteral("ORA-00938: not enough arguments for function"));
+    if (argc < 3) return resultError(ctx, kTooFewArguments);
     int k = 1;
     for (; k + 1 < argc; k += 2)
         if (decodeEqual(ctx, argv[0], argv[k])) return sqlite3_result_value(ctx, argv[k + 1]);
@@ -342,17 +343,24 @@ void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 // ---- text ------------------------------------------------------------------------------------
 
+// A position or length given as any number: its whole part, within what a text can hold.
+qint64 wholeOf(double v)
+{
+    if (std::isnan(v)) return 0;
+    return qint64(std::clamp(std::trunc(v), -1.0e12, 1.0e12));
+}
+
 void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k])) return sqlite3_result_null(ctx);
     const QString s = textOf(ctx, argv[0]);
-    qint64 pos = qint64(sqlite3_value_double(argv[1]));
+    qint64 pos = wholeOf(sqlite3_value_double(argv[1]));
     if (pos == 0) pos = 1;
     if (pos < 0) pos = s.size() + pos + 1;
     if (pos < 1 || pos > s.size()) return sqlite3_result_null(ctx);
     if (argc < 3) return resultText(ctx, s.mid(pos - 1));
-    const qint64 length = qint64(sqlite3_value_double(argv[2]));
+    const qint64 length = wholeOf(sqlite3_value_double(argv[2]));
     if (length < 1) return sqlite3_result_null(ctx);
     resultText(ctx, s.mid(pos - 1, length));
 }
@@ -381,9 +389,9 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
     const auto requested = numberOf(ctx, argv[1]);
     if (!requested) return resultError(ctx, kInvalidNumber);
     if (*requested > double(kMaxText)) return resultError(ctx, kTextTooLong);
+    if (!(*requested >= 1)) return sqlite3_result_null(ctx);
     const int width = int(*requested);
     const QString filler = argc > 2 ? textOf(ctx, argv[2]) : QStringLiteral(" ");
-    if (width <= 0) return sqlite3_result_null(ctx);
     if (s.size() >= width) return resultText(ctx, s.left(width));
     QString fill;
     while (fill.size() < width - s.size()) fill += filler;
@@ -564,6 +572,7 @@ QChar operatorOf(sqlite3_value* v)
 // ORA_ARITH(term, '+' or '-', term, ...): one chain of additions, left to right.
 void arith(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (argc < 1) return resultError(ctx, kTooFewArguments);
     Operand acc = operandOf(ctx, argv[0], true);
     for (int k = 1; k + 1 < argc; k += 2) {
         const Operand next = operandOf(ctx, argv[k + 1], true);
@@ -579,6 +588,7 @@ void arith(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // quotients are decimal and a zero divisor is an error.
 void term(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (argc < 1) return resultError(ctx, kTooFewArguments);
     Operand acc = operandOf(ctx, argv[0], false);
     bool null = acc.kind == Operand::Kind::Null;
     for (int k = 1; k + 1 < argc; k += 2) {
@@ -737,7 +747,6 @@ QString expanded(const QString& replacement, const QRegularExpressionMatch& m)
 // REGEXP_REPLACE(s, pattern [, replacement [, position [, occurrence [, match]]]]).
 void regexpReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (argc < 2) return resultError(ctx, QStringLiteral("ORA-00938: not enough arguments for function"));
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const QString s = textOf(ctx, argv[0]);
     if (isNull(argv[1])) return resultText(ctx, s);
@@ -768,7 +777,6 @@ void regexpReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // REGEXP_SUBSTR(s, pattern [, position [, occurrence [, match [, group]]]]).
 void regexpSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (argc < 2) return resultError(ctx, QStringLiteral("ORA-00938: not enough arguments for function"));
     if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
     const QString s = textOf(ctx, argv[0]);
     const auto re = regexOf(ctx, argv[1], argc > 4 ? argv[4] : nullptr);
@@ -870,6 +878,7 @@ int compareKeys(const SortKey& a, const SortKey& b, int flags)
 
 void listaggStep(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (argc < 1) return resultError(ctx, kTooFewArguments);
     auto** slot = static_cast<ListaggState**>(sqlite3_aggregate_context(ctx, sizeof(ListaggState*)));
     if (!slot) return sqlite3_result_error_nomem(ctx);
     if (!*slot) {
@@ -918,36 +927,38 @@ using Scalar = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 struct ScalarFunction {
     const char* name;
-    int args;  // -1: any number
+    int minArgs;
+    int maxArgs;  // -1: any number from minArgs on (the function checks it)
     Scalar fn;
     bool deterministic;
 };
 
+// Each function is registered for exactly the argument counts it reads, so that any other count
+// is the engine's "wrong number of arguments" and never a read past the arguments.
 const ScalarFunction kFunctions[] = {
-    {"ORA_TO_DATE", -1, toDate, true},       {"ORA_IN_DATE", 1, toDate, true},
-    {"ORA_TO_NUMBER", -1, toNumber, true},   {"ORA_IN_NUMBER", 1, toNumber, true},
-    {"ORA_IN_TEXT", 1, inText, true},        {"ORA_CAST_TEXT", 2, castText, true},
-    {"ORA_CAST_NUMBER", 2, castNumber, true}, {"ORA_TO_CHAR", -1, toChar, true},
-    {"ORA_DATE_TEXT", 1, dateText, true},    {"ORA_PARAM_TEXT", 1, paramText, true},
-    {"ORA_NVL", 2, nvl, true},               {"ORA_NVL2", 3, nvl2, true},
-    {"ORA_DECODE", -1, decode, true},        {"ORA_CONCAT", -1, concat, true},
-    {"ORA_SYSDATE", 0, sysdate, false},      {"ORA_TRUNC", -1, trunc, true},
-    {"ORA_ROUND", -1, round, true},          {"ORA_ADD_MONTHS", 2, addMonths, true},
-    {"ORA_LAST_DAY", 1, lastDay, true},      {"ORA_SUBSTR", -1, substr, true},
-    {"ORA_INSTR", -1, instr, true},          {"ORA_LPAD", -1, lpad, true},
-    {"ORA_RPAD", -1, rpad, true},            {"ORA_REPLACE", -1, replace, true},
-    {"ORA_TRIM", -1, trim, true},            {"ORA_LTRIM", -1, ltrim, true},
-    {"ORA_RTRIM", -1, rtrim, true},          {"ORA_UPPER", 1, upper, true},
-    {"ORA_LOWER", 1, lower, true},           {"ORA_INITCAP", 1, initcap, true},
-    {"ORA_LENGTH", 1, length, true},         {"ORA_MOD", 2, mod, true},
-    {"ORA_ARITH", -1, arith, true},          {"ORA_TERM", -1, term, true},
-    {"ORA_EXTRACT", 2, extract, true},
-    {"ORA_MONTHS_BETWEEN", 2, monthsBetween, true}, {"ORA_TRIM_CHAR", 3, trimChar, true},
-    {"ORA_REGEXP_LIKE", -1, regexpLike, true}, {"ORA_REGEXP_REPLACE", -1, regexpReplace, true},
-    {"ORA_REGEXP_SUBSTR", -1, regexpSubstr, true}, {"ORA_DISTINCT_COUNT", 3, distinctCount, true},
-    {"ORA_ROWNUM_LIMIT", 2, rownumLimit, true},
-    {"ORA_USER", 0, user, false},            {"ORA_SESSION_SET", 2, sessionSet, false},
-    {"ORA_SET_ROLE", 2, setRole, false},     {"RAISE_APPLICATION_ERROR", 2, raiseApplicationError, false},
+    {"ORA_TO_DATE", 1, 2, toDate, true},         {"ORA_IN_DATE", 1, 1, toDate, true},
+    {"ORA_TO_NUMBER", 1, 3, toNumber, true},     {"ORA_IN_NUMBER", 1, 1, toNumber, true},
+    {"ORA_IN_TEXT", 1, 1, inText, true},         {"ORA_CAST_TEXT", 2, 2, castText, true},
+    {"ORA_CAST_NUMBER", 2, 2, castNumber, true}, {"ORA_TO_CHAR", 1, 3, toChar, true},
+    {"ORA_DATE_TEXT", 1, 1, dateText, true},     {"ORA_PARAM_TEXT", 1, 1, paramText, true},
+    {"ORA_NVL", 2, 2, nvl, true},                {"ORA_NVL2", 3, 3, nvl2, true},
+    {"ORA_DECODE", 3, -1, decode, true},         {"ORA_CONCAT", 0, -1, concat, true},
+    {"ORA_SYSDATE", 0, 0, sysdate, false},       {"ORA_TRUNC", 1, 2, trunc, true},
+    {"ORA_ROUND", 1, 2, round, true},            {"ORA_ADD_MONTHS", 2, 2, addMonths, true},
+    {"ORA_LAST_DAY", 1, 1, lastDay, true},       {"ORA_SUBSTR", 2, 3, substr, true},
+    {"ORA_INSTR", 2, 4, instr, true},            {"ORA_LPAD", 2, 3, lpad, true},
+    {"ORA_RPAD", 2, 3, rpad, true},              {"ORA_REPLACE", 2, 3, replace, true},
+    {"ORA_TRIM", 1, 2, trim, true},              {"ORA_LTRIM", 1, 2, ltrim, true},
+    {"ORA_RTRIM", 1, 2, rtrim, true},            {"ORA_UPPER", 1, 1, upper, true},
+    {"ORA_LOWER", 1, 1, lower, true},            {"ORA_INITCAP", 1, 1, initcap, true},
+    {"ORA_LENGTH", 1, 1, length, true},          {"ORA_MOD", 2, 2, mod, true},
+    {"ORA_ARITH", 1, -1, arith, true},           {"ORA_TERM", 1, -1, term, true},
+    {"ORA_EXTRACT", 2, 2, extract, true},        {"ORA_MONTHS_BETWEEN", 2, 2, monthsBetween, true},
+    {"ORA_TRIM_CHAR", 3, 3, trimChar, true},     {"ORA_REGEXP_LIKE", 2, 3, regexpLike, true},
+    {"ORA_REGEXP_REPLACE", 2, 6, regexpReplace, true}, {"ORA_REGEXP_SUBSTR", 2, 6, regexpSubstr, true},
+    {"ORA_DISTINCT_COUNT", 3, 3, distinctCount, true}, {"ORA_ROWNUM_LIMIT", 2, 2, rownumLimit, true},
+    {"ORA_USER", 0, 0, user, false},             {"ORA_SESSION_SET", 2, 2, sessionSet, false},
+    {"ORA_SET_ROLE", 2, 2, setRole, false},      {"RAISE_APPLICATION_ERROR", 2, 2, raiseApplicationError, false},
 };
 
 void deleteSession(void* p)
@@ -973,7 +984,8 @@ void OracleFunctions::registerAll(sqlite3* db, SessionContext* context)
           "ORA_SESSION");
     for (const ScalarFunction& f : kFunctions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        check(sqlite3_create_function_v2(db, f.name, f.args, flags, context, f.fn, nullptr, nullptr, nullptr), f.name);
+        for (int n = f.maxArgs < 0 ? -1 : f.minArgs; n <= f.maxArgs; ++n)
+            check(sqlite3_create_function_v2(db, f.name, n, flags, context, f.fn, nullptr, nullptr, nullptr), f.name);
     }
     check(sqlite3_create_function_v2(db, "ORA_LISTAGG", -1, SQLITE_UTF8, context, nullptr, listaggStep, listaggFinal, nullptr),
           "ORA_LISTAGG");
