@@ -100,6 +100,10 @@ void rewriteBlock(Nodes& list)
         static const QSet<QString> order = {"ORDER"};
         if (QueryBlock::find(list, whereEnd, order) < int(list.size()))
             refuse(QStringLiteral("bounding a query that sorts (Oracle numbers before sorting: sort in a sub-query)"));
+        // Analytic functions see only the rows ROWNUM lets through; a LIMIT would come after them.
+        static const QSet<QString> over = {"OVER"};
+        if (QueryBlock::find(list, selectAt + 1, over) < fromAt)
+            refuse(QStringLiteral("bounding a query with analytic functions (bound it in a sub-query)"));
         Nodes clause;
         for (size_t c = 0; c < kept.size(); ++c) {
             clause.push_back(Node::space());
