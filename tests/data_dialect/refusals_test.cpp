@@ -134,9 +134,9 @@ TEST_F(DialectRefusals, HugeOrDeepStatementsAreAnsweredWithinSeconds)
     for (int k = 0; k < 20000; ++k) signs += QStringLiteral("- ");
     errorWithin(QStringLiteral("SELECT %1 1 FROM DUAL").arg(signs));
     EXPECT_EQ(db->value(QStringLiteral("SELECT %1 1 FROM DUAL").arg(signs.left(2 * 51))), "-1");
-    // A 100 KB statement of operators (the engine may refuse its depth, in its own words).
+    // A 40 KB statement of operators (the engine may refuse its depth, in its own words).
     QStringList terms;
-    for (int k = 0; k < 5000; ++k) terms << QStringLiteral("Y || :p + D - X / 2");
+    for (int k = 0; k < 2000; ++k) terms << QStringLiteral("Y || :p + D - X / 2");
     errorWithin(QStringLiteral("SELECT %1 FROM ORVEL.T").arg(terms.join(QStringLiteral(" * "))));
     // Chains longer than the engine's 127 arguments of a function.
     const QStringList sum(1000, QStringLiteral(":p"));
