@@ -1,6 +1,6 @@
 #include "search/c_pesquisaglobal.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/param.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/cursor_guard.h"

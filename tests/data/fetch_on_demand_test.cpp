@@ -3,7 +3,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/data_source.h"
 #include "platform/data/database.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
 #include "platform/data/query_model.h"
 #include "tests/data/fixture.h"
