@@ -160,6 +160,22 @@ TEST_F(DialectConstructs, WindowFunctionsAndDeliverySequence)
     EXPECT_EQ(rows[2], (QStringList{"122", "3", " 01"}));
 }
 
+TEST_F(DialectConstructs, CountDistinctOverAWindow)
+{
+    // Nulls are not counted; a moving frame drops the values that leave it.
+    const auto rows = db->run(QStringLiteral(
+        "SELECT R.SEQUENCIAL_ROMANEIO, COUNT(DISTINCT R.CODIGO_EMPRESA) OVER () EMPRESAS,\n"
+        " COUNT( DISTINCT R.PESO ) OVER (PARTITION BY R.CODIGO_EMPRESA) PESOS,\n"
+        " COUNT(DISTINCT R.CODIGO_EMPRESA) OVER (ORDER BY R.SEQUENCIAL_ROMANEIO ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) JANELA\n"
+        " FROM ORVEL_VEN.ROMANEIO R ORDER BY R.SEQUENCIAL_ROMANEIO"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (QStringList{"120", "2", "1", "1"}));
+    EXPECT_EQ(rows[1], (QStringList{"121", "2", "1", "1"}));
+    EXPECT_EQ(rows[2], (QStringList{"122", "2", "1", "2"}));
+    // Without OVER it stays SQLite's own aggregate.
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM ORVEL_VEN.ROMANEIO")), QStringLiteral("2"));
+}
+
 TEST_F(DialectConstructs, OuterJoinsSubSelectsWithoutAliasAndDeleteWithoutFrom)
 {
     db->run(QStringLiteral("CREATE TABLE ORVEL_FIS.EMPRESA (CODIGO_EMPRESA NUMBER(4) PRIMARY KEY, RAZAO_SOCIAL VARCHAR2(60))"));

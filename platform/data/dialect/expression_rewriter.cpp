@@ -310,6 +310,16 @@ void ExpressionRewriter::nameCompoundColumns(Nodes& list) const
     list.insert(list.begin() + begin, rebuilt.begin(), rebuilt.end());
 }
 
+namespace {
+// A call's argument group at `args` that starts with DISTINCT and is followed by OVER.
+bool isDistinctWindow(const Nodes& list, int args)
+{
+    const int first = SyntaxTree::nextSignificant(list[args].children, 0);
+    const int after = SyntaxTree::nextSignificant(list, args + 1);
+    return first >= 0 && list[args].children[first].isWord("DISTINCT") && after >= 0 && list[after].isWord("OVER");
+}
+} // namespace
+
 void ExpressionRewriter::rewriteFunctions(Nodes& list) const
 {
     for (int i = 0; i < int(list.size()); ++i) {
@@ -329,6 +339,11 @@ void ExpressionRewriter::rewriteFunctions(Nodes& list) const
             n = call(QStringLiteral("ORA_USER"), {});
         } else if (word == "MINUS") {
             n = Node::word(QStringLiteral("EXCEPT"));
+        } else if (hasArguments && word == "COUNT" && isDistinctWindow(list, next)) {
+            // COUNT(DISTINCT x) OVER (...): a window function of our own, without the DISTINCT.
+            Nodes& arguments = list[next].children;
+            arguments.erase(arguments.begin() + SyntaxTree::nextSignificant(arguments, 0));
+            n = Node::word(QStringLiteral("ORA_COUNT_DISTINCT"));
         } else if (hasArguments && word == "LISTAGG") {
             rewriteListagg(list, i);
         } else if (hasArguments && word == "CAST") {

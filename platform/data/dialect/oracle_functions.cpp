@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -544,6 +545,65 @@ const ScalarFunction kFunctions[] = {
     {"ORA_SET_ROLE", 2, setRole, false},     {"RAISE_APPLICATION_ERROR", 2, raiseApplicationError, false},
 };
 
+// COUNT(DISTINCT x) OVER (...): SQLite's window functions take no DISTINCT, so the values of the
+// frame are kept with their multiplicity and the frame's distinct count is their number.
+struct DistinctCounts {
+    std::map<QByteArray, int> counts;
+};
+
+// Equal values compare equal whatever their storage class (1 and 1.0), as in Oracle.
+QByteArray distinctKey(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return "n" + QByteArray::number(sqlite3_value_double(v), 'g', 17);
+    case SQLITE_BLOB:
+        return "b" + QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default:
+        return "t" + QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    }
+}
+
+DistinctCounts* distinctCounts(sqlite3_context* ctx, bool create)
+{
+    auto** slot = static_cast<DistinctCounts**>(sqlite3_aggregate_context(ctx, create ? sizeof(DistinctCounts*) : 0));
+    if (!slot) return nullptr;
+    if (!*slot && create) *slot = new DistinctCounts;
+    return *slot;
+}
+
+void countDistinctStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) return;
+    DistinctCounts* state = distinctCounts(ctx, true);
+    if (!state) return sqlite3_result_error_nomem(ctx);
+    ++state->counts[distinctKey(argv[0])];
+}
+
+void countDistinctInverse(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    DistinctCounts* state = distinctCounts(ctx, false);
+    if (!state || isNull(argv[0])) return;
+    const auto it = state->counts.find(distinctKey(argv[0]));
+    if (it != state->counts.end() && --it->second <= 0) state->counts.erase(it);
+}
+
+void countDistinctValue(sqlite3_context* ctx)
+{
+    const DistinctCounts* state = distinctCounts(ctx, false);
+    sqlite3_result_int64(ctx, state ? sqlite3_int64(state->counts.size()) : 0);
+}
+
+void countDistinctFinal(sqlite3_context* ctx)
+{
+    countDistinctValue(ctx);
+    if (auto** slot = static_cast<DistinctCounts**>(sqlite3_aggregate_context(ctx, 0))) {
+        delete *slot;
+        *slot = nullptr;
+    }
+}
+
 void deleteSession(void* p) { delete static_cast<SessionContext*>(p); }
 
 } // namespace
@@ -555,6 +615,9 @@ void OracleFunctions::registerAll(sqlite3* db, SessionContext* context)
         sqlite3_create_function_v2(db, f.name, f.args, flags, context, f.fn, nullptr, nullptr, nullptr);
     }
     sqlite3_create_function_v2(db, "ORA_LISTAGG", -1, SQLITE_UTF8, context, nullptr, listaggStep, listaggFinal, nullptr);
+    sqlite3_create_window_function(db, "ORA_COUNT_DISTINCT", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, context,
+                                   countDistinctStep, countDistinctFinal, countDistinctValue, countDistinctInverse,
+                                   nullptr);
     // Registered last: the connection deletes the session with this function (on close, or
     // when a later prepareConnection registers a fresh one).
     sqlite3_create_function_v2(db, "ORA_SESSION", 0, SQLITE_UTF8, context, user, nullptr, nullptr, deleteSession);
