@@ -32,6 +32,11 @@ QueryModel::QueryModel(DataSource& source, QObject* parent) : QAbstractTableMode
     });
 }
 
+DataSource* QueryModel::source() const
+{
+    return source_;
+}
+
 namespace {
 Query* activeQuery(const QPointer<DataSource>& source)
 {

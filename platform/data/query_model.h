@@ -22,6 +22,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // The data source shown; nullptr once it is gone.
+    DataSource* source() const;
+
 private:
     QPointer<DataSource> source_;
     bool resetting_ = false;

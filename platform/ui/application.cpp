@@ -18,13 +18,22 @@ int depth = 0;
 
 const QString kUnknownException = QStringLiteral("Unknown exception");
 
+// A form's destroy event runs before it is freed.
+void freeObject(QObject* object)
+{
+    QPointer<QObject> guard(object);
+    if (auto* form = qobject_cast<Form*>(object))
+        form->runDestroy();
+    delete guard.data();
+}
+
 // Frees the objects in order, including any that their destructors add meanwhile.
 void freeInOrder(std::vector<QPointer<QObject>>& objects)
 {
     while (!objects.empty()) {
         QPointer<QObject> object = objects.front();
         objects.erase(objects.begin());
-        delete object.data();
+        freeObject(object.data());
     }
 }
 
@@ -110,7 +119,7 @@ void Application::destroy(QObject* object)
         return;
     dropFrom(d->owned, object);
     dropFrom(d->pendingRelease, object);
-    delete object;
+    freeObject(object);
 }
 
 void Application::release(QObject* object)

@@ -5,9 +5,12 @@
 #include <QPointer>
 #include <QString>
 
+#include "platform/ui/form.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,12 +41,15 @@ public:
     static Application* instance();
 
     // ---- ownership --------------------------------------------------------------------
-    // Constructs a T (a QObject, usually a form) and takes ownership of it.
+    // Constructs a T (a QObject, usually a form) and takes ownership of it. A form's create
+    // event runs once it is whole.
     template <typename T, typename... Args>
     T* create(Args&&... args)
     {
         T* object = new T(std::forward<Args>(args)...);
         adopt(object);
+        if constexpr (std::is_base_of_v<Form, T>)
+            static_cast<Form*>(object)->runCreate();
         return object;
     }
     // Takes ownership of an object made elsewhere. An owned object deleted by someone else

@@ -141,4 +141,26 @@ void Form::clearActiveControl()
     }
 }
 
+void Form::runCreate()
+{
+    if (created_)
+        return;
+    created_ = true;
+    Application::dispatch([this] { createEvent(); });
+}
+
+void Form::runDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    Application::dispatch([this] { destroyEvent(); });
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    runCreate();
+    QWidget::showEvent(event);
+}
+
 } // namespace ui

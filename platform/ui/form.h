@@ -52,13 +52,30 @@ public:
     // control.
     void clearActiveControl();
 
+    // ---- create and destroy events ----------------------------------------------------
+    // The create event runs once, after the whole form, derived classes included, is built:
+    // Application::create() runs it; a form built otherwise runs it when first shown, or when
+    // its builder calls runCreate(). The destroy event runs once before an owner frees the
+    // form through the application (destroy, release, the application's end); deleting a
+    // form directly skips it.
+    void runCreate();
+    bool created() const { return created_; }
+    void runDestroy();
+
 protected:
+    // The events behind runCreate() and runDestroy(); they run through the dispatcher.
+    virtual void createEvent() {}
+    virtual void destroyEvent() {}
+    void showEvent(QShowEvent* event) override;
+
     // Key preview. Return true to consume the key (the control never sees it). An exception
     // thrown here is reported by the dispatcher and the key is consumed.
     virtual bool formKeyDown(QKeyEvent* event);
 
 private:
     bool keyPreview_ = true;
+    bool created_ = false;
+    bool destroyed_ = false;
     Result modalResult_ = Result::None;
 };
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+namespace workbook {
+
+// Writes one .xlsx file. Cells go straight to libxlsxwriter; in constant-memory mode (the
+// default) each sheet's rows are written in order and only the current row is held in memory,
+// so a sheet of any length costs the same memory. The file is built beside its target under a
+// temporary name and renamed into place by save(); a writer destroyed unsaved, or a failed
+// save, leaves nothing behind and the target untouched.
+//
+//   workbook::Writer out("/tmp/x.xlsx");
+//   int sheet = out.addSheet("Relatório");
+//   out.writeText(sheet, 0, 0, "NOME");
+//   out.writeNumber(sheet, 1, 0, 12.5);
+//   out.save();
+class Writer {
+public:
+    struct Options {
+        bool constantMemory = true;
+    };
+
+    // Throws WorkbookError when the target's folder cannot be written.
+    explicit Writer(const QString& path, Options options);
+    explicit Writer(const QString& path) : Writer(path, Options()) {}
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    const QString& path() const;
+
+    // Sheet names: 1 to 31 characters, none of []:*?/\, not starting or ending with an
+    // apostrophe, unique without regard to case. The reason a name is refused, or empty.
+    static QString sheetNameProblem(const QString& name);
+
+    // Adds a sheet after the others; its index. Throws WorkbookError for a refused name.
+    int addSheet(const QString& name);
+    int sheetCount() const;
+
+    // Cells, rows and columns from 0. In constant-memory mode a row before the sheet's current
+    // one is refused. Text longer than a cell holds (32,767 characters) is refused; an empty
+    // text leaves the cell empty.
+    void writeText(int sheet, int row, int column, const QString& text);
+    void writeNumber(int sheet, int row, int column, double value);
+    void writeInteger(int sheet, int row, int column, qint64 value);
+    // A date-time with a date number format ("dd/mm/yyyy", with " hh:mm:ss" when it has a
+    // time), so a spreadsheet shows a date. An invalid one is the date value 0.
+    void writeDateTime(int sheet, int row, int column, const QDateTime& value);
+    // The same from the platform's floating-point date-time (days since 1899-12-30).
+    void writeDateTimeValue(int sheet, int row, int column, double value);
+
+    // Width in characters of the default font; 8.43 until set.
+    void setColumnWidth(int sheet, int column, double width);
+    double columnWidth(int sheet, int column) const;
+
+    // Writes the file and renames it into place; throws WorkbookError (nothing left behind).
+    // The writer takes no more cells afterwards.
+    void save();
+
+    static constexpr double kDefaultColumnWidth = 8.43;
+    static constexpr int kMaxRows = 1048576;
+    static constexpr int kMaxColumns = 16384;
+    static constexpr int kMaxTextLength = 32767;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace workbook

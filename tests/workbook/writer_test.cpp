@@ -1,0 +1,164 @@
+// The workbook writer: typed cells read back from the file, sheet names, widths, and files that
+// are whole or not there at all.
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/workbook_error.h"
+#include "platform/workbook/writer.h"
+#include "tests/support/temp_dir.h"
+#include "tests/workbook/fixture/xlsx_reader.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using xlsxtest::Cell;
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+class WriterTest : public ::testing::TestWithParam<bool> {
+protected:
+    testsupport::TempDir dir;
+    workbook::Writer::Options options() const { return {GetParam()}; }
+};
+
+TEST_P(WriterTest, TypedCellsSheetsAndWidthsReadBack)
+{
+    const QString path = dir.file("saida.xlsx");
+    {
+        workbook::Writer out(path, options());
+        EXPECT_EQ(out.addSheet(QString::fromUtf8("Relatório")), 0);
+        EXPECT_EQ(out.addSheet("Sheet2"), 1);
+        out.writeText(0, 0, 0, "NOME");
+        out.writeText(0, 0, 1, "VALOR");
+        out.writeText(0, 1, 0, QString::fromUtf8("Açúcar & \"cia\" <ltda>"));
+        out.writeNumber(0, 1, 1, 12.5);
+        out.writeInteger(0, 1, 2, 1234567890123LL);
+        out.writeDateTime(0, 1, 3, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        out.writeDateTime(0, 1, 4, QDateTime(QDate(2024, 3, 5), QTime(18, 0)));
+        out.writeDateTime(0, 1, 5, QDateTime());
+        out.writeText(0, 1, 6, "");
+        out.setColumnWidth(0, 0, 20);
+        EXPECT_DOUBLE_EQ(out.columnWidth(0, 0), 20);
+        EXPECT_DOUBLE_EQ(out.columnWidth(0, 1), workbook::Writer::kDefaultColumnWidth);
+        out.save();
+    }
+    const QList<xlsxtest::Sheet> sheets = xlsxtest::readWorkbook(path);
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[0].name, QString::fromUtf8("Relatório"));
+    EXPECT_EQ(sheets[1].name, "Sheet2");
+    EXPECT_TRUE(sheets[1].cells.isEmpty());
+    const xlsxtest::Sheet& s = sheets[0];
+    EXPECT_EQ(s.at(0, 0).text, "NOME");
+    EXPECT_EQ(s.at(1, 0).type, Cell::Type::Text);
+    EXPECT_EQ(s.at(1, 0).text, QString::fromUtf8("Açúcar & \"cia\" <ltda>"));
+    EXPECT_EQ(s.at(1, 1).type, Cell::Type::Number);
+    EXPECT_DOUBLE_EQ(s.at(1, 1).number, 12.5);
+    EXPECT_EQ(s.at(1, 1).format, "");
+    EXPECT_DOUBLE_EQ(s.at(1, 2).number, 1234567890123.0);
+    EXPECT_DOUBLE_EQ(s.at(1, 3).number, 45356);
+    EXPECT_EQ(s.at(1, 3).format, "dd/mm/yyyy");
+    EXPECT_DOUBLE_EQ(s.at(1, 4).number, 45356.75);
+    EXPECT_EQ(s.at(1, 4).format, "dd/mm/yyyy hh:mm:ss");
+    EXPECT_DOUBLE_EQ(s.at(1, 5).number, 0);
+    EXPECT_EQ(s.at(1, 5).format, "dd/mm/yyyy") << "an invalid date is the date value 0";
+    EXPECT_EQ(s.at(1, 6).type, Cell::Type::Missing) << "an empty text leaves the cell empty";
+    EXPECT_DOUBLE_EQ(s.widths.value(0), 20.0 + 0.7109375) << "the file stores the width with its padding";
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"saida.xlsx"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WriterTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "ConstantMemory" : "InMemory"; });
+
+TEST(WorkbookWriter, RefusedSheetNamesAndCells)
+{
+    testsupport::TempDir dir;
+    workbook::Writer out(dir.file("x.xlsx"));
+    const QString refused[] = {"", "1234567890123456789012345678901X", "a[b", "a]b", "a:b", "a*b", "a?b",
+                               "a/b", "a\\b", "'inicio", "fim'"};
+    for (const QString& name : refused)
+        EXPECT_THROW(out.addSheet(name), workbook::WorkbookError) << name.toStdString();
+    out.addSheet(QString::fromUtf8("Relatório"));
+    EXPECT_THROW(out.addSheet(QString::fromUtf8("RELATóRIO")), workbook::WorkbookError) << "names are unique";
+    EXPECT_EQ(out.addSheet("1234567890123456789012345678901"), 1) << "31 characters fit";
+
+    EXPECT_THROW(out.writeNumber(2, 0, 0, 1), workbook::WorkbookError) << "no such sheet";
+    EXPECT_THROW(out.writeNumber(0, workbook::Writer::kMaxRows, 0, 1), workbook::WorkbookError);
+    EXPECT_THROW(out.writeNumber(0, 0, workbook::Writer::kMaxColumns, 1), workbook::WorkbookError);
+    EXPECT_THROW(out.writeText(0, 0, 0, QString(workbook::Writer::kMaxTextLength + 1, u'x')), workbook::WorkbookError);
+    out.writeNumber(0, 5, 0, 1);
+    EXPECT_THROW(out.writeNumber(0, 4, 0, 1), workbook::WorkbookError) << "rows are streamed in order";
+    out.writeNumber(0, 5, 1, 1);
+}
+
+TEST(WorkbookWriter, AFailedOrAbandonedSaveLeavesTheTargetAsItWas)
+{
+    testsupport::TempDir dir;
+    // A folder that does not exist: refused at once.
+    EXPECT_THROW(workbook::Writer(dir.file("falta/x.xlsx")), workbook::WorkbookError);
+
+    const QString path = dir.file("aberto.xlsx");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("conteudo anterior");
+    old.close();
+    {
+        workbook::Writer abandoned(path);
+        abandoned.addSheet("Sheet1");
+        abandoned.writeText(0, 0, 0, "nunca salvo");
+    }
+    // Another program holds the file open (its lock file beside it).
+    QFile lock(dir.file(".~lock.aberto.xlsx#"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    {
+        workbook::Writer out(path);
+        out.addSheet("Sheet1");
+        try {
+            out.save();
+            ADD_FAILURE() << "saved over an open file";
+        } catch (const workbook::WorkbookError& e) {
+            EXPECT_TRUE(e.message().contains("open in another program")) << e.what();
+        }
+    }
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "conteudo anterior");
+    old.close();
+    EXPECT_EQ(filesIn(dir.path()), QStringList({".~lock.aberto.xlsx#", "aberto.xlsx"}));
+
+    // A folder in the target's place cannot be replaced.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("pasta.xlsx"));
+    workbook::Writer onFolder(dir.file("pasta.xlsx"));
+    onFolder.addSheet("Sheet1");
+    EXPECT_THROW(onFolder.save(), workbook::WorkbookError);
+    EXPECT_EQ(filesIn(dir.path()).size(), 2);
+}
+
+TEST(WorkbookComponent, KeepsSheetNamesBetweenWrites)
+{
+    testsupport::TempDir dir;
+    workbook::Workbook book;
+    EXPECT_EQ(book.sheetNames(), QStringList{"Sheet1"});
+    EXPECT_EQ(book.addSheet(), 1);
+    book.setSheetName(0, QString::fromUtf8("Relatório"));
+    EXPECT_EQ(book.addSheet(), 2);
+    EXPECT_EQ(book.sheetNames(), QStringList({QString::fromUtf8("Relatório"), "Sheet2", "Sheet3"}));
+    EXPECT_THROW(book.setSheetName(1, ""), workbook::WorkbookError);
+    EXPECT_THROW(book.setSheetName(1, "sheet3"), workbook::WorkbookError);
+    EXPECT_THROW(book.clearSheet(3), workbook::WorkbookError);
+
+    book.setFileName(dir.file("livro.xlsx"));
+    auto out = book.open();
+    out->writeText(0, 0, 0, "A");
+    out->save();
+    const auto sheets = xlsxtest::readWorkbook(dir.file("livro.xlsx"));
+    ASSERT_EQ(sheets.size(), 3);
+    EXPECT_EQ(sheets[2].name, "Sheet3");
+    EXPECT_EQ(sheets[0].at(0, 0).text, "A");
+}
+
+} // namespace
