@@ -4,6 +4,9 @@
 
 #include "datamodule/u_datamodule_library.h"
 #include "forms/u_erro.h"
+#include "search/c_pesquisaglobal.h"
+#include "search/c_pesquisaglobal2.h"
+#include "search/c_pesquisaglobal5.h"
 
 #include "platform/text/regional_settings.h"
 #include "platform/ui/application.h"
@@ -38,8 +41,11 @@ void freeShared(T*& global)
 
 void createSharedObjects()
 {
-    // The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and
-    // F_PesquisaGlobal5Report are created here, first, in that order.
+    // The search dialogs first: F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
+    // F_PesquisaGlobal5Report.
+    createShared(F_PesquisaGlobal);
+    createShared(F_PesquisaGlobal2);
+    createShared(F_PesquisaGlobal5);
     createShared(F_Erro);
     createShared(DataModule_Library);
 }
@@ -47,6 +53,9 @@ void createSharedObjects()
 void freeSharedObjects()
 {
     // The search dialogs first, in their creation order.
+    freeShared(F_PesquisaGlobal);
+    freeShared(F_PesquisaGlobal2);
+    freeShared(F_PesquisaGlobal5);
     freeShared(F_Erro);
     freeShared(DataModule_Library);
 }

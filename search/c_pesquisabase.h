@@ -1,0 +1,127 @@
+#pragma once
+
+#include "search/clausula_pesquisa.h"
+
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/ui/form.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class QAbstractItemModel;
+class QAbstractProxyModel;
+class QAction;
+class QComboBox;
+#include <QFrame>
+class QLineEdit;
+class QMenu;
+class QModelIndex;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+
+namespace data {
+class QueryModel;
+}
+
+// What the library's search dialogs share: the tool bar with OK and Cancela, the read-only grid
+// over the dialog's query (kept on the query's current row both ways), the two context menus
+// and their keys, and, for the generations that have it, the search panel with its column,
+// operator, value and case mode, which writes its condition into the query's text.
+class TF_PesquisaBase : public ui::Form {
+    Q_OBJECT
+public:
+    ~TF_PesquisaBase() override;
+
+    data::Query Query;
+    data::DataSource DSQ_Query;
+
+    QFrame* Panel_ToolBar;
+    QFrame* Panel_TopToolBar;
+    QFrame* Bevel_Panel;
+    QFrame* ToolBar2;
+    QToolButton* B_OK;
+    QToolButton* B_Cancela;
+    QTableView* DBGrid1;
+
+    QMenu* PopupMenu1;
+    QAction* Pesquisar1;
+    QAction* OK1;
+    QAction* Cancela1;
+    QMenu* PopupMenu2;
+    QAction* Localizar1;
+
+    // The search panel's controls; null in the first generation, which has its own.
+    QFrame* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QLineEdit* Word_Search = nullptr;
+    QRadioButton* RadioMaiuscula = nullptr;
+    QRadioButton* RadioMinuscula = nullptr;
+    QRadioButton* RadioIdentico = nullptr;
+
+    void B_OKClick();
+    void B_CancelaClick();
+    void DBGrid1DblClick();
+
+    QString Predicado(const QString& operador, const QString& valor) const;
+
+protected:
+    TF_PesquisaBase(const QString& nome, QWidget* parent);
+
+    // Flat, bold navy tool bar button.
+    QToolButton* botaoBarra(QWidget* parent, const QString& nome, const QString& caption, int largura);
+    // Builds the search panel's combo boxes, text box and case radio buttons inside `painel`.
+    void criaPainelPesquisa(QFrame* painel, const QStringList& operadores);
+    // PopupMenu1 (form and grid: search F3, OK Enter, Cancela Esc) and PopupMenu2 (the search
+    // panel's Enter), with the captions of the generation.
+    void criaMenus(const QString& pesquisar, const QString& localizar);
+    // Grid over `modelo`; with `proxy` the grid shows the query's rows through it.
+    void ligaGrade(QAbstractItemModel* modelo, QAbstractProxyModel* proxy = nullptr);
+
+    // Open of generations 2 and 5: the caller's statement wrapped as a sub-select between the
+    // markers (ordered by `orderField` when given) and opened; `prepara` readies the controls;
+    // then the modal run, and the value of column `resultField` on OK. The query is closed on
+    // the way out, also when something fails.
+    QVariant abre(const QString& sql, const QString& orderField, int resultField,
+                  const std::function<void()>& prepara);
+    // Fills ComboBox1 with the query's columns and selects the defaults (from 1); with
+    // `semRowid` the last ROWID entry is removed after selecting.
+    void preencheColunas(int defaultField, int defaultOperator, bool semRowid);
+
+    // The search of generations 2 and 5: the condition of the panel written after the where
+    // marker, the query reopened, the hourglass cursor meanwhile.
+    void aplicaCondicaoDoPainel();
+    // Rows of the open query, counted by walking it, up to two; back on the first row.
+    int contaAteDuas();
+    // A title click of generations 2 and 5: ascending order on that column, the condition kept.
+    void ordenaPorTitulo(int coluna);
+    // The value of the 1-based column of the current row; null on an empty query. A position
+    // outside the columns raises the platform's list index error.
+    QVariant valorDaLinhaAtual(int resultField);
+    void sincronizaGrade();
+
+    // Keys: F3 runs the search, Esc cancels, Enter in the search panel runs Localizar1 and
+    // elsewhere confirms.
+    bool formKeyDown(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    virtual void FormShow() {}
+    // The generation's search; false when it ended early (several rows found by a search that
+    // picks a single match), which leaves the focus where it is.
+    virtual bool pesquisa() = 0;
+    virtual void Localizar1Click();
+    virtual QWidget* painelDePesquisa() const { return Panel1; }
+
+    data::QueryModel* modeloConsulta_ = nullptr;
+
+private:
+    int linhaDaGrade(int linhaConsulta) const;
+    void gradeMudouDeLinha(const QModelIndex& atual);
+
+    QAbstractProxyModel* proxy_ = nullptr;
+    bool sincronizando_ = false;
+};
