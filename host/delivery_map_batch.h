@@ -19,6 +19,7 @@ class HostSession;
 class DeliveryMapBatch {
 public:
     struct Request {
+        int sessionCompany = 1;      // the host session's current company, as the ERP sets it
         std::optional<int> company;  // 0: no company chosen; none: the session's current one
         std::optional<QDate> from;   // none: the server's date the window opens with
         std::optional<QDate> to;

@@ -122,7 +122,8 @@ int run(const QStringList& args)
         host::HostSession session(arguments.database);
         session.loadLibrary();
         const int company = arguments.request.company.value_or(1);
-        session.writeParameters(session.defaultParameters(arguments.language, company > 0 ? company : 1));
+        arguments.request.sessionCompany = company > 0 ? company : 1;
+        session.writeParameters(session.defaultParameters(arguments.language, arguments.request.sessionCompany));
         session.dbSync();
         const Batch::Result result = Batch::run(session, arguments.request);
         for (const QString& message : result.messages)
