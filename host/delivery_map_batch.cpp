@@ -148,6 +148,7 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
     Result result;
     QString badRequest;
     bool printAsked = false;
+    bool exported = false;
     ui::DialogScript script;
     script.onModal(QStringLiteral("F_Erro"), [&](QWidget& form) {
         if (auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
@@ -172,6 +173,21 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
         if (sequence->isChecked() != request.sequence)
             sequence->click();
         ui::findChild<QAbstractButton>(&form, QStringLiteral("B_Imprime"))->click();
+        // The rows go to the workbook through the export window, only when the map printed.
+        if (xlsx.used() && printAsked && script.messageTexts().isEmpty() && result.error.isEmpty())
+            ui::findChild<QAbstractButton>(&form, QStringLiteral("B_Exportar"))->click();
+    });
+    if (xlsx.used())
+        script.onModal(QStringLiteral("F_RelatorioExportar"), [&](QWidget& window) {
+        auto* format = ui::findChild<QComboBox>(&window, QStringLiteral("cxComboFormaExportar"));
+        format->setCurrentIndex(format->findText(QStringLiteral("Excel")));
+        ui::findChild<QLineEdit>(&window, QStringLiteral("caminho"))->setText(xlsx.temp());
+        ui::findChild<QAbstractButton>(&window, QStringLiteral("B_Localiza"))->click();
+        exported = true;
+    });
+    // The question after the workbook is written: do not open it.
+    script.setMessageHandler([](const ui::DialogRecord& box) {
+        return box.buttons.testFlag(ui::Button::No) ? ui::Result::No : ui::Result::None;
     });
 
     const QString raised = HostSession::callExport([&] { open(nullptr, 1); });
@@ -179,7 +195,11 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
         throw BadRequest(badRequest.toStdString());
     if (result.error.isEmpty())
         result.error = raised;
-    result.messages = script.messageTexts();
+    for (const QString& message : script.messageTexts())
+        if (!(exported && message.startsWith(QStringLiteral("Exportação concluída"))))
+            result.messages << message;
+    if (xlsx.used() && !exported && result.messages.isEmpty() && result.error.isEmpty())
+        result.error = QStringLiteral("the export window did not open");
     result.pages = counter.pages;
     if (!printAsked && result.messages.isEmpty() && result.error.isEmpty())
         result.error = QStringLiteral("the delivery map window printed nothing");
