@@ -2,9 +2,6 @@
 
 #include "host/host_session.h"
 #include "library/host_interface.h"
-#include "platform/data/database.h"
-#include "platform/data/param.h"
-#include "platform/data/query.h"
 #include "platform/report/print_observers.h"
 #include "platform/report/text_list_writer.h"
 #include "platform/ui/dialog_script.h"
@@ -89,18 +86,6 @@ private:
     report::Device* device_;
 };
 
-// The ERP makes the user's company the current one of its database session.
-void setSessionCompany(HostSession& session, int company)
-{
-    data::Database database(QStringLiteral("erp-host delivery map"));
-    database.attach(&session.connection());
-    data::Query query;
-    query.setDatabaseName(database.name());
-    query.setSql({QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:empresa); END;")});
-    query.paramByName(QStringLiteral("empresa")).setAsInteger(company);
-    query.execSql();
-}
-
 QString dateText(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
 // Chooses the company as a user would; false when the window does not list it.
@@ -127,7 +112,7 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
         throw BadRequest("the library does not export Ex_F_RMapaEntregas");
     if (request.pdfPath.isEmpty())
         throw BadRequest("no PDF file given");
-    setSessionCompany(session, request.sessionCompany);
+    session.setCurrentCompany(request.sessionCompany);
     StagedFile pdf(request.pdfPath);
     StagedFile items(request.itemsPath);
     StagedFile xlsx(request.xlsxPath);

@@ -235,6 +235,20 @@ TEST(DemoJob, RunsTheHostsSequenceWithTheLibrary)
     EXPECT_TRUE(out.contains("\"*BDE*\" rows left: 0; the library's language: 1")) << out.toStdString();
     EXPECT_TRUE(out.contains("5. unloaded the library"));
     EXPECT_FALSE(err.contains("dxFinalize"));
+
+    // The delivery map of every demo manifest, beside the database.
+    const QString pdf = dir.file("delivery-map/delivery-map.pdf");
+    EXPECT_TRUE(out.contains("PDF " + pdf)) << out.toStdString();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForStarted())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char* expected : {"Mapa de Entregas", "Resumo de Produtos do Romaneio", "TOTAL GERAL ROMANEIO",
+                                 "Romaneio: 120", "Romaneio: 121", "Romaneio: 122", "Romaneio: 220", "Romaneio: 320"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(text.contains("Romaneio: 123")) << "a manifest without carrier is not listed";
 }
 
 } // namespace
