@@ -11,10 +11,12 @@
 #include "platform/text/date_time_value.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog_script.h"
+#include "platform/ui/screenshot.h"
 #include "search/c_pesquisaglobal5.h"
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -102,6 +104,9 @@ TEST_F(MapaFormTest, OpensOnTheServersDateAndTheSessionsCompany)
     EXPECT_EQ(form->cbOrdemEntrega->text(), "Exibir Ordem Entrega");
     EXPECT_FALSE(form->cbOrdemEntrega->isChecked());
     EXPECT_TRUE(form->B_Exportar->isVisibleTo(form));
+    // For people to look at.
+    QDir().mkpath(testsupport::binaryDir() + "/test-output/delivery_map");
+    ui::saveScreenshot(form, testsupport::binaryDir() + "/test-output/delivery_map/F_RMapaEntregas.png");
 }
 
 TEST_F(MapaFormTest, ValidationMessagesAndWhereTheFocusGoes)
