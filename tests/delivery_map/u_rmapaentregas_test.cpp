@@ -169,6 +169,22 @@ TEST_F(MapaFormTest, NoCompanyChosenCoversEveryCompany)
     EXPECT_EQ(texts(printed.pages.front(), "ppHeaderBand1").at(2), "<Todas>");
 }
 
+TEST_F(MapaFormTest, VisualizaPreviewsOnTheScreen)
+{
+    fill("05/03/2024", "05/03/2024", "121");
+    int previews = 0;
+    script.onModal(QStringLiteral("F_Preview"), [&](QWidget& w) {
+        ++previews;
+        w.activateWindow(); // the preview produces the report as it gets the focus
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    });
+    form->B_Visualiza->click();
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messageTexts().join('|').toStdString();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(form->ppRelatorio.deviceType(), report::Report::Screen);
+    EXPECT_EQ(printedManifests(), QStringList{"121"}) << "the preview produced the report's pages";
+}
+
 TEST_F(MapaFormTest, DeliverySequenceFollowsTheCheckBox)
 {
     fill("05/03/2024", "05/03/2024", "120");
