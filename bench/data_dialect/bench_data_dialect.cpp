@@ -15,7 +15,7 @@ namespace {
 
 void exec(sqlite3* db, const QString& oracle)
 {
-    for (const auto& s : data::dialect::translate(oracle))
+    for (const auto& s : data::dialect::translate(oracle, db))
         if (sqlite3_exec(db, s.sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db));
 }
@@ -72,7 +72,7 @@ void runQuery(benchmark::State& state, const QString& sql, bool translateEachTim
     sqlite3_open(fixture().file.toUtf8().constData(), &db);
     data::dialect::prepareConnection(db, {QStringLiteral("bench")});
     for (auto _ : state) {
-        const QString text = translateEachTime ? data::dialect::translate(sql).front().sql : sql;
+        const QString text = translateEachTime ? data::dialect::translate(sql, db).front().sql : sql;
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &st, nullptr);
         sqlite3_bind_int(st, 1, 1);
@@ -106,10 +106,14 @@ BENCHMARK(BM_HandWrittenSqliteQuery)->Unit(benchmark::kMicrosecond);
 
 void BM_TranslateUncachedText(benchmark::State& state)
 {
+    sqlite3* db = nullptr;
+    sqlite3_open(fixture().file.toUtf8().constData(), &db);
+    data::dialect::prepareConnection(db, {QStringLiteral("bench")});
     int n = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(data::dialect::translate(
-            QStringLiteral("SELECT NVL(A, 0) || 'x' FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = %1 ORDER BY 1").arg(++n)));
+            QStringLiteral("SELECT NVL(A, 0) || 'x' FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = %1 ORDER BY 1").arg(++n), db));
+    sqlite3_close(db);
 }
 BENCHMARK(BM_TranslateUncachedText)->Unit(benchmark::kMicrosecond);
 

@@ -39,7 +39,7 @@ std::int64_t SqlRunner::run(const QString& oracleSql, const QVariantHash& namedV
                             data::ResultSet* rows)
 {
     std::int64_t changed = 0;
-    for (const data::dialect::Statement& statement : data::dialect::translate(oracleSql)) {
+    for (const data::dialect::Statement& statement : data::dialect::translate(oracleSql, connection_.handle())) {
         QVariantList values;
         values.reserve(statement.parameters.size());
         for (const QString& name : statement.parameters)

@@ -51,7 +51,7 @@ TableWriter::TableWriter(data::Connection& connection, const QString& table, con
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
     try {
-        for (const data::dialect::Statement& translated : data::dialect::translate(sql)) {
+        for (const data::dialect::Statement& translated : data::dialect::translate(sql, connection_.handle())) {
             Step step{nullptr, {}};
             const QByteArray text = translated.sql.toUtf8();
             if (sqlite3_prepare_v2(connection_.handle(), text.constData(), int(text.size()), &step.statement, nullptr)

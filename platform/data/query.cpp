@@ -168,17 +168,37 @@ Database& Query::resolveDatabase() const
 
 void Query::runStatements(Connection& connection, ResultSet* lastRows)
 {
-    const QList<dialect::Statement> statements = dialect::translate(sqlText());
-    rowsAffected_ = 0;
-    for (qsizetype i = 0; i < statements.size(); ++i) {
-        const dialect::Statement& statement = statements.at(i);
-        QVariantList values;
-        values.reserve(statement.parameters.size());
-        for (const QString& name : statement.parameters)
-            values << paramByName(name).engineValue();
-        const bool last = i + 1 == statements.size();
-        rowsAffected_ += connection.execute(statement.sql, values, last ? lastRows : nullptr);
+    const QList<dialect::Statement> statements = dialect::translate(sqlText(), connection.handle());
+    // Several engine statements make one Oracle statement (a PL/SQL block, DDL with its
+    // bookkeeping): all of them take effect or none.
+    const bool several = statements.size() > 1;
+    if (several)
+        connection.execute(QStringLiteral("SAVEPOINT ORA_STATEMENT"), {});
+    std::int64_t affected = 0;
+    try {
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            const dialect::Statement& statement = statements.at(i);
+            QVariantList values;
+            values.reserve(statement.parameters.size());
+            for (const QString& name : statement.parameters)
+                values << paramByName(name).engineValue();
+            const bool last = i + 1 == statements.size();
+            affected += connection.execute(statement.sql, values, last ? lastRows : nullptr);
+        }
+    } catch (...) {
+        if (several) {
+            try {
+                connection.execute(QStringLiteral("ROLLBACK TO ORA_STATEMENT"), {});
+                connection.execute(QStringLiteral("RELEASE ORA_STATEMENT"), {});
+            } catch (const DatabaseError&) {
+                // the statement's own error is the one to report
+            }
+        }
+        throw;
     }
+    if (several)
+        connection.execute(QStringLiteral("RELEASE ORA_STATEMENT"), {});
+    rowsAffected_ = affected;
 }
 
 void Query::open()

@@ -256,6 +256,39 @@ TEST_F(QueryTest, StatementsReportRowsAffectedAndEngineErrors)
     EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("Error creating cursor handle"));
 }
 
+TEST_F(QueryTest, OneTextIsOneStatementAndABlockRunsAllOrNothing)
+{
+    auto count = [&] {
+        Query c;
+        c.setDatabaseName(QStringLiteral("data_base"));
+        c.setSql({QStringLiteral("SELECT COUNT(*) FROM PESSOA")});
+        c.open();
+        return c.field(0).asInteger();
+    };
+    // A second statement after ';' is refused before anything runs.
+    q.setSql({QStringLiteral("SELECT 1 AS A FROM DUAL; DELETE FROM PESSOA")});
+    EXPECT_TRUE(errorOf([&] { q.execSql(); }).startsWith(QStringLiteral("ORA-00933")));
+    EXPECT_EQ(count(), 3);
+    q.setSql({QStringLiteral("DELETE FROM PESSOA WHERE ID = 3;  -- one final ';' is fine\n")});
+    q.execSql();
+    EXPECT_EQ(count(), 2);
+
+    // A block whose second statement fails leaves nothing of its first.
+    q.setSql({QStringLiteral("BEGIN DELETE FROM PESSOA WHERE ID = 1; INSERT INTO NAO_EXISTE VALUES (1); END;")});
+    EXPECT_EQ(errorOf([&] { q.execSql(); }), QStringLiteral("no such table: NAO_EXISTE"));
+    EXPECT_EQ(count(), 2);
+    // Inside an open transaction too: the block goes, the transaction's own work stays.
+    host.execute(QStringLiteral("BEGIN"), {});
+    host.execute(QStringLiteral("DELETE FROM PESSOA WHERE ID = 2"), {});
+    EXPECT_FALSE(errorOf([&] { q.execSql(); }).isEmpty());
+    EXPECT_EQ(count(), 1);
+    host.execute(QStringLiteral("ROLLBACK"), {});
+    EXPECT_EQ(count(), 2);
+    q.setSql({QStringLiteral("BEGIN DELETE FROM PESSOA WHERE ID = 1; DELETE FROM PESSOA WHERE ID = 2; END;")});
+    q.execSql();
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(QueryTest, ExecSqlIsRefusedOnAnOpenQuery)
 {
     openPeople();

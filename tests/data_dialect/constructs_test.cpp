@@ -34,6 +34,18 @@ protected:
         for (const char* r : rows) db->run(QString::fromUtf8(r));
     }
 
+    // The rows of a query joined by '|', cells by ',', or the error it gave.
+    QString rowsOf(const char* sql)
+    {
+        QStringList rows;
+        try {
+            for (const QStringList& row : db->run(QString::fromUtf8(sql))) rows << row.join(u',');
+        } catch (const data::DatabaseError& e) {
+            rows << e.message();
+        }
+        return rows.join(u'|');
+    }
+
     testsupport::TempDir dir;
     std::unique_ptr<DialectDb> db;
 };
@@ -90,11 +102,86 @@ TEST_F(DialectConstructs, ExpressionsGiveOracleResults)
         {"NVL(NULL, 1) / 8", "0.125"},
         {"INSTR('ABCABC', 'C', 1, 2)", "6"},
         {"LENGTH('')", "<null>"},
+        // Rounding works on the decimal the user wrote, not on its binary neighbour.
+        {"ROUND(1.005, 2)", "1.01"},
+        {"ROUND(0.285, 2)", "0.29"},
+        {"TRUNC(4.35 * 100)", "435"},
+        {"ROUND(-2.5)", "-3"},
+        {"ROUND(1234.5678, -2)", "1200"},
+        {"TRUNC(TO_NUMBER('1,999'), 2)", "1.99"},
+        {"ROUND(9007199254740993)", "9007199254740993"},
+        // Arithmetic: precedence, decimal division, text numbers by the session's decimal character.
+        {"1 + 2 * 3 - 4 / 8", "6.5"},
+        {"- 2 - -3", "1"},
+        {"'1,5' + 1", "2.5"},
+        {"6 / 3", "2.0"},
+        {"NULL + 1", "<null>"},
+        // Date arithmetic: days (fractions are hours), and date minus date in days.
+        {"TO_DATE('05/02/2026 13:45', 'DD/MM/YYYY HH24:MI') + 1", "2026-02-06 13:45:00"},
+        {"TO_DATE('05/02/2026', 'DD/MM/YYYY') + 1 / 24", "2026-02-05 01:00:00"},
+        {"1 + TO_DATE('05/02/2026', 'DD/MM/YYYY') - 0.5", "2026-02-05 12:00:00"},
+        {"TO_DATE('06/02/2026 12:00', 'DD/MM/YYYY HH24:MI') - TO_DATE('05/02/2026', 'DD/MM/YYYY')", "1.5"},
+        {"TRUNC(TO_DATE('06/02/2026 12:00', 'DD/MM/YYYY HH24:MI')) - 1", "2026-02-05 00:00:00"},
+        {"TO_CHAR(TO_DATE('28/02/2026', 'DD/MM/YYYY') + 1, 'DD/MM/YYYY')", "01/03/2026"},
+        // EXTRACT, TRIM ... FROM, month arithmetic.
+        {"EXTRACT(YEAR FROM TO_DATE('05/02/2026', 'DD/MM/YYYY'))", "2026"},
+        {"EXTRACT(month FROM TO_DATE('05/02/2026', 'DD/MM/YYYY'))", "2"},
+        {"EXTRACT(DAY FROM TO_DATE('05/02/2026', 'DD/MM/YYYY'))", "5"},
+        {"TRIM(LEADING '0' FROM '00120')", "120"},
+        {"TRIM(TRAILING '0' FROM '00120')", "0012"},
+        {"TRIM(BOTH '0' FROM '00120')", "12"},
+        {"TRIM('0' FROM '0100')", "1"},
+        {"TRIM(LEADING FROM '  a ')", "a "},
+        {"TRIM('  a ')", "a"},
+        {"ADD_MONTHS(TO_DATE('31/01/2026', 'DD/MM/YYYY'), 1)", "2026-02-28 00:00:00"},
+        {"ADD_MONTHS(TO_DATE('15/03/2026', 'DD/MM/YYYY'), -14)", "2025-01-15 00:00:00"},
+        {"MONTHS_BETWEEN(TO_DATE('15/03/2026', 'DD/MM/YYYY'), TO_DATE('15/01/2026', 'DD/MM/YYYY'))", "2"},
+        {"MONTHS_BETWEEN(TO_DATE('28/02/2026', 'DD/MM/YYYY'), TO_DATE('31/01/2026', 'DD/MM/YYYY'))", "1"},
+        {"MONTHS_BETWEEN(TO_DATE('02/02/2026', 'DD/MM/YYYY'), TO_DATE('01/01/2026', 'DD/MM/YYYY'))", "1.03225806451613"},
+        {"LAST_DAY(TO_DATE('10/02/2024', 'DD/MM/YYYY'))", "2024-02-29 00:00:00"},
+        // Regular expressions.
+        {"REGEXP_SUBSTR('NF 123-45', '[0-9]+')", "123"},
+        {"REGEXP_SUBSTR('NF 123-45', '[0-9]+', 1, 2)", "45"},
+        {"REGEXP_SUBSTR('NF 123-45', 'x')", "<null>"},
+        {"REGEXP_REPLACE('a1b22c', '[0-9]+', '#')", "a#b#c"},
+        {"REGEXP_REPLACE('a1b22c', '[0-9]+', '#', 1, 2)", "a1b#c"},
+        {"REGEXP_REPLACE('joao silva', '(\\w+) (\\w+)', '\\2, \\1')", "silva, joao"},
+        {"CASE WHEN REGEXP_LIKE('ABC', '^a', 'i') THEN 'sim' ELSE 'nao' END", "sim"},
+        {"CASE WHEN REGEXP_LIKE('ABC', '^a') THEN 'sim' ELSE 'nao' END", "nao"},
     };
     for (const auto& c : cases) {
         const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expression));
         EXPECT_EQ(db->value(sql).toStdString(), c.expected) << c.expression;
     }
+}
+
+TEST_F(DialectConstructs, DateColumnsTakeOracleDateArithmetic)
+{
+    db->run(QStringLiteral("UPDATE ORVEL_VEN.ROMANEIO SET CRIADO = '06/02/2026 18:00:00' WHERE SEQUENCIAL_ROMANEIO = 120"));
+    const auto rows = db->run(QStringLiteral(
+        "SELECT R.DATA + 0.5, R.CRIADO - R.DATA, R.DATA - 1, TRUNC(R.CRIADO) - R.DATA\n"
+        "  FROM ORVEL_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = 120"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (QStringList{"2026-02-05 12:00:00", "1.75", "2026-02-04 00:00:00", "1.0"}));
+    // A date compared with text after arithmetic still reads the text as a date.
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_VEN.ROMANEIO WHERE DATA + 1 = '06/02/2026'")), "1");
+}
+
+TEST_F(DialectConstructs, CountDistinctOverAPartition)
+{
+    db->run(QStringLiteral("INSERT INTO ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PESO) VALUES (123, 1, 10.5)"));
+    db->run(QStringLiteral("INSERT INTO ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PESO) VALUES (124, 1, 7)"));
+    db->run(QStringLiteral("INSERT INTO ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PESO) VALUES (125, 3, NULL)"));
+    // Company 1 holds 10.5 twice, 7 and a null: two distinct weights; company 3 only a null.
+    const auto rows = db->run(QStringLiteral(
+        "SELECT R.SEQUENCIAL_ROMANEIO, COUNT(DISTINCT R.PESO) OVER (PARTITION BY R.CODIGO_EMPRESA) PESOS,\n"
+        " COUNT(DISTINCT CODIGO_EMPRESA) OVER () EMPRESAS, COUNT(DISTINCT NVL(R.PESO, 0)) OVER (PARTITION BY CODIGO_EMPRESA) + 1 MAIS\n"
+        " FROM ORVEL_VEN.ROMANEIO R ORDER BY 1"));
+    std::vector<QStringList> expected = {{"120", "2", "3", "4"}, {"121", "2", "3", "4"}, {"122", "1", "3", "2"},
+                                         {"123", "2", "3", "4"}, {"124", "2", "3", "4"}, {"125", "0", "3", "2"}};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(db->columnNames(QStringLiteral("SELECT COUNT(DISTINCT PESO) OVER (PARTITION BY CODIGO_EMPRESA) FROM ORVEL_VEN.ROMANEIO")),
+              QStringList{QStringLiteral("COUNT(DISTINCTPESO)OVER(PARTITIONBYCODIGO_EMPRESA)")});
 }
 
 TEST_F(DialectConstructs, SysdateIsLocalTimeToTheSecondAndUserIsTheConnectionsUpperCase)
@@ -160,22 +247,6 @@ TEST_F(DialectConstructs, WindowFunctionsAndDeliverySequence)
     EXPECT_EQ(rows[2], (QStringList{"122", "3", " 01"}));
 }
 
-TEST_F(DialectConstructs, CountDistinctOverAWindow)
-{
-    // Nulls are not counted; a moving frame drops the values that leave it.
-    const auto rows = db->run(QStringLiteral(
-        "SELECT R.SEQUENCIAL_ROMANEIO, COUNT(DISTINCT R.CODIGO_EMPRESA) OVER () EMPRESAS,\n"
-        " COUNT( DISTINCT R.PESO ) OVER (PARTITION BY R.CODIGO_EMPRESA) PESOS,\n"
-        " COUNT(DISTINCT R.CODIGO_EMPRESA) OVER (ORDER BY R.SEQUENCIAL_ROMANEIO ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) JANELA\n"
-        " FROM ORVEL_VEN.ROMANEIO R ORDER BY R.SEQUENCIAL_ROMANEIO"));
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (QStringList{"120", "2", "1", "1"}));
-    EXPECT_EQ(rows[1], (QStringList{"121", "2", "1", "1"}));
-    EXPECT_EQ(rows[2], (QStringList{"122", "2", "1", "2"}));
-    // Without OVER it stays SQLite's own aggregate.
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM ORVEL_VEN.ROMANEIO")), QStringLiteral("2"));
-}
-
 TEST_F(DialectConstructs, OuterJoinsSubSelectsWithoutAliasAndDeleteWithoutFrom)
 {
     db->run(QStringLiteral("CREATE TABLE ORVEL_FIS.EMPRESA (CODIGO_EMPRESA NUMBER(4) PRIMARY KEY, RAZAO_SOCIAL VARCHAR2(60))"));
@@ -196,6 +267,66 @@ TEST_F(DialectConstructs, OuterJoinsSubSelectsWithoutAliasAndDeleteWithoutFrom)
     db->run(QStringLiteral("delete orvel_fis.empresa"));
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_VEN.ROMANEIO")), "1");
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.EMPRESA")), "0");
+}
+
+TEST_F(DialectConstructs, OuterJoinsWrittenWithThePlusMark)
+{
+    db->run(QStringLiteral("CREATE TABLE ORVEL_FIS.EMPRESA (CODIGO_EMPRESA NUMBER(4) PRIMARY KEY, RAZAO_SOCIAL VARCHAR2(60))"));
+    db->run(QStringLiteral("INSERT INTO ORVEL_FIS.EMPRESA VALUES (1, 'ALFA')"));
+    const struct {
+        const char* sql;
+        const char* rows;  // rows joined by '|', cells by ','
+    } cases[] = {
+        {"SELECT R.SEQUENCIAL_ROMANEIO, E.RAZAO_SOCIAL FROM ORVEL_VEN.ROMANEIO R, ORVEL_FIS.EMPRESA E\n"
+         " WHERE E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA ORDER BY 1",
+         "120,ALFA|121,ALFA|122,<null>"},
+        // The outer table first in FROM, a condition on it alone, another on the inner table only.
+        {"SELECT R.SEQUENCIAL_ROMANEIO, E.RAZAO_SOCIAL FROM ORVEL_FIS.EMPRESA E, ORVEL_VEN.ROMANEIO R\n"
+         " WHERE R.CODIGO_EMPRESA = E.CODIGO_EMPRESA (+) AND E.RAZAO_SOCIAL(+) LIKE 'B%' AND R.PESO IS NOT NULL ORDER BY 1",
+         "120,<null>|122,<null>"},
+        // A condition on the outer table without the mark filters the completed rows, as in Oracle.
+        {"SELECT ROMANEIO.SEQUENCIAL_ROMANEIO FROM ORVEL_VEN.ROMANEIO, ORVEL_FIS.EMPRESA\n"
+         " WHERE EMPRESA.CODIGO_EMPRESA(+) = ROMANEIO.CODIGO_EMPRESA AND EMPRESA.RAZAO_SOCIAL IS NULL",
+         "122"},
+        {"SELECT COUNT(*) FROM ORVEL_VEN.ROMANEIO R WHERE EXISTS (SELECT 1 FROM ORVEL_FIS.EMPRESA E, ORVEL_VEN.ROMANEIO X\n"
+         " WHERE X.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND E.CODIGO_EMPRESA(+) = X.CODIGO_EMPRESA AND X.DATA BETWEEN '01/01/2026' AND '31/12/2026')",
+         "3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rowsOf(c.sql).toStdString(), c.rows) << c.sql;
+    // What would not be the same query is refused by name.
+    for (const char* refused : {
+             "SELECT R.PESO FROM ORVEL_VEN.ROMANEIO R, ORVEL_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA OR R.PESO > 1",
+             "SELECT R.PESO FROM ORVEL_VEN.ROMANEIO R, ORVEL_FIS.EMPRESA E WHERE CODIGO_EMPRESA(+) = 1",
+             "SELECT * FROM ORVEL_FIS.EMPRESA E, ORVEL_VEN.ROMANEIO R WHERE E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA",
+             "SELECT R.PESO FROM ORVEL_VEN.ROMANEIO R JOIN ORVEL_FIS.EMPRESA E ON E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA",
+             "UPDATE ORVEL_VEN.ROMANEIO R SET PESO = 1 WHERE R.CODIGO_EMPRESA(+) = 1",
+         }) {
+        const QString error = db->error(QString::fromUtf8(refused));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-00900")) && error.contains(QStringLiteral("(+)")))
+            << refused << " -> " << error.toStdString();
+    }
+}
+
+TEST_F(DialectConstructs, RownumBoundsAndNumbersRowsBeforeSorting)
+{
+    const struct {
+        const char* sql;
+        const char* rows;  // rows joined by '|', cells by ','
+    } cases[] = {
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM ORVEL_VEN.ROMANEIO WHERE ROWNUM <= 2)", "2"},
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM ORVEL_VEN.ROMANEIO WHERE CODIGO_EMPRESA = 1 AND ROWNUM < 9)", "2"},
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM ORVEL_VEN.ROMANEIO WHERE 1 >= ROWNUM)", "1"},
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM ORVEL_VEN.ROMANEIO WHERE ROWNUM = 2)", "0"},
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM ORVEL_VEN.ROMANEIO WHERE ROWNUM <= 0)", "0"},
+        // The top-n idiom: sort inside, bound outside.
+        {"SELECT SEQUENCIAL_ROMANEIO FROM (SELECT * FROM ORVEL_VEN.ROMANEIO ORDER BY PESO DESC) WHERE ROWNUM <= 2",
+         "121|120"},
+        // As a column: the rows' numbers in the order they come, before ORDER BY sorts them.
+        {"SELECT ROWNUM, S FROM (SELECT SEQUENCIAL_ROMANEIO S FROM ORVEL_VEN.ROMANEIO ORDER BY 1 DESC)", "1,122|2,121|3,120"},
+        {"SELECT TO_CHAR(ROWNUM, '00') N FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO > 120 AND ROWNUM <= 1", " 01"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rowsOf(c.sql).toStdString(), c.rows) << c.sql;
+    EXPECT_EQ(db->columnNames(QStringLiteral("SELECT ROWNUM FROM ORVEL_VEN.ROMANEIO")), QStringList{QStringLiteral("ROWNUM")});
 }
 
 TEST_F(DialectConstructs, TableNamesAndCompoundOrderingResolveAsInOracle)
@@ -235,15 +366,7 @@ TEST_F(DialectConstructs, TableNamesAndCompoundOrderingResolveAsInOracle)
          "ORDER BY CODIGO_EMPRESA",
          "2|7"},
     };
-    for (const auto& c : cases) {
-        QStringList rows;
-        try {
-            for (const QStringList& row : db->run(QString::fromUtf8(c.sql))) rows << row.join(u',');
-        } catch (const data::DatabaseError& e) {
-            rows << e.message();
-        }
-        EXPECT_EQ(rows.join(u'|').toStdString(), c.rows) << c.sql;
-    }
+    for (const auto& c : cases) EXPECT_EQ(rowsOf(c.sql).toStdString(), c.rows) << c.sql;
 }
 
 TEST_F(DialectConstructs, ResultColumnsAreNamedAsInOracle)

@@ -40,7 +40,7 @@ QString cell(sqlite3_stmt* st, int col)
 std::vector<DialectDb::Row> DialectDb::run(const QString& oracleSql, const QMap<QString, QVariant>& params)
 {
     std::vector<Row> result;
-    for (const data::dialect::Statement& s : data::dialect::translate(oracleSql)) {
+    for (const data::dialect::Statement& s : data::dialect::translate(oracleSql, db_)) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, s.sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -76,7 +76,7 @@ QString DialectDb::value(const QString& oracleSql, const QMap<QString, QVariant>
 
 QStringList DialectDb::columnNames(const QString& oracleSql)
 {
-    const QList<data::dialect::Statement> statements = data::dialect::translate(oracleSql);
+    const QList<data::dialect::Statement> statements = data::dialect::translate(oracleSql, db_);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, statements.last().sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db_));

@@ -1,11 +1,22 @@
 // The rewriter's tokenizer: literals, quoted names, comments and parameter markers.
+#include "dialect_db.h"
+
 #include "platform/data/database_error.h"
 #include "platform/data/dialect/translator.h"
 
 #include <gtest/gtest.h>
 
 using data::dialect::parameterNames;
-using data::dialect::translate;
+
+namespace {
+
+QList<data::dialect::Statement> translate(const QString& sql)
+{
+    static testsupport::DialectDb db(QStringLiteral(":memory:"));
+    return data::dialect::translate(sql, db.handle());
+}
+
+} // namespace
 
 TEST(DialectTokenizer, ParameterNamesSkipLiteralsCommentsAndQuotedNames)
 {

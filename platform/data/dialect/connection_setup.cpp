@@ -12,6 +12,8 @@
 namespace data::dialect {
 namespace {
 
+constexpr int kMaxValueBytes = 64 * 1024 * 1024;
+
 void exec(sqlite3* db, const QString& sql)
 {
     char* error = nullptr;
@@ -38,10 +40,18 @@ QStringList temporaryTables(sqlite3* db)
 {
     QStringList ddl;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT DDL FROM SYS_TEMP_TABLE ORDER BY rowid", -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
-            ddl << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'SYS_TEMP_TABLE'", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
     sqlite3_finalize(st);
+    st = nullptr;
+    if (rc == SQLITE_DONE) return ddl;  // none kept in this file
+    if (rc == SQLITE_ROW) rc = sqlite3_prepare_v2(db, "SELECT DDL FROM SYS_TEMP_TABLE ORDER BY rowid", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            ddl << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw DatabaseError(QStringLiteral("Cannot read the temporary tables: %1").arg(message));
     return ddl;
 }
 
@@ -54,11 +64,14 @@ void prepareConnection(sqlite3* db, const ConnectionSettings& settings)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     exec(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
-    OracleFunctions::registerAll(db, new SessionContext{settings.userName, {}, {}});
+    // No single value may grow past this, whatever function builds it (text results of the
+    // dialect's own functions stop far earlier, at Oracle's 32,767 bytes).
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    OracleFunctions::registerAll(db, new SessionContext{settings.userName, {}, {}, db});
     exec(db, QString::fromUtf8(kSessionSetup));
     for (const QString& ddl : temporaryTables(db)) exec(db, ddl);
     RoutineRegistry::registerAll(db);
-    SchemaCatalog::instance().load(db);
+    SchemaCatalog::attach(db);
 }
 
 } // namespace data::dialect

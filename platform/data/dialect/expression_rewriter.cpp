@@ -1,10 +1,15 @@
 #include "platform/data/dialect/expression_rewriter.h"
 
+#include "platform/data/database_error.h"
+#include "platform/data/dialect/outer_join_rewriter.h"
+#include "platform/data/dialect/rownum_rewriter.h"
 #include "platform/data/dialect/schema_names.h"
+#include "platform/data/dialect/tokenizer.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace data::dialect {
@@ -54,18 +59,20 @@ const QHash<QString, QString>& renamedFunctions()
         {"MOD", "ORA_MOD"}, {"LENGTH", "ORA_LENGTH"}, {"INITCAP", "ORA_INITCAP"}, {"UPPER", "ORA_UPPER"},
         {"LOWER", "ORA_LOWER"}, {"CHR", "CHAR"}, {"ASCII", "UNICODE"}, {"GREATEST", "MAX"}, {"LEAST", "MIN"},
         {"ADD_MONTHS", "ORA_ADD_MONTHS"}, {"LAST_DAY", "ORA_LAST_DAY"}, {"CONCAT", "ORA_CONCAT"},
-        {"ROUND", "ORA_ROUND"}};
+        {"ROUND", "ORA_ROUND"}, {"MONTHS_BETWEEN", "ORA_MONTHS_BETWEEN"}, {"REGEXP_LIKE", "ORA_REGEXP_LIKE"},
+        {"REGEXP_REPLACE", "ORA_REGEXP_REPLACE"}, {"REGEXP_SUBSTR", "ORA_REGEXP_SUBSTR"}};
     return map;
 }
 
 Type typeOfFunction(const QString& name)
 {
     static const QSet<QString> dates = {"ORA_SYSDATE", "ORA_TO_DATE", "ORA_ADD_MONTHS", "ORA_LAST_DAY"};
-    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
+    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "ORA_TERM", "ORA_EXTRACT", "ORA_MONTHS_BETWEEN", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
                                           "ORA_INSTR", "ROW_NUMBER", "RANK", "DENSE_RANK", "ABS", "ORA_ROUND"};
     static const QSet<QString> texts = {"ORA_TO_CHAR", "ORA_SUBSTR", "ORA_UPPER", "ORA_LOWER", "ORA_LPAD",
                                         "ORA_RPAD", "ORA_TRIM", "ORA_LTRIM", "ORA_RTRIM", "ORA_REPLACE",
-                                        "ORA_CONCAT", "ORA_INITCAP", "ORA_LISTAGG", "ORA_CAST_TEXT", "ORA_USER"};
+                                        "ORA_CONCAT", "ORA_INITCAP", "ORA_LISTAGG", "ORA_CAST_TEXT", "ORA_USER",
+                                        "ORA_TRIM_CHAR", "ORA_REGEXP_REPLACE", "ORA_REGEXP_SUBSTR"};
     if (dates.contains(name)) return Type::Date;
     if (numbers.contains(name)) return Type::Number;
     if (texts.contains(name)) return Type::Text;
@@ -104,6 +111,44 @@ bool isComparison(const Node& n)
     if (n.kind != Node::Kind::Leaf || n.token.kind != Token::Kind::Symbol) return false;
     static const QSet<QString> ops = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
     return ops.contains(n.token.text);
+}
+
+// Puts `node` in place of list[begin..end]; the rest of the range becomes empty blanks, so that
+// no later node moves (a statement with thousands of operators stays linear to rewrite).
+void collapse(Nodes& list, int begin, int end, Node node)
+{
+    list[begin] = std::move(node);
+    for (int k = begin + 1; k <= end; ++k) list[k] = Node::leaf(Token::Kind::Space, QString());
+}
+
+// function(arguments...), where arguments after the first come in groups of `step` (an operator
+// and its operand, or one operand). SQLite takes at most 127 arguments, so a longer list folds
+// into nested calls from the left, which gives the same left-to-right result.
+Node chainedCall(const QString& function, const std::vector<Nodes>& arguments, size_t step)
+{
+    constexpr size_t kMaxArguments = 121;
+    std::vector<Nodes> current{arguments.front()};
+    for (size_t k = 1; k < arguments.size(); k += step) {
+        if (current.size() + step > kMaxArguments)
+            current = {{ExpressionRewriter::call(function, SyntaxTree::joinCommas(current))}};
+        for (size_t j = k; j < k + step && j < arguments.size(); ++j) current.push_back(arguments[j]);
+    }
+    return ExpressionRewriter::call(function, SyntaxTree::joinCommas(current));
+}
+
+Node stringLiteral(const QString& text)
+{
+    return Node::leaf(Token::Kind::String, u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'');
+}
+
+[[noreturn]] void unsupported(const QString& what)
+{
+    throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: %1)").arg(what));
+}
+
+[[noreturn]] void missingExpression(const QString& op)
+{
+    throw DatabaseError(QStringLiteral("ORA-00936: missing expression (an operand of %1)").arg(op));
 }
 
 bool isPlainOperand(const Node& n)
@@ -164,12 +209,15 @@ bool hasAlias(const Nodes& list, int next)
 
 PrimarySpan primaryForward(const Nodes& list, int start)
 {
-    int s = SyntaxTree::nextSignificant(list, start);
+    const int begin = SyntaxTree::nextSignificant(list, start);
+    int s = begin;
+    // Signs in front belong to the primary (a loop: a statement may hold thousands of them).
+    while (s >= 0 && (list[s].isSymbol("-") || list[s].isSymbol("+"))) s = SyntaxTree::nextSignificant(list, s + 1);
     if (s < 0) return {};
     const Node& n = list[s];
-    if ((n.isSymbol("-") || n.isSymbol("+"))) {
-        PrimarySpan inner = primaryForward(list, s + 1);
-        return inner.valid() ? PrimarySpan{s, inner.end} : PrimarySpan{};
+    if (s != begin) {
+        const PrimarySpan inner = primaryForward(list, s);
+        return inner.valid() ? PrimarySpan{begin, inner.end} : PrimarySpan{};
     }
     if (n.isWord("CASE")) {
         int e = matchingEnd(list, s);
@@ -177,7 +225,12 @@ PrimarySpan primaryForward(const Nodes& list, int start)
     }
     if (isNameLike(n)) {
         int g = SyntaxTree::nextSignificant(list, s + 1);
-        if (g >= 0 && list[g].isGroup()) return {s, g};
+        if (g >= 0 && list[g].isGroup()) {
+            // An analytic call: f(...) OVER (...) is one primary.
+            const int over = SyntaxTree::nextSignificant(list, g + 1);
+            const int window = over >= 0 && list[over].isWord("OVER") ? SyntaxTree::nextSignificant(list, over + 1) : -1;
+            return {s, window >= 0 && list[window].isGroup() ? window : g};
+        }
     }
     if (isKeyword(n) && !n.isWord("NULL")) return {};
     if (n.kind == Node::Kind::Leaf && n.token.kind == Token::Kind::Symbol) return {};
@@ -195,6 +248,11 @@ PrimarySpan primaryBackward(const Nodes& list, int last)
     }
     if (n.isGroup()) {
         int f = SyntaxTree::prevSignificant(list, e - 1);
+        if (f >= 0 && list[f].isWord("OVER")) {  // f(...) OVER (...)
+            const int args = SyntaxTree::prevSignificant(list, f - 1);
+            const int name = args >= 0 && list[args].isGroup() ? SyntaxTree::prevSignificant(list, args - 1) : -1;
+            return name >= 0 && isNameLike(list[name]) ? PrimarySpan{name, e} : PrimarySpan{};
+        }
         if (f >= 0 && isNameLike(list[f])) return {f, e};
         return {e, e};
     }
@@ -203,16 +261,39 @@ PrimarySpan primaryBackward(const Nodes& list, int last)
     return {e, e};
 }
 
-ExpressionRewriter::ExpressionRewriter(Context context) : context_(context) {}
+ExpressionRewriter::ExpressionRewriter(const SchemaCatalog& catalog, Context context) : catalog_(catalog), context_(context) {}
+
+void ExpressionRewriter::refuseUnsupported(const Nodes& list)
+{
+    for (int i = 0; i < int(list.size()); ++i) {
+        const Node& n = list[i];
+        if (n.isGroup()) {
+            const int only = SyntaxTree::nextSignificant(n.children, 0);
+            if (only >= 0 && n.children[only].isSymbol("+") && SyntaxTree::nextSignificant(n.children, only + 1) < 0)
+                unsupported(QStringLiteral("the outer join operator (+); write LEFT JOIN ... ON"));
+            refuseUnsupported(n.children);
+        } else if (n.isWord("ROWNUM")) {  // left where RownumRewriter does not go (DML, DDL)
+            unsupported(QStringLiteral("ROWNUM outside a query"));
+        } else if (n.kind == Node::Kind::Name
+                   && (n.parts.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0
+                       || n.parts.last().compare(QLatin1String("CURRVAL"), Qt::CaseInsensitive) == 0)) {
+            // No sequence objects exist on this engine; keys come from the tables themselves.
+            throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(n.parts.mid(0, n.parts.size() - 1).join(u'.')));
+        }
+    }
+}
 
 void ExpressionRewriter::rewrite(Nodes& statement)
 {
+    OuterJoinRewriter::rewrite(statement);
+    RownumRewriter::rewrite(statement);
+    refuseUnsupported(statement);
     mapNames(statement);
     nameCompoundColumns(statement);
     rewriteFunctions(statement);
-    divideAsDecimals(statement);
     orderNulls(statement);
     collectTables(statement);
+    rewriteArithmetic(statement);
     convertComparisons(statement);
     rewriteConcatenation(statement);
 }
@@ -233,7 +314,7 @@ QString ExpressionRewriter::tableName(const Node& node)
 void ExpressionRewriter::mapNames(Nodes& list) const
 {
     static const QSet<QString> tableKeywords = {"FROM", "JOIN", "INTO", "UPDATE", "TABLE", "DELETE", "REFERENCES"};
-    const SchemaCatalog& catalog = SchemaCatalog::instance();
+    const SchemaCatalog& catalog = catalog_;
     FromScope from;
     for (int i = 0; i < int(list.size()); ++i) {
         Node& n = list[i];
@@ -310,16 +391,6 @@ void ExpressionRewriter::nameCompoundColumns(Nodes& list) const
     list.insert(list.begin() + begin, rebuilt.begin(), rebuilt.end());
 }
 
-namespace {
-// A call's argument group at `args` that starts with DISTINCT and is followed by OVER.
-bool isDistinctWindow(const Nodes& list, int args)
-{
-    const int first = SyntaxTree::nextSignificant(list[args].children, 0);
-    const int after = SyntaxTree::nextSignificant(list, args + 1);
-    return first >= 0 && list[args].children[first].isWord("DISTINCT") && after >= 0 && list[after].isWord("OVER");
-}
-} // namespace
-
 void ExpressionRewriter::rewriteFunctions(Nodes& list) const
 {
     for (int i = 0; i < int(list.size()); ++i) {
@@ -339,15 +410,16 @@ void ExpressionRewriter::rewriteFunctions(Nodes& list) const
             n = call(QStringLiteral("ORA_USER"), {});
         } else if (word == "MINUS") {
             n = Node::word(QStringLiteral("EXCEPT"));
-        } else if (hasArguments && word == "COUNT" && isDistinctWindow(list, next)) {
-            // COUNT(DISTINCT x) OVER (...): a window function of our own, without the DISTINCT.
-            Nodes& arguments = list[next].children;
-            arguments.erase(arguments.begin() + SyntaxTree::nextSignificant(arguments, 0));
-            n = Node::word(QStringLiteral("ORA_COUNT_DISTINCT"));
         } else if (hasArguments && word == "LISTAGG") {
             rewriteListagg(list, i);
         } else if (hasArguments && word == "CAST") {
             rewriteCast(list, i, next);
+        } else if (hasArguments && word == "EXTRACT") {
+            rewriteExtract(list, i, next);
+        } else if (hasArguments && word == "TRIM" && rewriteTrim(list, i, next)) {
+            continue;
+        } else if (hasArguments && rewriteDistinctWindow(list, i, next)) {
+            continue;
         } else if (hasArguments && renamedFunctions().contains(word)) {
             n = Node::word(renamedFunctions().value(word));
         }
@@ -392,8 +464,115 @@ void ExpressionRewriter::rewriteListagg(Nodes& list, int at) const
             arguments.push_back(Node::leaf(Token::Kind::Number, QString::number(flags)));
         }
     }
-    list.erase(list.begin() + at + 1, list.begin() + last + 1);
-    list[at] = call(QStringLiteral("ORA_LISTAGG"), std::move(arguments));
+    collapse(list, at, last, call(QStringLiteral("ORA_LISTAGG"), std::move(arguments)));
+}
+
+namespace {
+
+// The nodes between a group's top-level FROM and its end, and before it.
+int topLevelFrom(const Nodes& inner)
+{
+    for (int k = 0; k < int(inner.size()); ++k)
+        if (inner[k].isWord("FROM")) return k;
+    return -1;
+}
+
+// Nodes of `text`, with every word named in `parts` replaced by its nodes.
+Nodes fromTemplate(const QString& text, const QHash<QString, Nodes>& parts)
+{
+    Nodes nodes = SyntaxTree::build(Tokenizer::tokenize(text));
+    std::function<void(Nodes&)> fill = [&](Nodes& list) {
+        for (int k = 0; k < int(list.size()); ++k) {
+            if (list[k].isGroup()) { fill(list[k].children); continue; }
+            if (!list[k].isKind(Token::Kind::Word) || !parts.contains(list[k].token.text)) continue;
+            const Nodes value = parts.value(list[k].token.text);
+            list.erase(list.begin() + k);
+            list.insert(list.begin() + k, value.begin(), value.end());
+            k += int(value.size()) - 1;
+        }
+    };
+    fill(nodes);
+    return nodes;
+}
+
+} // namespace
+
+void ExpressionRewriter::rewriteExtract(Nodes& list, int at, int group) const
+{
+    Nodes inner = list[group].children;
+    const int field = SyntaxTree::nextSignificant(inner, 0);
+    const int from = field < 0 ? -1 : SyntaxTree::nextSignificant(inner, field + 1);
+    if (field < 0 || !inner[field].isKind(Token::Kind::Word) || from < 0 || !inner[from].isWord("FROM"))
+        unsupported(QStringLiteral("EXTRACT without field FROM value"));
+    Nodes value(inner.begin() + from + 1, inner.end());
+    if (SyntaxTree::nextSignificant(value, 0) < 0) missingExpression(QStringLiteral("EXTRACT"));
+    rewriteFunctions(value);
+    Nodes args{stringLiteral(inner[field].token.upper()), Node::symbol(QStringLiteral(","))};
+    args.insert(args.end(), value.begin(), value.end());
+    collapse(list, at, group, call(QStringLiteral("ORA_EXTRACT"), std::move(args)));
+}
+
+bool ExpressionRewriter::rewriteTrim(Nodes& list, int at, int group) const
+{
+    Nodes inner = list[group].children;
+    const int from = topLevelFrom(inner);
+    if (from < 0) return false;  // TRIM(s): renamed as any function
+    Nodes head(inner.begin(), inner.begin() + from);
+    Nodes source(inner.begin() + from + 1, inner.end());
+    if (SyntaxTree::nextSignificant(source, 0) < 0) missingExpression(QStringLiteral("TRIM"));
+    int mode = 0;
+    const int first = SyntaxTree::nextSignificant(head, 0);
+    if (first >= 0 && (head[first].isWord("LEADING") || head[first].isWord("TRAILING") || head[first].isWord("BOTH"))) {
+        mode = head[first].isWord("LEADING") ? 1 : head[first].isWord("TRAILING") ? 2 : 0;
+        head.erase(head.begin(), head.begin() + first + 1);
+    }
+    if (SyntaxTree::nextSignificant(head, 0) < 0) head = {stringLiteral(QStringLiteral(" "))};
+    rewriteFunctions(head);
+    rewriteFunctions(source);
+    Nodes args = source;
+    args.push_back(Node::symbol(QStringLiteral(",")));
+    args.insert(args.end(), head.begin(), head.end());
+    args.push_back(Node::symbol(QStringLiteral(",")));
+    args.push_back(Node::leaf(Token::Kind::Number, QString::number(mode)));
+    collapse(list, at, group, call(QStringLiteral("ORA_TRIM_CHAR"), std::move(args)));
+    return true;
+}
+
+// COUNT(DISTINCT x) OVER (PARTITION BY p): SQLite takes no DISTINCT in a window function. The
+// distinct values of a partition are its dense ranks counted from both ends (less one), less
+// one more when the partition holds nulls, which rank as one value but are never counted.
+bool ExpressionRewriter::rewriteDistinctWindow(Nodes& list, int at, int group) const
+{
+    Nodes inner = list[group].children;
+    const int distinct = SyntaxTree::nextSignificant(inner, 0);
+    if (distinct < 0 || !inner[distinct].isWord("DISTINCT")) return false;
+    const int over = SyntaxTree::nextSignificant(list, group + 1);
+    if (over < 0 || !list[over].isWord("OVER")) return false;
+    const QString function = list[at].token.upper();
+    const int window = SyntaxTree::nextSignificant(list, over + 1);
+    if (function != "COUNT" || window < 0 || !list[window].isGroup())
+        unsupported(function + QStringLiteral("(DISTINCT ...) OVER (...)"));
+    Nodes value(inner.begin() + distinct + 1, inner.end());
+    if (SyntaxTree::nextSignificant(value, 0) < 0) missingExpression(QStringLiteral("COUNT(DISTINCT)"));
+    Nodes partition = list[window].children;
+    const int p = SyntaxTree::nextSignificant(partition, 0);
+    if (p >= 0) {
+        const int by = SyntaxTree::nextSignificant(partition, p + 1);
+        if (!partition[p].isWord("PARTITION") || by < 0 || !partition[by].isWord("BY"))
+            throw DatabaseError(QStringLiteral("ORA-30487: ORDER BY not allowed here (COUNT(DISTINCT ...) OVER takes only PARTITION BY)"));
+        for (const Node& n : partition)
+            if (n.isWord("ORDER") || n.isWord("ROWS") || n.isWord("RANGE"))
+                throw DatabaseError(QStringLiteral("ORA-30487: ORDER BY not allowed here (COUNT(DISTINCT ...) OVER takes only PARTITION BY)"));
+    }
+    rewriteFunctions(value);
+    rewriteFunctions(partition);
+    const Nodes x{Node::group(value)};
+    Nodes rewritten = fromTemplate(
+        QStringLiteral("ORA_DISTINCT_COUNT(DENSE_RANK() OVER (ORA_P ORDER BY ORA_X), DENSE_RANK() OVER (ORA_P ORDER BY ORA_X DESC),"
+                       " MAX(CASE WHEN ORA_X IS NULL THEN 1 ELSE 0 END) OVER (ORA_P))"),
+        {{QStringLiteral("ORA_X"), x}, {QStringLiteral("ORA_P"), partition}});
+    collapse(list, at, window, Node::group(std::move(rewritten)));
+    return true;
 }
 
 void ExpressionRewriter::rewriteCast(Nodes& list, int at, int group) const
@@ -432,20 +611,140 @@ void ExpressionRewriter::rewriteCast(Nodes& list, int at, int group) const
     } else {
         return;
     }
-    list.erase(list.begin() + at + 1, list.begin() + group + 1);
-    list[at] = std::move(replacement);
+    collapse(list, at, group, std::move(replacement));
 }
 
-void ExpressionRewriter::divideAsDecimals(Nodes& list) const
+namespace {
+
+// True when the node can end an operand, so that a following + - / is a binary operator.
+bool endsOperand(const Node& n)
 {
-    // Oracle divides as decimals (7 / 2 is 3.5), SQLite truncates between integers. Division binds
-    // to the left, so `a * 1.0 / b` turns exactly the dividend into a real number.
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (list[i].isGroup()) divideAsDecimals(list[i].children);
-        else if (list[i].isSymbol("/")) {
-            list.insert(list.begin() + i, {Node::symbol(QStringLiteral("*")), Node::leaf(Token::Kind::Number, QStringLiteral("1.0"))});
-            i += 2;
+    if (n.kind != Node::Kind::Leaf) return true;
+    switch (n.token.kind) {
+    case Token::Kind::Number:
+    case Token::Kind::String:
+    case Token::Kind::Quoted:
+    case Token::Kind::Parameter:
+        return true;
+    case Token::Kind::Word:
+        return !isKeyword(n) || n.isWord("NULL") || n.isWord("END");
+    default:
+        return false;
+    }
+}
+
+bool isBinaryAt(const Nodes& list, int at)
+{
+    const int prev = SyntaxTree::prevSignificant(list, at - 1);
+    return prev >= 0 && endsOperand(list[prev]);
+}
+
+// First node of the term (primaries joined by * and /, with their signs) that ends at `last`.
+int termBegin(const Nodes& list, int last)
+{
+    PrimarySpan span = primaryBackward(list, last);
+    if (!span.valid()) return -1;
+    int begin = span.begin;
+    for (;;) {
+        const int op = SyntaxTree::prevSignificant(list, begin - 1);
+        if (op >= 0 && (list[op].isSymbol("*") || list[op].isSymbol("/")) && isBinaryAt(list, op)) {
+            span = primaryBackward(list, op - 1);
+            if (!span.valid()) return -1;
+            begin = span.begin;
+        } else if (op >= 0 && (list[op].isSymbol("-") || list[op].isSymbol("+")) && !isBinaryAt(list, op)) {
+            begin = op;  // a sign
+        } else {
+            return begin;
         }
+    }
+}
+
+// Last node of the term that starts after `from`.
+int termEnd(const Nodes& list, int from)
+{
+    PrimarySpan span = primaryForward(list, from);
+    if (!span.valid()) return -1;
+    for (;;) {
+        const int op = SyntaxTree::nextSignificant(list, span.end + 1);
+        if (op < 0 || !(list[op].isSymbol("*") || list[op].isSymbol("/"))) return span.end;
+        const PrimarySpan next = primaryForward(list, op + 1);
+        if (!next.valid()) return -1;
+        span.end = next.end;
+    }
+}
+
+Nodes operands(const Nodes& list, int leftBegin, int op, int rightEnd)
+{
+    Nodes args(list.begin() + leftBegin, list.begin() + op);
+    args.push_back(Node::symbol(QStringLiteral(",")));
+    args.insert(args.end(), list.begin() + op + 1, list.begin() + rightEnd + 1);
+    return args;
+}
+
+} // namespace
+
+SchemaCatalog::Type ExpressionRewriter::termType(const Nodes& term) const
+{
+    Nodes e = SyntaxTree::trimmed(term);
+    // Only numbers multiply; signs keep the type of what they stand before.
+    for (const Node& n : e)
+        if (n.isSymbol("*")) return Type::Number;
+    while (!e.empty() && (e.front().isSymbol("-") || e.front().isSymbol("+"))) e = SyntaxTree::trimmed(Nodes(e.begin() + 1, e.end()));
+    return typeOf(e);
+}
+
+void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
+{
+    for (Node& n : list)
+        if (n.isGroup()) rewriteArithmetic(n.children);
+    // Each chain of operators becomes one call, evaluated left to right: a long chain stays flat.
+    auto chain = [&](int begin, int first, bool additive, std::vector<Nodes>& terms, int& end) {
+        terms.push_back(Nodes(list.begin() + begin, list.begin() + first));
+        int op = first;
+        for (;;) {
+            const int last = additive ? termEnd(list, op + 1) : primaryForward(list, op + 1).end;
+            if (last < 0) missingExpression(list[op].token.text);
+            terms.push_back({stringLiteral(list[op].token.text)});
+            terms.push_back(Nodes(list.begin() + op + 1, list.begin() + last + 1));
+            end = last;
+            op = SyntaxTree::nextSignificant(list, last + 1);
+            const bool more = op >= 0
+                && (additive ? list[op].isSymbol("+") || list[op].isSymbol("-") : list[op].isSymbol("*") || list[op].isSymbol("/"));
+            if (!more) return;
+        }
+    };
+    // Oracle divides as decimals and refuses a zero divisor; SQLite truncates between integers and
+    // gives null. Division binds tighter than + and -, so its chains (a * b / c) go first.
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isSymbol("/")) continue;
+        if (!isBinaryAt(list, i)) missingExpression(QStringLiteral("/"));
+        const int begin = termBegin(list, i - 1);
+        if (begin < 0) missingExpression(QStringLiteral("/"));
+        const int first = primaryForward(list, begin).end + 1;  // the chain's first operator
+        const int firstOp = SyntaxTree::nextSignificant(list, first);
+        std::vector<Nodes> terms;
+        int end = i;
+        chain(begin, firstOp, false, terms, end);
+        collapse(list, begin, end, chainedCall(QStringLiteral("ORA_TERM"), terms, 2));
+        i = begin;
+    }
+    // Date arithmetic: a date plus or minus days is a date, a date minus a date is days. Between
+    // operands all known to be numbers SQLite's own operators serve.
+    for (int i = 0; i < int(list.size()); ++i) {
+        if ((!list[i].isSymbol("+") && !list[i].isSymbol("-")) || !isBinaryAt(list, i)) continue;
+        const int begin = termBegin(list, i - 1);
+        if (begin < 0) missingExpression(list[i].token.text);
+        std::vector<Nodes> terms;
+        int end = i;
+        chain(begin, i, true, terms, end);
+        bool numbers = true;
+        for (size_t k = 0; k < terms.size() && numbers; k += 2) numbers = termType(terms[k]) == Type::Number;
+        if (numbers) {
+            i = end;
+            continue;
+        }
+        collapse(list, begin, end, chainedCall(QStringLiteral("ORA_ARITH"), terms, 2));
+        i = begin;
     }
 }
 
@@ -485,7 +784,7 @@ void ExpressionRewriter::orderNulls(Nodes& list) const
 
 void ExpressionRewriter::collectTables(const Nodes& list)
 {
-    const SchemaCatalog& catalog = SchemaCatalog::instance();
+    const SchemaCatalog& catalog = catalog_;
     for (int i = 0; i < int(list.size()); ++i) {
         const Node& n = list[i];
         if (n.isGroup()) { collectTables(n.children); continue; }
@@ -504,7 +803,7 @@ void ExpressionRewriter::collectTables(const Nodes& list)
 
 SchemaCatalog::Type ExpressionRewriter::columnType(const QString& qualifier, const QString& column) const
 {
-    const SchemaCatalog& catalog = SchemaCatalog::instance();
+    const SchemaCatalog& catalog = catalog_;
     if (!qualifier.isEmpty()) {
         const QString table = aliases_.value(qualifier.toUpper());
         return table.isEmpty() ? Type::Unknown : catalog.columnType(table, column);
@@ -538,6 +837,19 @@ SchemaCatalog::Type ExpressionRewriter::typeOf(const Nodes& expression) const
         && e[g].isGroup()) {
         const QString name = first.token.upper();
         if (followsFirstArgument(name)) return typeOf(SyntaxTree::splitCommas(e[g].children).front());
+        if (name == "ORA_ARITH") {  // term, '+' or '-', term, ...
+            const std::vector<Nodes> args = SyntaxTree::splitCommas(e[g].children);
+            Type type = termType(args.front());
+            for (size_t k = 2; k < args.size() && type != Type::Unknown; k += 2) {
+                const Type next = termType(args[k]);
+                const bool minus = SyntaxTree::render(SyntaxTree::trimmed(args[k - 1])) == QLatin1String("'-'");
+                if (next == Type::Unknown) type = Type::Unknown;
+                else if (type == Type::Date && next == Type::Date) type = minus ? Type::Number : Type::Unknown;
+                else if (type == Type::Date || (!minus && next == Type::Date)) type = Type::Date;
+                else if (next == Type::Date) type = Type::Unknown;
+            }
+            return type;
+        }
         return typeOfFunction(name);
     }
     return Type::Unknown;
@@ -618,13 +930,13 @@ void ExpressionRewriter::rewriteConcatenation(Nodes& list) const
     for (int i = 0; i < int(list.size()); ++i) {
         if (!list[i].isSymbol("||")) continue;
         const PrimarySpan first = primaryBackward(list, i - 1);
-        if (!first.valid()) continue;
+        if (!first.valid()) missingExpression(QStringLiteral("||"));
         std::vector<Nodes> operands{first.nodes(list)};
         int end = first.end;
         int op = i;
         while (op >= 0 && list[op].isSymbol("||")) {
             const PrimarySpan next = primaryForward(list, op + 1);
-            if (!next.valid()) break;
+            if (!next.valid()) missingExpression(QStringLiteral("||"));
             operands.push_back(next.nodes(list));
             end = next.end;
             op = SyntaxTree::nextSignificant(list, end + 1);
@@ -635,10 +947,8 @@ void ExpressionRewriter::rewriteConcatenation(Nodes& list) const
             else if (typeOf(operand) == Type::Date)
                 operand = {call(QStringLiteral("ORA_DATE_TEXT"), operand)};
         }
-        Node joined = call(QStringLiteral("ORA_CONCAT"), SyntaxTree::joinCommas(operands));
-        list.erase(list.begin() + first.begin, list.begin() + end + 1);
-        list.insert(list.begin() + first.begin, std::move(joined));
-        i = first.begin;
+        collapse(list, first.begin, end, chainedCall(QStringLiteral("ORA_CONCAT"), operands, 1));
+        i = end;
     }
 }
 

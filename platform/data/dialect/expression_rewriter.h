@@ -15,16 +15,18 @@ class ExpressionRewriter {
 public:
     enum class Context { Query, CreateIndex };
 
-    explicit ExpressionRewriter(Context context = Context::Query);
+    explicit ExpressionRewriter(const SchemaCatalog& catalog, Context context = Context::Query);
 
     // All passes, in order, on a whole statement.
     void rewrite(Nodes& statement);
 
+    // Refuses, by name, constructs that have no faithful translation (throws DatabaseError).
+    static void refuseUnsupported(const Nodes& list);
     // Single passes, for statements that need their own order.
     void mapNames(Nodes& list) const;
     void nameCompoundColumns(Nodes& list) const;
     void rewriteFunctions(Nodes& list) const;
-    void divideAsDecimals(Nodes& list) const;
+    void rewriteArithmetic(Nodes& list) const;
     void orderNulls(Nodes& list) const;
     void convertComparisons(Nodes& list) const;
     void rewriteConcatenation(Nodes& list) const;
@@ -39,6 +41,7 @@ public:
     static QString tableName(const Node& node);
 
 private:
+    SchemaCatalog::Type termType(const Nodes& term) const;
     SchemaCatalog::Type columnType(const QString& qualifier, const QString& column) const;
     void convertOperand(Node& operand, SchemaCatalog::Type type) const;
     void convertAt(Nodes& list, int op) const;
@@ -47,7 +50,11 @@ private:
     void convertDateText(Nodes& list, int at) const;
     void rewriteListagg(Nodes& list, int at) const;
     void rewriteCast(Nodes& list, int at, int group) const;
+    void rewriteExtract(Nodes& list, int at, int group) const;
+    bool rewriteTrim(Nodes& list, int at, int group) const;
+    bool rewriteDistinctWindow(Nodes& list, int at, int group) const;
 
+    const SchemaCatalog& catalog_;
     Context context_;
     QHash<QString, QString> aliases_;  // alias or table name → table
     QStringList tables_;

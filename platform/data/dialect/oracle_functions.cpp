@@ -1,13 +1,19 @@
 #include "platform/data/dialect/oracle_functions.h"
 
+#include "platform/data/database_error.h"
+#include "platform/data/dialect/schema_catalog.h"
+
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -44,13 +50,26 @@ QString textOf(sqlite3_context* ctx, sqlite3_value* v)
     }
 }
 
-void resultText(sqlite3_context* ctx, const QString& text)
+void resultError(sqlite3_context* ctx, const QString& message)
+{
+    const QByteArray utf8 = message.toUtf8();
+    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+}
+
+// Oracle's longest text value (VARCHAR2 with extended string size), in bytes.
+constexpr qsizetype kMaxText = 32767;
+const QString kTextTooLong = QStringLiteral("ORA-06502: PL/SQL: numeric or value error: character string buffer too small "
+                                            "(a text value holds at most 32767 bytes)");
+const QString kConcatTooLong = QStringLiteral("ORA-01489: result of string concatenation is too long");
+
+void resultText(sqlite3_context* ctx, const QString& text, const QString& tooLong = kTextTooLong)
 {
     if (text.isEmpty()) {  // Oracle's empty text is null
         sqlite3_result_null(ctx);
         return;
     }
     const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > kMaxText) return resultError(ctx, tooLong);
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
@@ -58,12 +77,6 @@ void resultNumber(sqlite3_context* ctx, double v)
 {
     if (v == std::trunc(v) && std::fabs(v) < 9e15) sqlite3_result_int64(ctx, qint64(v));
     else sqlite3_result_double(ctx, v);
-}
-
-void resultError(sqlite3_context* ctx, const QString& message)
-{
-    const QByteArray utf8 = message.toUtf8();
-    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
 }
 
 std::optional<double> numberOf(sqlite3_context* ctx, sqlite3_value* v)
@@ -87,9 +100,17 @@ std::optional<QDateTime> dateOf(sqlite3_context* ctx, sqlite3_value* v)
     return OracleFormat::parseDate(text, format + QStringLiteral(" HH24:MI"));
 }
 
-void resultDate(sqlite3_context* ctx, const QDateTime& dt) { resultText(ctx, OracleFormat::isoText(dt)); }
+const QString kDateOutOfRange = QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+
+// Dates are kept as ISO text, which holds the years 1 to 9999.
+void resultDate(sqlite3_context* ctx, const QDateTime& dt)
+{
+    if (!dt.isValid() || dt.date().year() < 1 || dt.date().year() > 9999) return resultError(ctx, kDateOutOfRange);
+    resultText(ctx, OracleFormat::isoText(dt));
+}
 
 const QString kInvalidNumber = QStringLiteral("ORA-01722: invalid number");
+const QString kTooFewArguments = QStringLiteral("ORA-00938: not enough arguments for function");
 const QString kBadDate = QStringLiteral("ORA-01861: literal does not match format string");
 
 // ---- conversions -----------------------------------------------------------------------------
@@ -137,10 +158,44 @@ void castText(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, text);
 }
 
-double roundTo(double v, int digits)
+// Rounds (or truncates) at `digits` decimals the value as written and shown: its decimal form at
+// 15 significant digits, the most a double keeps exactly. So ROUND(1.005, 2) is 1.01 and
+// TRUNC(4.35 * 100) is 435, as in Oracle, although the binary values lie just below.
+double decimalRound(double v, int digits, bool truncate)
 {
-    const double scale = std::pow(10.0, digits);
-    return std::round(v * scale) / scale;
+    if (!std::isfinite(v) || v == 0) return v;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);  // -d.ddddddddddddddde+XX
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::string mantissa;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') mantissa += *p;
+    const int exponent = std::atoi(p + 1);
+    const long long keep = (long long)exponent + 1 + digits;  // significant digits kept
+    if (keep >= (long long)mantissa.size()) return std::strtod(buf, nullptr);
+    if (keep < 0) return 0;
+    long long kept = keep == 0 ? 0 : std::stoll(mantissa.substr(0, size_t(keep)));
+    if (!truncate && mantissa[size_t(keep)] >= '5') ++kept;
+    std::snprintf(buf, sizeof buf, "%s%llde%lld", negative ? "-" : "", kept, (long long)exponent + 1 - keep);
+    return std::strtod(buf, nullptr);
+}
+
+double roundTo(double v, int digits) { return decimalRound(v, digits, false); }
+
+int placesOf(sqlite3_value* v)
+{
+    return int(std::clamp<sqlite3_int64>(sqlite3_value_int64(v), -400, 400));
+}
+
+// ROUND and TRUNC of a number; an integer stays exact unless digits go left of the point.
+void roundNumber(sqlite3_context* ctx, sqlite3_value* value, int digits, bool truncate)
+{
+    if (sqlite3_value_type(value) == SQLITE_INTEGER && digits >= 0) return sqlite3_result_value(ctx, value);
+    const auto v = numberOf(ctx, value);
+    if (!v) return resultError(ctx, kInvalidNumber);
+    resultNumber(ctx, decimalRound(*v, digits, truncate));
 }
 
 void castNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -148,7 +203,7 @@ void castNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const auto v = numberOf(ctx, argv[0]);
     if (!v) return resultError(ctx, kInvalidNumber);
-    resultNumber(ctx, isNull(argv[1]) ? *v : roundTo(*v, sqlite3_value_int(argv[1])));
+    resultNumber(ctx, isNull(argv[1]) ? *v : roundTo(*v, placesOf(argv[1])));
 }
 
 void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -206,7 +261,7 @@ bool decodeEqual(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b)
 
 void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (argc < 3) return resultError(ctx, QStringLiteral("ORA-00938: not enough arguments for function"));
+    if (argc < 3) return resultError(ctx, kTooFewArguments);
     int k = 1;
     for (; k + 1 < argc; k += 2)
         if (decodeEqual(ctx, argv[0], argv[k])) return sqlite3_result_value(ctx, argv[k + 1]);
@@ -217,8 +272,11 @@ void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     QString out;
-    for (int k = 0; k < argc; ++k) out += textOf(ctx, argv[k]);
-    resultText(ctx, out);
+    for (int k = 0; k < argc; ++k) {
+        out += textOf(ctx, argv[k]);
+        if (out.size() > kMaxText) return resultError(ctx, kConcatTooLong);
+    }
+    resultText(ctx, out, kConcatTooLong);
 }
 
 // ---- dates -----------------------------------------------------------------------------------
@@ -251,18 +309,13 @@ void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
         if (auto dt = OracleFormat::parseIso(rawText(argv[0])))
             return resultDate(ctx, truncDate(*dt, hasUnit ? rawText(argv[1]) : QStringLiteral("DD")));
-    const auto v = numberOf(ctx, argv[0]);
-    if (!v) return resultError(ctx, kInvalidNumber);
-    const double scale = std::pow(10.0, hasUnit ? sqlite3_value_int(argv[1]) : 0);
-    resultNumber(ctx, std::trunc(*v * scale) / scale);
+    roundNumber(ctx, argv[0], hasUnit ? placesOf(argv[1]) : 0, true);
 }
 
 void round(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    const auto v = numberOf(ctx, argv[0]);
-    if (!v) return resultError(ctx, kInvalidNumber);
-    resultNumber(ctx, roundTo(*v, argc > 1 && !isNull(argv[1]) ? sqlite3_value_int(argv[1]) : 0));
+    roundNumber(ctx, argv[0], argc > 1 && !isNull(argv[1]) ? placesOf(argv[1]) : 0, false);
 }
 
 void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -270,8 +323,11 @@ void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
     const auto dt = dateOf(ctx, argv[0]);
     if (!dt) return resultError(ctx, kBadDate);
+    const auto months = numberOf(ctx, argv[1]);
+    if (!months) return resultError(ctx, kInvalidNumber);
+    if (std::fabs(*months) > 12.0 * 20000) return resultError(ctx, kDateOutOfRange);
     const QDate d = dt->date();
-    QDate moved = d.addMonths(sqlite3_value_int(argv[1]));
+    QDate moved = d.addMonths(int(std::trunc(*months)));
     if (d.day() == d.daysInMonth()) moved = QDate(moved.year(), moved.month(), moved.daysInMonth());
     resultDate(ctx, OracleFormat::dateTime(moved, dt->time()));
 }
@@ -287,17 +343,24 @@ void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 // ---- text ------------------------------------------------------------------------------------
 
+// A position or length given as any number: its whole part, within what a text can hold.
+qint64 wholeOf(double v)
+{
+    if (std::isnan(v)) return 0;
+    return qint64(std::clamp(std::trunc(v), -1.0e12, 1.0e12));
+}
+
 void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k])) return sqlite3_result_null(ctx);
     const QString s = textOf(ctx, argv[0]);
-    qint64 pos = qint64(sqlite3_value_double(argv[1]));
+    qint64 pos = wholeOf(sqlite3_value_double(argv[1]));
     if (pos == 0) pos = 1;
     if (pos < 0) pos = s.size() + pos + 1;
     if (pos < 1 || pos > s.size()) return sqlite3_result_null(ctx);
     if (argc < 3) return resultText(ctx, s.mid(pos - 1));
-    const qint64 length = qint64(sqlite3_value_double(argv[2]));
+    const qint64 length = wholeOf(sqlite3_value_double(argv[2]));
     if (length < 1) return sqlite3_result_null(ctx);
     resultText(ctx, s.mid(pos - 1, length));
 }
@@ -323,9 +386,12 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k])) return sqlite3_result_null(ctx);
     const QString s = textOf(ctx, argv[0]);
-    const int width = sqlite3_value_int(argv[1]);
+    const auto requested = numberOf(ctx, argv[1]);
+    if (!requested) return resultError(ctx, kInvalidNumber);
+    if (*requested > double(kMaxText)) return resultError(ctx, kTextTooLong);
+    if (!(*requested >= 1)) return sqlite3_result_null(ctx);
+    const int width = int(*requested);
     const QString filler = argc > 2 ? textOf(ctx, argv[2]) : QStringLiteral(" ");
-    if (width <= 0) return sqlite3_result_null(ctx);
     if (s.size() >= width) return resultText(ctx, s.left(width));
     QString fill;
     while (fill.size() < width - s.size()) fill += filler;
@@ -341,7 +407,12 @@ void replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     QString s = textOf(ctx, argv[0]);
     if (isNull(argv[1])) return resultText(ctx, s);
-    resultText(ctx, s.replace(textOf(ctx, argv[1]), argc > 2 ? textOf(ctx, argv[2]) : QString()));
+    const QString search = textOf(ctx, argv[1]);
+    const QString by = argc > 2 ? textOf(ctx, argv[2]) : QString();
+    // Measured before it is built: a long replacement of many matches could take gigabytes.
+    if (by.size() > search.size() && s.size() + s.count(search) * (by.size() - search.size()) > kMaxText)
+        return resultError(ctx, kTextTooLong);
+    resultText(ctx, s.replace(search, by));
 }
 
 void trimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool front, bool back)
@@ -392,6 +463,336 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv)
     const auto a = numberOf(ctx, argv[0]), b = numberOf(ctx, argv[1]);
     if (!a || !b) return resultError(ctx, kInvalidNumber);
     resultNumber(ctx, *b == 0 ? *a : *a - *b * std::trunc(*a / *b));
+}
+
+// ---- arithmetic ------------------------------------------------------------------------------
+
+// An operand of + - /: a date (ISO text, as dates are stored), an exact integer or a number.
+struct Operand {
+    enum class Kind { Null, Date, Integer, Real, Invalid } kind = Kind::Null;
+    QDateTime date;
+    qint64 integer = 0;
+    double real = 0;
+    double number() const { return kind == Kind::Integer ? double(integer) : real; }
+};
+
+Operand operandOf(sqlite3_context* ctx, sqlite3_value* v, bool datesAllowed)
+{
+    Operand o;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return o;
+    case SQLITE_INTEGER: o.kind = Operand::Kind::Integer; o.integer = sqlite3_value_int64(v); return o;
+    case SQLITE_FLOAT: o.kind = Operand::Kind::Real; o.real = sqlite3_value_double(v); return o;
+    case SQLITE_TEXT: {
+        if (sqlite3_value_bytes(v) == 0) return o;
+        const QString text = rawText(v);
+        if (datesAllowed)
+            if (auto dt = OracleFormat::parseIso(text)) {
+                o.kind = Operand::Kind::Date;
+                o.date = *dt;
+                return o;
+            }
+        if (auto n = OracleFormat::parseNumber(text, session(ctx).nls)) {
+            o.kind = Operand::Kind::Real;
+            o.real = *n;
+            return o;
+        }
+        break;
+    }
+    default: break;
+    }
+    o.kind = Operand::Kind::Invalid;
+    return o;
+}
+
+const QString kBadDateArithmetic = QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+
+// Fractions of a day are hours, minutes and seconds; dates keep whole seconds.
+std::optional<QDateTime> plusDays(const QDateTime& date, double days)
+{
+    if (!std::isfinite(days) || std::fabs(days) > 4.0e6) return std::nullopt;
+    const QDateTime moved = date.addSecs(std::llround(days * 86400.0));
+    if (!moved.isValid() || moved.date().year() < 1 || moved.date().year() > 9999) return std::nullopt;
+    return moved;
+}
+
+// a + b or a - b as Oracle: date ± days is a date, date - date is days, numbers as numbers.
+// Returns the error message, or an empty text.
+QString combine(Operand& a, const Operand& b, QChar op)
+{
+    using K = Operand::Kind;
+    if (a.kind == K::Null || b.kind == K::Null) {
+        a = Operand{};
+        return {};
+    }
+    const bool subtract = op == u'-';
+    if (a.kind == K::Date && b.kind == K::Date) {
+        if (!subtract) return QStringLiteral("ORA-00975: date + date not allowed");
+        a.kind = K::Real;
+        a.real = double(b.date.secsTo(a.date)) / 86400.0;
+        return {};
+    }
+    if (a.kind == K::Date || b.kind == K::Date) {
+        if (b.kind == K::Date && subtract) return kBadDateArithmetic;
+        const QDateTime& date = a.kind == K::Date ? a.date : b.date;
+        const double days = a.kind == K::Date ? (subtract ? -b.number() : b.number()) : a.number();
+        const auto moved = plusDays(date, days);
+        if (!moved) return kDateOutOfRange;
+        a.kind = K::Date;
+        a.date = *moved;
+        return {};
+    }
+    qint64 exact = 0;
+    if (a.kind == K::Integer && b.kind == K::Integer
+        && !(subtract ? __builtin_sub_overflow(a.integer, b.integer, &exact) : __builtin_add_overflow(a.integer, b.integer, &exact))) {
+        a.integer = exact;
+        return {};
+    }
+    // As SQLite's own operators: a real operand gives a real result.
+    a.real = subtract ? a.number() - b.number() : a.number() + b.number();
+    a.kind = K::Real;
+    return {};
+}
+
+void resultOperand(sqlite3_context* ctx, const Operand& o)
+{
+    switch (o.kind) {
+    case Operand::Kind::Date: return resultDate(ctx, o.date);
+    case Operand::Kind::Integer: return sqlite3_result_int64(ctx, o.integer);
+    case Operand::Kind::Real: return sqlite3_result_double(ctx, o.real);
+    default: return sqlite3_result_null(ctx);
+    }
+}
+
+QChar operatorOf(sqlite3_value* v)
+{
+    return sqlite3_value_bytes(v) == 1 ? QChar::fromLatin1(*reinterpret_cast<const char*>(sqlite3_value_text(v))) : QChar();
+}
+
+// ORA_ARITH(term, '+' or '-', term, ...): one chain of additions, left to right.
+void arith(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc < 1) return resultError(ctx, kTooFewArguments);
+    Operand acc = operandOf(ctx, argv[0], true);
+    for (int k = 1; k + 1 < argc; k += 2) {
+        const Operand next = operandOf(ctx, argv[k + 1], true);
+        if (acc.kind == Operand::Kind::Invalid || next.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
+        const QString error = combine(acc, next, operatorOf(argv[k]));
+        if (!error.isEmpty()) return resultError(ctx, error);
+    }
+    if (acc.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
+    resultOperand(ctx, acc);
+}
+
+// ORA_TERM(factor, '*' or '/', factor, ...): a chain of products and quotients, left to right;
+// quotients are decimal and a zero divisor is an error.
+void term(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc < 1) return resultError(ctx, kTooFewArguments);
+    Operand acc = operandOf(ctx, argv[0], false);
+    bool null = acc.kind == Operand::Kind::Null;
+    for (int k = 1; k + 1 < argc; k += 2) {
+        const Operand next = operandOf(ctx, argv[k + 1], false);
+        if (acc.kind == Operand::Kind::Invalid || next.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
+        null = null || next.kind == Operand::Kind::Null;
+        if (null) continue;  // still checked for invalid numbers, as Oracle converts them all
+        qint64 exact = 0;
+        if (operatorOf(argv[k]) == u'/') {
+            if (next.number() == 0) return resultError(ctx, QStringLiteral("ORA-01476: divisor is equal to zero"));
+            acc.real = acc.number() / next.number();
+            acc.kind = Operand::Kind::Real;
+        } else if (acc.kind == Operand::Kind::Integer && next.kind == Operand::Kind::Integer
+                   && !__builtin_mul_overflow(acc.integer, next.integer, &exact)) {
+            acc.integer = exact;
+        } else {
+            acc.real = acc.number() * next.number();
+            acc.kind = Operand::Kind::Real;
+        }
+    }
+    if (acc.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
+    if (null) return sqlite3_result_null(ctx);
+    resultOperand(ctx, acc);
+}
+
+// COUNT(DISTINCT x) OVER (...) from its two dense ranks and whether the partition holds nulls.
+void distinctCount(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]) - 1 - sqlite3_value_int64(argv[2]));
+}
+
+// The LIMIT that WHERE ROWNUM op n sets: '<=', '<' or '=' with the bound.
+void rownumLimit(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto n = numberOf(ctx, argv[1]);
+    if (isNull(argv[1])) return sqlite3_result_int(ctx, 0);
+    if (!n) return resultError(ctx, kInvalidNumber);
+    const QString op = textOf(ctx, argv[0]);
+    double rows = 0;
+    if (op == "<=") rows = std::floor(*n);
+    else if (op == "<") rows = std::ceil(*n) - 1;
+    else rows = *n == 1 ? 1 : 0;
+    sqlite3_result_int64(ctx, qint64(std::clamp(rows, 0.0, 9.0e18)));
+}
+
+// ---- more dates ------------------------------------------------------------------------------
+
+void extract(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QString field = textOf(ctx, argv[0]).toUpper();
+    if (isNull(argv[1])) return sqlite3_result_null(ctx);
+    const auto dt = dateOf(ctx, argv[1]);
+    if (!dt) return resultError(ctx, kBadDate);
+    if (field == "YEAR") return sqlite3_result_int(ctx, dt->date().year());
+    if (field == "MONTH") return sqlite3_result_int(ctx, dt->date().month());
+    if (field == "DAY") return sqlite3_result_int(ctx, dt->date().day());
+    // A DATE has no time fields for EXTRACT (only a TIMESTAMP has).
+    resultError(ctx, QStringLiteral("ORA-30076: invalid extract field for extract source (%1)").arg(field));
+}
+
+void monthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const auto a = dateOf(ctx, argv[0]), b = dateOf(ctx, argv[1]);
+    if (!a || !b) return resultError(ctx, kBadDate);
+    const QDate x = a->date(), y = b->date();
+    const int months = (x.year() - y.year()) * 12 + (x.month() - y.month());
+    // Same day of the month, or both last days: whole months; otherwise a 31-day month.
+    if (x.day() == y.day() || (x.day() == x.daysInMonth() && y.day() == y.daysInMonth()))
+        return sqlite3_result_int(ctx, months);
+    const double days = (x.day() - y.day()) + (a->time().msecsSinceStartOfDay() - b->time().msecsSinceStartOfDay()) / 86400000.0;
+    resultNumber(ctx, months + days / 31.0);
+}
+
+// ---- more text -------------------------------------------------------------------------------
+
+// TRIM([LEADING|TRAILING|BOTH] c FROM s): mode 0 both, 1 leading, 2 trailing.
+void trimChar(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const QString s = textOf(ctx, argv[0]), c = textOf(ctx, argv[1]);
+    if (c.size() != 1) return resultError(ctx, QStringLiteral("ORA-30001: trim set should have only one character"));
+    const int mode = sqlite3_value_int(argv[2]);
+    qsizetype b = 0, e = s.size();
+    while (mode != 2 && b < e && s[b] == c[0]) ++b;
+    while (mode != 1 && e > b && s[e - 1] == c[0]) --e;
+    resultText(ctx, s.mid(b, e - b));
+}
+
+struct CompiledPattern {
+    QString pattern;
+    QString flags;
+    QRegularExpression re;
+};
+
+void deletePattern(void* p) { delete static_cast<CompiledPattern*>(p); }
+
+// The pattern (argument 1) with Oracle's match parameter (i c n m x), compiled once per statement
+// while the pattern stays the same.
+std::optional<QRegularExpression> regexOf(sqlite3_context* ctx, sqlite3_value* pattern, sqlite3_value* flags)
+{
+    const QString f = flags && !isNull(flags) ? textOf(ctx, flags) : QString();
+    const QString text = textOf(ctx, pattern);
+    if (auto* cached = static_cast<CompiledPattern*>(sqlite3_get_auxdata(ctx, 1)))
+        if (cached->pattern == text && cached->flags == f) return cached->re;
+
+    QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
+    for (QChar c : f) {
+        if (c == u'i') options |= QRegularExpression::CaseInsensitiveOption;
+        else if (c == u'c') options &= ~QRegularExpression::CaseInsensitiveOption;
+        else if (c == u'n') options |= QRegularExpression::DotMatchesEverythingOption;
+        else if (c == u'm') options |= QRegularExpression::MultilineOption;
+        else if (c == u'x') options |= QRegularExpression::ExtendedPatternSyntaxOption;
+        else {
+            resultError(ctx, QStringLiteral("ORA-01760: illegal argument for function (match parameter '%1')").arg(f));
+            return std::nullopt;
+        }
+    }
+    QRegularExpression re(text, options);
+    if (!re.isValid()) {
+        resultError(ctx, QStringLiteral("ORA-12733: invalid regular expression: %1").arg(re.errorString()));
+        return std::nullopt;
+    }
+    sqlite3_set_auxdata(ctx, 1, new CompiledPattern{text, f, re}, deletePattern);
+    return re;
+}
+
+qsizetype startOf(sqlite3_value* v, qsizetype size)
+{
+    return qsizetype(std::clamp<sqlite3_int64>(sqlite3_value_int64(v) - 1, 0, size));
+}
+
+void regexpLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const auto re = regexOf(ctx, argv[1], argc > 2 ? argv[2] : nullptr);
+    if (!re) return;
+    sqlite3_result_int(ctx, re->match(textOf(ctx, argv[0])).hasMatch() ? 1 : 0);
+}
+
+// \1 .. \9 in a replacement stand for the match's groups.
+QString expanded(const QString& replacement, const QRegularExpressionMatch& m)
+{
+    QString out;
+    for (qsizetype k = 0; k < replacement.size(); ++k) {
+        if (replacement[k] == u'\\' && k + 1 < replacement.size()) {
+            const QChar n = replacement[k + 1];
+            if (n.isDigit()) { out += m.captured(n.digitValue()); ++k; continue; }
+            if (n == u'\\') { out += n; ++k; continue; }
+        }
+        out += replacement[k];
+    }
+    return out;
+}
+
+// REGEXP_REPLACE(s, pattern [, replacement [, position [, occurrence [, match]]]]).
+void regexpReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    const QString s = textOf(ctx, argv[0]);
+    if (isNull(argv[1])) return resultText(ctx, s);
+    const auto re = regexOf(ctx, argv[1], argc > 5 ? argv[5] : nullptr);
+    if (!re) return;
+    const QString by = argc > 2 ? textOf(ctx, argv[2]) : QString();
+    const qsizetype start = argc > 3 ? startOf(argv[3], s.size()) : 0;
+    const qint64 occurrence = argc > 4 ? sqlite3_value_int64(argv[4]) : 0;
+    if (occurrence < 0) return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+    QString out = s.left(start);
+    qsizetype done = start;
+    qint64 seen = 0;
+    QRegularExpressionMatchIterator it = re->globalMatch(s, start);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        ++seen;
+        if (occurrence != 0 && seen != occurrence) continue;
+        out += s.mid(done, m.capturedStart() - done);
+        out += expanded(by, m);
+        done = m.capturedEnd();
+        if (out.size() > kMaxText) return resultError(ctx, kTextTooLong);
+        if (occurrence != 0) break;
+    }
+    out += s.mid(done);
+    resultText(ctx, out);
+}
+
+// REGEXP_SUBSTR(s, pattern [, position [, occurrence [, match [, group]]]]).
+void regexpSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const QString s = textOf(ctx, argv[0]);
+    const auto re = regexOf(ctx, argv[1], argc > 4 ? argv[4] : nullptr);
+    if (!re) return;
+    const qsizetype start = argc > 2 ? startOf(argv[2], s.size()) : 0;
+    const qint64 occurrence = argc > 3 ? sqlite3_value_int64(argv[3]) : 1;
+    const qint64 group = argc > 5 ? sqlite3_value_int64(argv[5]) : 0;
+    if (occurrence < 1 || group < 0 || group > re->captureCount())
+        return resultError(ctx, QStringLiteral("ORA-01428: argument is out of range"));
+    qint64 seen = 0;
+    QRegularExpressionMatchIterator it = re->globalMatch(s, start);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (++seen == occurrence) return resultText(ctx, m.captured(int(group)));
+    }
+    sqlite3_result_null(ctx);
 }
 
 // ---- session ---------------------------------------------------------------------------------
@@ -477,6 +878,7 @@ int compareKeys(const SortKey& a, const SortKey& b, int flags)
 
 void listaggStep(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (argc < 1) return resultError(ctx, kTooFewArguments);
     auto** slot = static_cast<ListaggState**>(sqlite3_aggregate_context(ctx, sizeof(ListaggState*)));
     if (!slot) return sqlite3_result_error_nomem(ctx);
     if (!*slot) {
@@ -506,11 +908,17 @@ void listaggFinal(sqlite3_context* ctx)
             if (int c = compareKeys(a.keys[k], b.keys[k], state->flags[k])) return c < 0;
         return false;
     });
-    QStringList values;
-    for (const ListaggRow& r : state->rows) values << r.value;
-    resultText(ctx, values.join(state->separator));
+    QString joined;
+    bool tooLong = false;
+    for (size_t k = 0; k < state->rows.size() && !tooLong; ++k) {
+        if (k > 0) joined += state->separator;
+        joined += state->rows[k].value;
+        tooLong = joined.size() > kMaxText;
+    }
     delete state;
     *slot = nullptr;
+    if (tooLong) return resultError(ctx, kConcatTooLong);
+    resultText(ctx, joined, kConcatTooLong);
 }
 
 // ---- registration ----------------------------------------------------------------------------
@@ -519,108 +927,68 @@ using Scalar = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 struct ScalarFunction {
     const char* name;
-    int args;  // -1: any number
+    int minArgs;
+    int maxArgs;  // -1: any number from minArgs on (the function checks it)
     Scalar fn;
     bool deterministic;
 };
 
+// Each function is registered for exactly the argument counts it reads, so that any other count
+// is the engine's "wrong number of arguments" and never a read past the arguments.
 const ScalarFunction kFunctions[] = {
-    {"ORA_TO_DATE", -1, toDate, true},       {"ORA_IN_DATE", 1, toDate, true},
-    {"ORA_TO_NUMBER", -1, toNumber, true},   {"ORA_IN_NUMBER", 1, toNumber, true},
-    {"ORA_IN_TEXT", 1, inText, true},        {"ORA_CAST_TEXT", 2, castText, true},
-    {"ORA_CAST_NUMBER", 2, castNumber, true}, {"ORA_TO_CHAR", -1, toChar, true},
-    {"ORA_DATE_TEXT", 1, dateText, true},    {"ORA_PARAM_TEXT", 1, paramText, true},
-    {"ORA_NVL", 2, nvl, true},               {"ORA_NVL2", 3, nvl2, true},
-    {"ORA_DECODE", -1, decode, true},        {"ORA_CONCAT", -1, concat, true},
-    {"ORA_SYSDATE", 0, sysdate, false},      {"ORA_TRUNC", -1, trunc, true},
-    {"ORA_ROUND", -1, round, true},          {"ORA_ADD_MONTHS", 2, addMonths, true},
-    {"ORA_LAST_DAY", 1, lastDay, true},      {"ORA_SUBSTR", -1, substr, true},
-    {"ORA_INSTR", -1, instr, true},          {"ORA_LPAD", -1, lpad, true},
-    {"ORA_RPAD", -1, rpad, true},            {"ORA_REPLACE", -1, replace, true},
-    {"ORA_TRIM", -1, trim, true},            {"ORA_LTRIM", -1, ltrim, true},
-    {"ORA_RTRIM", -1, rtrim, true},          {"ORA_UPPER", 1, upper, true},
-    {"ORA_LOWER", 1, lower, true},           {"ORA_INITCAP", 1, initcap, true},
-    {"ORA_LENGTH", 1, length, true},         {"ORA_MOD", 2, mod, true},
-    {"ORA_USER", 0, user, false},            {"ORA_SESSION_SET", 2, sessionSet, false},
-    {"ORA_SET_ROLE", 2, setRole, false},     {"RAISE_APPLICATION_ERROR", 2, raiseApplicationError, false},
+    {"ORA_TO_DATE", 1, 2, toDate, true},         {"ORA_IN_DATE", 1, 1, toDate, true},
+    {"ORA_TO_NUMBER", 1, 3, toNumber, true},     {"ORA_IN_NUMBER", 1, 1, toNumber, true},
+    {"ORA_IN_TEXT", 1, 1, inText, true},         {"ORA_CAST_TEXT", 2, 2, castText, true},
+    {"ORA_CAST_NUMBER", 2, 2, castNumber, true}, {"ORA_TO_CHAR", 1, 3, toChar, true},
+    {"ORA_DATE_TEXT", 1, 1, dateText, true},     {"ORA_PARAM_TEXT", 1, 1, paramText, true},
+    {"ORA_NVL", 2, 2, nvl, true},                {"ORA_NVL2", 3, 3, nvl2, true},
+    {"ORA_DECODE", 3, -1, decode, true},         {"ORA_CONCAT", 0, -1, concat, true},
+    {"ORA_SYSDATE", 0, 0, sysdate, false},       {"ORA_TRUNC", 1, 2, trunc, true},
+    {"ORA_ROUND", 1, 2, round, true},            {"ORA_ADD_MONTHS", 2, 2, addMonths, true},
+    {"ORA_LAST_DAY", 1, 1, lastDay, true},       {"ORA_SUBSTR", 2, 3, substr, true},
+    {"ORA_INSTR", 2, 4, instr, true},            {"ORA_LPAD", 2, 3, lpad, true},
+    {"ORA_RPAD", 2, 3, rpad, true},              {"ORA_REPLACE", 2, 3, replace, true},
+    {"ORA_TRIM", 1, 2, trim, true},              {"ORA_LTRIM", 1, 2, ltrim, true},
+    {"ORA_RTRIM", 1, 2, rtrim, true},            {"ORA_UPPER", 1, 1, upper, true},
+    {"ORA_LOWER", 1, 1, lower, true},            {"ORA_INITCAP", 1, 1, initcap, true},
+    {"ORA_LENGTH", 1, 1, length, true},          {"ORA_MOD", 2, 2, mod, true},
+    {"ORA_ARITH", 1, -1, arith, true},           {"ORA_TERM", 1, -1, term, true},
+    {"ORA_EXTRACT", 2, 2, extract, true},        {"ORA_MONTHS_BETWEEN", 2, 2, monthsBetween, true},
+    {"ORA_TRIM_CHAR", 3, 3, trimChar, true},     {"ORA_REGEXP_LIKE", 2, 3, regexpLike, true},
+    {"ORA_REGEXP_REPLACE", 2, 6, regexpReplace, true}, {"ORA_REGEXP_SUBSTR", 2, 6, regexpSubstr, true},
+    {"ORA_DISTINCT_COUNT", 3, 3, distinctCount, true}, {"ORA_ROWNUM_LIMIT", 2, 2, rownumLimit, true},
+    {"ORA_USER", 0, 0, user, false},             {"ORA_SESSION_SET", 2, 2, sessionSet, false},
+    {"ORA_SET_ROLE", 2, 2, setRole, false},      {"RAISE_APPLICATION_ERROR", 2, 2, raiseApplicationError, false},
 };
 
-// COUNT(DISTINCT x) OVER (...): SQLite's window functions take no DISTINCT, so the values of the
-// frame are kept with their multiplicity and the frame's distinct count is their number.
-struct DistinctCounts {
-    std::map<QByteArray, int> counts;
-};
-
-// Equal values compare equal whatever their storage class (1 and 1.0), as in Oracle.
-QByteArray distinctKey(sqlite3_value* v)
+void deleteSession(void* p)
 {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return "n" + QByteArray::number(sqlite3_value_double(v), 'g', 17);
-    case SQLITE_BLOB:
-        return "b" + QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
-    default:
-        return "t" + QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-    }
+    auto* session = static_cast<SessionContext*>(p);
+    if (session->db) SchemaCatalog::detach(session->db);
+    delete session;
 }
-
-DistinctCounts* distinctCounts(sqlite3_context* ctx, bool create)
-{
-    auto** slot = static_cast<DistinctCounts**>(sqlite3_aggregate_context(ctx, create ? sizeof(DistinctCounts*) : 0));
-    if (!slot) return nullptr;
-    if (!*slot && create) *slot = new DistinctCounts;
-    return *slot;
-}
-
-void countDistinctStep(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (isNull(argv[0])) return;
-    DistinctCounts* state = distinctCounts(ctx, true);
-    if (!state) return sqlite3_result_error_nomem(ctx);
-    ++state->counts[distinctKey(argv[0])];
-}
-
-void countDistinctInverse(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    DistinctCounts* state = distinctCounts(ctx, false);
-    if (!state || isNull(argv[0])) return;
-    const auto it = state->counts.find(distinctKey(argv[0]));
-    if (it != state->counts.end() && --it->second <= 0) state->counts.erase(it);
-}
-
-void countDistinctValue(sqlite3_context* ctx)
-{
-    const DistinctCounts* state = distinctCounts(ctx, false);
-    sqlite3_result_int64(ctx, state ? sqlite3_int64(state->counts.size()) : 0);
-}
-
-void countDistinctFinal(sqlite3_context* ctx)
-{
-    countDistinctValue(ctx);
-    if (auto** slot = static_cast<DistinctCounts**>(sqlite3_aggregate_context(ctx, 0))) {
-        delete *slot;
-        *slot = nullptr;
-    }
-}
-
-void deleteSession(void* p) { delete static_cast<SessionContext*>(p); }
 
 } // namespace
 
 void OracleFunctions::registerAll(sqlite3* db, SessionContext* context)
 {
+    auto check = [&](int rc, const char* name) {
+        if (rc != SQLITE_OK)
+            throw DatabaseError(QStringLiteral("Cannot register the function %1: %2")
+                                    .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(db))));
+    };
+    // Registered first: from here on the connection owns the session and deletes it with this
+    // function (on close, or when a later prepareConnection registers a fresh one). When even
+    // this fails, SQLite has already called deleteSession.
+    check(sqlite3_create_function_v2(db, "ORA_SESSION", 0, SQLITE_UTF8, context, user, nullptr, nullptr, deleteSession),
+          "ORA_SESSION");
     for (const ScalarFunction& f : kFunctions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, f.name, f.args, flags, context, f.fn, nullptr, nullptr, nullptr);
+        for (int n = f.maxArgs < 0 ? -1 : f.minArgs; n <= f.maxArgs; ++n)
+            check(sqlite3_create_function_v2(db, f.name, n, flags, context, f.fn, nullptr, nullptr, nullptr), f.name);
     }
-    sqlite3_create_function_v2(db, "ORA_LISTAGG", -1, SQLITE_UTF8, context, nullptr, listaggStep, listaggFinal, nullptr);
-    sqlite3_create_window_function(db, "ORA_COUNT_DISTINCT", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, context,
-                                   countDistinctStep, countDistinctFinal, countDistinctValue, countDistinctInverse,
-                                   nullptr);
-    // Registered last: the connection deletes the session with this function (on close, or
-    // when a later prepareConnection registers a fresh one).
-    sqlite3_create_function_v2(db, "ORA_SESSION", 0, SQLITE_UTF8, context, user, nullptr, nullptr, deleteSession);
+    check(sqlite3_create_function_v2(db, "ORA_LISTAGG", -1, SQLITE_UTF8, context, nullptr, listaggStep, listaggFinal, nullptr),
+          "ORA_LISTAGG");
 }
 
 } // namespace data::dialect

@@ -75,7 +75,7 @@ void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     struct Leave { ~Leave() { --callDepth; } } leave;
     QList<Statement> statements;
     try {
-        statements = translate(routine->body);
+        statements = translateRoutineBody(routine->body, sqlite3_context_db_handle(ctx));
     } catch (const DatabaseError& e) {
         return fail(ctx, e.message());
     }
@@ -97,21 +97,36 @@ QString columnText(sqlite3_stmt* st, int col)
 int RoutineRegistry::registerAll(sqlite3* db)
 {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT NAME, KIND, ARG_COUNT, BODY FROM SYS_ROUTINE", -1, &st, nullptr) != SQLITE_OK) {
+    auto failed = [&](const QString& what) {
+        const QString message = what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(st);
-        return 0;  // a brand-new file: no routines yet
-    }
+        return DatabaseError(message);
+    };
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'SYS_ROUTINE' COLLATE NOCASE",
+                           -1, &st, nullptr) != SQLITE_OK)
+        throw failed(QStringLiteral("Cannot read the database schema"));
+    const int present = sqlite3_step(st);
+    sqlite3_finalize(st);
+    st = nullptr;
+    if (present == SQLITE_DONE) return 0;  // a brand-new file: no routines yet
+    if (present != SQLITE_ROW) throw failed(QStringLiteral("Cannot read the database schema"));
+    if (sqlite3_prepare_v2(db, "SELECT NAME, KIND, ARG_COUNT, BODY FROM SYS_ROUTINE", -1, &st, nullptr) != SQLITE_OK)
+        throw failed(QStringLiteral("Cannot read the routines"));
     int count = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         auto* routine = new Routine{columnText(st, 0).trimmed().toUpper(),
                                     columnText(st, 1).trimmed().toUpper() != QLatin1String("PROCEDURE"),
                                     columnText(st, 3)};
         const int args = sqlite3_column_type(st, 2) == SQLITE_NULL ? -1 : sqlite3_column_int(st, 2);
         const QByteArray name = SchemaNames::map(routine->name).toUtf8();
+        // On failure SQLite has already destroyed the routine.
         if (sqlite3_create_function_v2(db, name.constData(), args, SQLITE_UTF8, routine, call, nullptr, nullptr,
-                                       destroy) == SQLITE_OK)
-            ++count;
+                                       destroy) != SQLITE_OK)
+            throw failed(QStringLiteral("Cannot register the routine %1").arg(QString::fromUtf8(name)));
+        ++count;
     }
+    if (rc != SQLITE_DONE) throw failed(QStringLiteral("Cannot read the routines"));
     sqlite3_finalize(st);
     return count;
 }

@@ -1,6 +1,11 @@
 #include "platform/data/dialect/schema_catalog.h"
 
+#include "platform/data/database_error.h"
+
 #include <sqlite3.h>
+
+#include <atomic>
+#include <map>
 
 namespace data::dialect {
 namespace {
@@ -11,18 +16,34 @@ QString text(sqlite3_stmt* st, int col)
     return p ? QString::fromUtf8(p) : QString();
 }
 
-// Runs a query and hands each row to `row`; a missing table simply gives no rows.
+// Runs a query and hands each row to `row`; a schema that cannot be read is an error, as the
+// translations made from it would be wrong.
 template <typename F>
 void eachRow(sqlite3* db, const QString& sql, F row)
 {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return;
-    }
-    while (sqlite3_step(st) == SQLITE_ROW) row(st);
+    int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
     sqlite3_finalize(st);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        throw DatabaseError(QStringLiteral("Cannot read the database schema: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }
+
+// Catalogs by database file, and the catalog of each prepared connection.
+struct Registry {
+    std::mutex mutex;
+    std::map<QString, std::weak_ptr<SchemaCatalog>> byFile;
+    std::map<sqlite3*, std::shared_ptr<SchemaCatalog>> byConnection;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+std::atomic<quint64> nextId{1};
 
 QString quoteName(const QString& name)
 {
@@ -39,10 +60,45 @@ bool sameColumns(const std::vector<SchemaCatalog::Column>& a, const std::vector<
 
 } // namespace
 
-SchemaCatalog& SchemaCatalog::instance()
+SchemaCatalog::SchemaCatalog() : id_(nextId++) {}
+
+void SchemaCatalog::attach(sqlite3* db)
 {
-    static SchemaCatalog catalog;
-    return catalog;
+    const char* file = sqlite3_db_filename(db, "main");
+    const QString key = file ? QString::fromUtf8(file) : QString();
+    std::shared_ptr<SchemaCatalog> catalog;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        if (!key.isEmpty()) catalog = r.byFile[key].lock();
+        if (!catalog) {
+            catalog.reset(new SchemaCatalog);
+            if (!key.isEmpty()) r.byFile[key] = catalog;
+        }
+        for (auto it = r.byFile.begin(); it != r.byFile.end();)  // forget closed files
+            it = it->second.expired() && it->first != key ? r.byFile.erase(it) : std::next(it);
+    }
+    catalog->load(db);
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.byConnection[db] = catalog;
+}
+
+void SchemaCatalog::detach(sqlite3* db)
+{
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.byConnection.erase(db);
+}
+
+std::shared_ptr<SchemaCatalog> SchemaCatalog::of(sqlite3* db)
+{
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byConnection.find(db);
+    if (it == r.byConnection.end())
+        throw DatabaseError(QStringLiteral("The connection is not prepared for the Oracle dialect"));
+    return it->second;
 }
 
 SchemaCatalog::Type SchemaCatalog::typeOfDeclaration(const QString& declaredType)
@@ -73,6 +129,7 @@ void SchemaCatalog::load(sqlite3* db)
         });
         setTable(table, cols);
     }
+    if (!tables.contains(QStringLiteral("SYS_ROUTINE"), Qt::CaseInsensitive)) return;
     eachRow(db, QStringLiteral("SELECT NAME FROM SYS_ROUTINE"), [&](sqlite3_stmt* st) {
         addRoutine(text(st, 0).toUpper().replace(u'.', QStringLiteral("__")));
     });

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -17,9 +18,10 @@ namespace data::dialect {
 // insert, update and comparison) are decided when a statement is translated, from the declared
 // Oracle types. Those types are kept verbatim in the SQLite schema (a column declared
 // NUMBER(15,2) reads back as NUMBER(15,2) from PRAGMA table_info), so the catalog is filled
-// from every database file a connection is prepared on and from the DDL that goes through the
-// translator. The catalog is process-wide; every change bumps the generation, which empties the
-// translation cache, so a cached translation never outlives the schema it was made for.
+// from the database file when a connection is prepared and from the DDL that goes through the
+// translator. Each database file has its own catalog, shared by the connections of this process
+// to that file (an in-memory database has one of its own); every change bumps the generation, so
+// a cached translation never outlives the schema it was made for.
 class SchemaCatalog {
 public:
     enum class Type { Unknown, Number, Date, Text, Blob };
@@ -28,8 +30,17 @@ public:
         Type type = Type::Unknown;
     };
 
-    static SchemaCatalog& instance();
     static Type typeOfDeclaration(const QString& declaredType);
+
+    // Gives the connection the catalog of its database file, filled from the file. Throws
+    // data::DatabaseError when the schema cannot be read.
+    static void attach(sqlite3* db);
+    static void detach(sqlite3* db);
+    // The catalog of a connection prepared for the dialect; throws data::DatabaseError otherwise.
+    static std::shared_ptr<SchemaCatalog> of(sqlite3* db);
+
+    // Identifies the catalog among all of the process (never reused).
+    quint64 id() const { return id_; }
 
     // Tables and routines of a database file (SQLite names; SYS_ROUTINE names mapped).
     void load(sqlite3* db);
@@ -47,6 +58,9 @@ public:
 private:
     void touch();
 
+    SchemaCatalog();
+
+    const quint64 id_;
     mutable std::recursive_mutex mutex_;
     QHash<QString, std::vector<Column>> tables_;
     QHash<QString, bool> routines_;

@@ -25,6 +25,16 @@ QString quoteLiteral(const QString& text)
     throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: %1)").arg(what));
 }
 
+[[noreturn]] void missingTable()
+{
+    throw DatabaseError(QStringLiteral("ORA-00903: invalid table name"));
+}
+
+bool isTableReference(const Node& n)
+{
+    return n.kind == Node::Kind::Name || n.isKind(Token::Kind::Word) || n.isKind(Token::Kind::Quoted);
+}
+
 int significantAt(const Nodes& nodes, int n)  // index of the n-th significant node (0-based)
 {
     int i = SyntaxTree::nextSignificant(nodes, 0);
@@ -68,9 +78,9 @@ QString columnWrapper(Type type)
 }
 
 // Converts a value written into a typed column as Oracle would (text by the session's settings).
-Nodes wrapValue(const Nodes& value, const QString& table, const QString& column)
+Nodes wrapValue(const SchemaCatalog& catalog, const Nodes& value, const QString& table, const QString& column)
 {
-    const QString wrapper = columnWrapper(SchemaCatalog::instance().columnType(table, column));
+    const QString wrapper = columnWrapper(catalog.columnType(table, column));
     const int first = SyntaxTree::nextSignificant(value, 0);
     if (wrapper.isEmpty() || first < 0) return value;
     const int last = SyntaxTree::prevSignificant(value, int(value.size()) - 1);
@@ -86,7 +96,7 @@ QString columnName(const Nodes& item)
     return t.empty() ? QString() : ExpressionRewriter::tableName(t.front()).toUpper();
 }
 
-void convertInsert(Nodes& nodes)
+void convertInsert(const SchemaCatalog& catalog, Nodes& nodes)
 {
     const int into = significantAt(nodes, 1);
     const int tableAt = SyntaxTree::nextSignificant(nodes, into + 1);
@@ -98,14 +108,14 @@ void convertInsert(Nodes& nodes)
         for (const Nodes& c : SyntaxTree::splitCommas(nodes[at].children)) columns << columnName(c);
         at = SyntaxTree::nextSignificant(nodes, at + 1);
     } else {
-        for (const SchemaCatalog::Column& c : SchemaCatalog::instance().columns(table)) columns << c.name;
+        for (const SchemaCatalog::Column& c : catalog.columns(table)) columns << c.name;
     }
     if (at < 0 || !nodes[at].isWord("VALUES")) return;
     for (int i = at + 1; i < int(nodes.size()); ++i) {
         if (!nodes[i].isGroup()) continue;
         std::vector<Nodes> values = SyntaxTree::splitCommas(nodes[i].children);
         for (size_t k = 0; k < values.size() && k < size_t(columns.size()); ++k)
-            values[k] = wrapValue(values[k], table, columns[k]);
+            values[k] = wrapValue(catalog, values[k], table, columns[k]);
         nodes[i].children = SyntaxTree::joinCommas(values);
     }
 }
@@ -114,12 +124,14 @@ void convertInsert(Nodes& nodes)
 int fixTarget(Nodes& nodes, bool isDelete)
 {
     int tableAt = significantAt(nodes, 1);
+    if (tableAt < 0) missingTable();
     if (isDelete && !nodes[tableAt].isWord("FROM")) {
         nodes.insert(nodes.begin() + tableAt, {Node::word(QStringLiteral("FROM")), Node::space()});
         tableAt += 2;
     } else if (isDelete) {
         tableAt = SyntaxTree::nextSignificant(nodes, tableAt + 1);
     }
+    if (tableAt < 0 || !isTableReference(nodes[tableAt])) missingTable();
     const int alias = SyntaxTree::nextSignificant(nodes, tableAt + 1);
     static const QSet<QString> notAlias = {"WHERE", "SET", "AS", "RETURNING"};
     if (alias >= 0 && nodes[alias].isKind(Token::Kind::Word) && !notAlias.contains(nodes[alias].token.upper()))
@@ -127,7 +139,7 @@ int fixTarget(Nodes& nodes, bool isDelete)
     return tableAt;
 }
 
-void convertUpdate(Nodes& nodes, int tableAt)
+void convertUpdate(const SchemaCatalog& catalog, Nodes& nodes, int tableAt)
 {
     const QString table = ExpressionRewriter::tableName(nodes[tableAt]);
     int set = tableAt;
@@ -142,7 +154,7 @@ void convertUpdate(Nodes& nodes, int tableAt)
         const QString column = columnName(Nodes(a.begin(), eq));
         for (auto target = a.begin(); target != eq; ++target)  // SQLite takes no alias in SET
             if (target->kind == Node::Kind::Name) *target = Node::word(target->parts.last());
-        Nodes value = wrapValue(Nodes(eq + 1, a.end()), table, column.section(u'.', -1));
+        Nodes value = wrapValue(catalog, Nodes(eq + 1, a.end()), table, column.section(u'.', -1));
         a.erase(eq + 1, a.end());
         a.insert(a.end(), value.begin(), value.end());
     }
@@ -151,16 +163,16 @@ void convertUpdate(Nodes& nodes, int tableAt)
     nodes.insert(nodes.begin() + set + 1, rebuilt.begin(), rebuilt.end());
 }
 
-QList<Statement> rewriteDml(Nodes nodes)
+QList<Statement> rewriteDml(SchemaCatalog& catalog, Nodes nodes)
 {
     const ColumnNames names = ColumnNames::read(nodes);
-    ExpressionRewriter expressions;
+    ExpressionRewriter expressions(catalog);
     expressions.rewrite(nodes);
     names.apply(nodes);
     const QString verb = upperWord(nodes, significantAt(nodes, 0));
     if (verb == "DELETE") fixTarget(nodes, true);
-    else if (verb == "UPDATE") convertUpdate(nodes, fixTarget(nodes, false));
-    else if (verb == "INSERT") convertInsert(nodes);
+    else if (verb == "UPDATE") convertUpdate(catalog, nodes, fixTarget(nodes, false));
+    else if (verb == "INSERT") convertInsert(catalog, nodes);
     return {StatementRewriter::render(nodes)};
 }
 
@@ -203,12 +215,13 @@ std::vector<SchemaCatalog::Column> rewriteColumns(Nodes& columns)
     return out;
 }
 
-QList<Statement> createTable(Nodes& nodes, int tableWord, bool temporary)
+QList<Statement> createTable(SchemaCatalog& catalog, Nodes& nodes, int tableWord, bool temporary)
 {
     const int nameAt = SyntaxTree::nextSignificant(nodes, tableWord + 1);
     const int groupAt = SyntaxTree::nextSignificant(nodes, nameAt + 1);
     if (nameAt < 0 || groupAt < 0 || !nodes[groupAt].isGroup()) unsupported(QStringLiteral("CREATE TABLE without columns"));
-    ExpressionRewriter expressions;
+    ExpressionRewriter::refuseUnsupported(nodes);
+    ExpressionRewriter expressions(catalog);
     expressions.mapNames(nodes);
     expressions.rewriteFunctions(nodes[groupAt].children);
     const std::vector<SchemaCatalog::Column> columns = rewriteColumns(nodes[groupAt].children);
@@ -217,7 +230,7 @@ QList<Statement> createTable(Nodes& nodes, int tableWord, bool temporary)
                             .arg(temporary ? QStringLiteral("TEMP ") : QString(),
                                  temporary ? QStringLiteral("IF NOT EXISTS ") : QString(), name,
                                  SyntaxTree::render(nodes[groupAt]));
-    SchemaCatalog::instance().setTable(ExpressionRewriter::tableName(nodes[nameAt]), columns);
+    catalog.setTable(ExpressionRewriter::tableName(nodes[nameAt]), columns);
     if (!temporary) return {Statement{ddl, {}}};
     // Kept in the file so every connection creates its own copy (rows stay per connection).
     return {Statement{kTempTableDdl, {}},
@@ -226,9 +239,10 @@ QList<Statement> createTable(Nodes& nodes, int tableWord, bool temporary)
             Statement{ddl, {}}};
 }
 
-QList<Statement> createIndex(Nodes& nodes, int indexWord)
+QList<Statement> createIndex(SchemaCatalog& catalog, Nodes& nodes, int indexWord)
 {
-    ExpressionRewriter expressions(ExpressionRewriter::Context::CreateIndex);
+    ExpressionRewriter::refuseUnsupported(nodes);
+    ExpressionRewriter expressions(catalog, ExpressionRewriter::Context::CreateIndex);
     expressions.mapNames(nodes);
     expressions.rewriteFunctions(nodes);
     int groupAt = indexWord;
@@ -238,16 +252,17 @@ QList<Statement> createIndex(Nodes& nodes, int indexWord)
     return {StatementRewriter::render(nodes)};
 }
 
-QList<Statement> createView(Nodes& nodes, int viewWord)
+QList<Statement> createView(SchemaCatalog& catalog, Nodes& nodes, int viewWord)
 {
     const int nameAt = SyntaxTree::nextSignificant(nodes, viewWord + 1);
+    if (nameAt < 0) unsupported(QStringLiteral("CREATE VIEW without AS"));
     int as = nameAt;
     while (as < int(nodes.size()) && !nodes[as].isWord("AS")) ++as;
-    if (nameAt < 0 || as >= int(nodes.size())) unsupported(QStringLiteral("CREATE VIEW without AS"));
+    if (as >= int(nodes.size())) unsupported(QStringLiteral("CREATE VIEW without AS"));
     Nodes query(nodes.begin() + as + 1, nodes.end());
-    ExpressionRewriter().rewrite(query);
+    ExpressionRewriter(catalog).rewrite(query);
     Nodes head{nodes[nameAt]};
-    ExpressionRewriter().mapNames(head);
+    ExpressionRewriter(catalog).mapNames(head);
     const QString name = SyntaxTree::render(head);
     Nodes columns(nodes.begin() + nameAt + 1, nodes.begin() + as);
     const Statement body = StatementRewriter::render(query);
@@ -256,43 +271,45 @@ QList<Statement> createView(Nodes& nodes, int viewWord)
                       body.parameters}};
 }
 
-QList<Statement> rewriteCreate(Nodes& nodes)
+QList<Statement> rewriteCreate(SchemaCatalog& catalog, Nodes& nodes)
 {
     bool temporary = false;
     for (int i = significantAt(nodes, 1); i >= 0; i = SyntaxTree::nextSignificant(nodes, i + 1)) {
         const QString w = upperWord(nodes, i);
         if (w == "GLOBAL" || w == "TEMPORARY") temporary = true;
-        else if (w == "TABLE") return createTable(nodes, i, temporary);
-        else if (w == "INDEX") return createIndex(nodes, i);
-        else if (w == "VIEW") return createView(nodes, i);
+        else if (w == "TABLE") return createTable(catalog, nodes, i, temporary);
+        else if (w == "INDEX") return createIndex(catalog, nodes, i);
+        else if (w == "VIEW") return createView(catalog, nodes, i);
         else if (w != "OR" && w != "REPLACE" && w != "UNIQUE" && w != "FORCE" && w != "NOFORCE" && w != "BITMAP")
             unsupported(QStringLiteral("CREATE ") + w);
     }
     unsupported(QStringLiteral("CREATE"));
 }
 
-QList<Statement> rewriteDrop(Nodes& nodes)
+QList<Statement> rewriteDrop(SchemaCatalog& catalog, Nodes& nodes)
 {
-    ExpressionRewriter expressions;
+    ExpressionRewriter expressions(catalog);
     expressions.mapNames(nodes);
     const int kindAt = significantAt(nodes, 1);
-    const int nameAt = SyntaxTree::nextSignificant(nodes, kindAt + 1);
+    const int nameAt = kindAt < 0 ? -1 : SyntaxTree::nextSignificant(nodes, kindAt + 1);
     if (nameAt < 0) unsupported(QStringLiteral("DROP"));
     nodes.erase(nodes.begin() + nameAt + 1, nodes.end());  // CASCADE CONSTRAINTS, PURGE
     QList<Statement> out{StatementRewriter::render(nodes)};
     if (upperWord(nodes, kindAt) == "TABLE") {
         const QString table = ExpressionRewriter::tableName(nodes[nameAt]);
-        SchemaCatalog::instance().dropTable(table);
+        catalog.dropTable(table);
         out << Statement{kTempTableDdl, {}}
             << Statement{QStringLiteral("DELETE FROM SYS_TEMP_TABLE WHERE NAME = %1").arg(quoteLiteral(table)), {}};
     }
     return out;
 }
 
-QList<Statement> rewriteAlter(Nodes& nodes)
+QList<Statement> rewriteAlter(SchemaCatalog& catalog, Nodes& nodes)
 {
-    ExpressionRewriter expressions;
+    ExpressionRewriter::refuseUnsupported(nodes);
+    ExpressionRewriter expressions(catalog);
     expressions.mapNames(nodes);
+    if (significantAt(nodes, 1) < 0) unsupported(QStringLiteral("ALTER"));
     const int nameAt = SyntaxTree::nextSignificant(nodes, significantAt(nodes, 1) + 1);
     const int addAt = SyntaxTree::nextSignificant(nodes, nameAt + 1);
     if (nameAt < 0 || !upperWord(nodes, significantAt(nodes, 1)).startsWith(QLatin1String("TABLE")) || addAt < 0
@@ -308,7 +325,7 @@ QList<Statement> rewriteAlter(Nodes& nodes)
     for (const Nodes& column : SyntaxTree::splitCommas(columns))
         out << Statement{QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                              .arg(SyntaxTree::render(nodes[nameAt]), SyntaxTree::render(SyntaxTree::trimmed(column))), {}};
-    for (const SchemaCatalog::Column& c : added) SchemaCatalog::instance().addColumn(table, c);
+    for (const SchemaCatalog::Column& c : added) catalog.addColumn(table, c);
     return out;
 }
 
@@ -325,24 +342,25 @@ Statement StatementRewriter::render(const Nodes& statement)
     return out;
 }
 
-QList<Statement> StatementRewriter::rewrite(const Tokens& statement)
+QList<Statement> StatementRewriter::rewrite(const Tokens& statement, SchemaCatalog& catalog)
 {
     Nodes nodes = SyntaxTree::build(statement);
     if (SyntaxTree::nextSignificant(nodes, 0) < 0) return {};
     const QString verb = upperWord(nodes, significantAt(nodes, 0));
-    if (verb == "CREATE") return rewriteCreate(nodes);
-    if (verb == "DROP") return rewriteDrop(nodes);
-    if (verb == "ALTER") return rewriteAlter(nodes);
+    if (verb == "CREATE") return rewriteCreate(catalog, nodes);
+    if (verb == "DROP") return rewriteDrop(catalog, nodes);
+    if (verb == "ALTER") return rewriteAlter(catalog, nodes);
     if (verb == "TRUNCATE") {
         Nodes del{Node::word(QStringLiteral("DELETE")), Node::space(), Node::word(QStringLiteral("FROM"))};
         const int tableWord = significantAt(nodes, 1);
+        if (tableWord < 0 || SyntaxTree::nextSignificant(nodes, tableWord + 1) < 0) missingTable();
         del.insert(del.end(), nodes.begin() + tableWord + 1, nodes.end());
-        return rewriteDml(del);
+        return rewriteDml(catalog, del);
     }
-    return rewriteDml(nodes);
+    return rewriteDml(catalog, nodes);
 }
 
-Statement StatementRewriter::rewriteCall(const Tokens& call)
+Statement StatementRewriter::rewriteCall(const Tokens& call, SchemaCatalog& catalog)
 {
     Nodes nodes = SyntaxTree::trimmed(SyntaxTree::build(call));
     const int args = SyntaxTree::nextSignificant(nodes, 1);
@@ -351,7 +369,7 @@ Statement StatementRewriter::rewriteCall(const Tokens& call)
     const Node& name = nodes.front();
     const QString routine = name.kind == Node::Kind::Name ? SchemaNames::map(name.parts) : name.token.upper();
     Nodes arguments = args >= 0 ? nodes[args].children : Nodes{};
-    ExpressionRewriter expressions;
+    ExpressionRewriter expressions(catalog);
     expressions.rewrite(arguments);
     Nodes select{Node::word(QStringLiteral("SELECT")), Node::space(), Node::word(routine), Node::group(arguments)};
     return render(select);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/syntax_tree.h"
 #include "platform/data/dialect/translator.h"
 
@@ -9,9 +10,9 @@ namespace data::dialect {
 // DDL also updates the schema catalog.
 class StatementRewriter {
 public:
-    static QList<Statement> rewrite(const Tokens& statement);
+    static QList<Statement> rewrite(const Tokens& statement, SchemaCatalog& catalog);
     // A routine call of a PL/SQL block, `NAME[(args)]` → `SELECT NAME_MAPPED(args)`.
-    static Statement rewriteCall(const Tokens& call);
+    static Statement rewriteCall(const Tokens& call, SchemaCatalog& catalog);
     // SQLite text with ?k for each distinct parameter name.
     static Statement render(const Nodes& statement);
 };

@@ -17,10 +17,15 @@
 namespace data::dialect {
 namespace {
 
+// Translations by catalog and text; an entry holds while its catalog's generation does.
 struct Cache {
+    struct Entry {
+        quint64 generation = 0;
+        QList<Statement> statements;
+    };
+    static constexpr qsizetype kMaxEntries = 4096;
     std::mutex mutex;
-    quint64 generation = 0;
-    QHash<QString, QList<Statement>> entries;
+    QHash<QPair<quint64, QString>, Entry> entries;
 };
 
 Cache& cache()
@@ -165,7 +170,7 @@ bool isSqlStatement(const QString& word)
 
 // BEGIN ...; ...; END; — nested BEGIN/END only group statements, so they flatten; routine calls
 // run the routine's stored body, DML runs as written.
-QList<Statement> translateBlock(const Tokens& tokens)
+QList<Statement> translateBlock(const Tokens& tokens, SchemaCatalog& catalog)
 {
     QList<Statement> out;
     int depth = 0;
@@ -184,37 +189,59 @@ QList<Statement> translateBlock(const Tokens& tokens)
         static const QSet<QString> control = {"DECLARE", "EXCEPTION", "IF", "LOOP", "WHILE", "FOR", "RETURN",
                                               "RAISE", "GOTO", "EXIT", "CASE", "ELSE", "ELSIF"};
         if (control.contains(word)) unsupportedBlock(word);
+        // The block runs as one statement, all of it or none; ending the transaction inside it
+        // would break that.
+        if (word == "COMMIT" || word == "ROLLBACK" || word == "SAVEPOINT") unsupportedBlock(word);
         for (const Token& t : piece)
             if (t.isSymbol(":=")) unsupportedBlock(QStringLiteral(":="));
         if (isSetRole(piece)) out << setRole(piece);
-        else if (isSqlStatement(word)) out << StatementRewriter::rewrite(piece);
-        else out << StatementRewriter::rewriteCall(piece);
+        else if (isSqlStatement(word)) out << StatementRewriter::rewrite(piece, catalog);
+        else out << StatementRewriter::rewriteCall(piece, catalog);
     }
     if (depth != 0) unsupportedBlock(QStringLiteral("BEGIN without END"));
     return out;
 }
 
-QList<Statement> translateUncached(const Tokens& tokens);
+[[noreturn]] void notProperlyEnded()
+{
+    throw DatabaseError(QStringLiteral("ORA-00933: SQL command not properly ended (only a PL/SQL block holds several statements)"));
+}
 
 QList<Statement> translateSetRole(const RoleCommand& command)
 {
-    QList<Statement> out{setRole(command)};
-    if (!command.rest.trimmed().isEmpty()) out << translateUncached(Tokenizer::tokenize(command.rest));
-    return out;
+    // One statement per text: after the command's ';' only blanks and comments may follow.
+    if (significant(Tokenizer::tokenize(command.rest), 0) >= 0) notProperlyEnded();
+    return {setRole(command)};
 }
 
-QList<Statement> translateUncached(const Tokens& tokens)
+// Parentheses deeper than this are refused before anything recurses over them (SQLite itself
+// stops at 1000 levels of expression).
+constexpr int kMaxNesting = 200;
+
+void checkNesting(const Tokens& tokens)
+{
+    int depth = 0;
+    for (const Token& t : tokens) {
+        if (t.isSymbol("(") && ++depth > kMaxNesting)
+            throw DatabaseError(QStringLiteral("Statement too complex: parentheses nested deeper than %1 levels")
+                                    .arg(kMaxNesting));
+        if (t.isSymbol(")") && depth > 0) --depth;
+    }
+}
+
+QList<Statement> translateUncached(const Tokens& tokens, SchemaCatalog& catalog)
 {
     const QString word = firstWord(tokens);
     if (word == "DECLARE") unsupportedBlock(word);
-    if (word == "BEGIN") return translateBlock(tokens);
-    QList<Statement> out;
-    for (const Tokens& piece : splitAtSemicolons(tokens)) {
-        if (significant(piece, 0) < 0) continue;
-        if (isSetRole(piece)) out << setRole(piece);
-        else out << StatementRewriter::rewrite(piece);
-    }
-    return out;
+    if (word == "BEGIN") return translateBlock(tokens, catalog);
+    // A plain statement may end with one ';'; anything significant after it is a second statement.
+    const std::vector<Tokens> pieces = splitAtSemicolons(tokens);
+    for (size_t k = 1; k < pieces.size(); ++k)
+        if (significant(pieces[k], 0) >= 0 || (k + 1 < pieces.size())) notProperlyEnded();
+    const Tokens& piece = pieces.front();
+    if (significant(piece, 0) < 0) return {};
+    if (isSetRole(piece)) return {setRole(piece)};
+    return StatementRewriter::rewrite(piece, catalog);
 }
 
 bool mentionsPassword(const Tokens& tokens)
@@ -224,32 +251,55 @@ bool mentionsPassword(const Tokens& tokens)
     return false;
 }
 
-} // namespace
-
-QList<Statement> translate(const QString& oracleSql)
+// A routine's stored body: its statements, separated by ';', run in order.
+QList<Statement> translateBody(const Tokens& tokens, SchemaCatalog& catalog)
 {
+    QList<Statement> out;
+    for (const Tokens& piece : splitAtSemicolons(tokens)) {
+        if (significant(piece, 0) < 0) continue;
+        if (isSetRole(piece)) out << setRole(piece);
+        else out << StatementRewriter::rewrite(piece, catalog);
+    }
+    return out;
+}
+
+QList<Statement> translateText(const QString& oracleSql, sqlite3* db, bool routineBody)
+{
+    const std::shared_ptr<SchemaCatalog> catalog = SchemaCatalog::of(db);
+    // A body and a statement of the same text translate differently.
+    const QPair<quint64, QString> key(catalog->id(), routineBody ? QStringLiteral("\x01") + oracleSql : oracleSql);
     Cache& c = cache();
     {
         std::lock_guard lock(c.mutex);
-        const quint64 generation = SchemaCatalog::instance().generation();
-        if (generation != c.generation) {
-            c.entries.clear();
-            c.generation = generation;
-        }
-        auto it = c.entries.constFind(oracleSql);
-        if (it != c.entries.constEnd()) return *it;
+        auto it = c.entries.constFind(key);
+        if (it != c.entries.constEnd() && it->generation == catalog->generation()) return it->statements;
     }
     // A text holding a password is never kept.
-    if (const std::optional<RoleCommand> role = parseSetRole(oracleSql)) return translateSetRole(*role);
+    if (!routineBody)
+        if (const std::optional<RoleCommand> role = parseSetRole(oracleSql)) return translateSetRole(*role);
     const Tokens tokens = Tokenizer::tokenize(oracleSql);
-    const quint64 before = SchemaCatalog::instance().generation();
-    QList<Statement> out = translateUncached(tokens);
+    checkNesting(tokens);
+    const quint64 before = catalog->generation();
+    QList<Statement> out = routineBody ? translateBody(tokens, *catalog) : translateUncached(tokens, *catalog);
     if (out.isEmpty()) throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
     // A text holding a password is never kept; DDL changed the catalog and is not worth keeping.
-    if (mentionsPassword(tokens) || SchemaCatalog::instance().generation() != before) return out;
+    if (mentionsPassword(tokens) || catalog->generation() != before) return out;
     std::lock_guard lock(c.mutex);
-    if (c.generation == before) c.entries.insert(oracleSql, out);
+    if (c.entries.size() >= Cache::kMaxEntries) c.entries.clear();
+    c.entries.insert(key, Cache::Entry{before, out});
     return out;
+}
+
+} // namespace
+
+QList<Statement> translate(const QString& oracleSql, sqlite3* db)
+{
+    return translateText(oracleSql, db, false);
+}
+
+QList<Statement> translateRoutineBody(const QString& body, sqlite3* db)
+{
+    return translateText(body, db, true);
 }
 
 QStringList parameterNames(const QString& oracleSql)

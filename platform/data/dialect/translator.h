@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 namespace data::dialect {
 
 struct Statement {
@@ -11,9 +13,17 @@ struct Statement {
     QStringList parameters;  // for ?k, the parameter's name as written without the colon ("empresa", "1")
 };
 
-// One Oracle text (a statement or a PL/SQL anonymous block) → the SQLite statements to run in
-// order. Results are cached per text. Throws data::DatabaseError when it cannot be run.
-QList<Statement> translate(const QString& oracleSql);
+// One Oracle text (one statement, or a PL/SQL anonymous block) → the SQLite statements to run
+// in order on `db`, a connection prepared by prepareConnection (its database's catalog decides
+// typed conversions). Several statements make one Oracle statement: the caller runs them all or
+// none (data::Query does so inside a savepoint). Results are cached per catalog and text.
+// Throws data::DatabaseError when the text cannot be run: a second statement after ';', a
+// construct it does not translate faithfully (named in the message), a missing operand or table.
+QList<Statement> translate(const QString& oracleSql, sqlite3* db);
+
+// A routine's stored body: statements separated by ';' (as the body of a PL/SQL procedure), run
+// in order inside the statement that calls the routine.
+QList<Statement> translateRoutineBody(const QString& body, sqlite3* db);
 
 // Parameter names (":name", ":1") in order of first appearance, outside literals and comments;
 // one value per name wherever it occurs (names match without regard to case).
