@@ -33,7 +33,10 @@ TBarraForm5 CriaBarraForm5(QWidget* Form)
     barra.Bevel_Panel = new QFrame(barra.Panel_ToolBar);
     barra.Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
     barra.Bevel_Panel->setFrameShape(QFrame::HLine);
-    barra.Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    barra.Bevel_Panel->setFrameShadow(QFrame::Plain);
+    QPalette linha = barra.Bevel_Panel->palette();
+    linha.setColor(QPalette::WindowText, QColor(128, 128, 128)); // the form's own text may be white
+    barra.Bevel_Panel->setPalette(linha);
     barra.Bevel_Panel->resize(Form->width(), 3);
     ui::setAlign(barra.Bevel_Panel, ui::Align::Bottom);
 

@@ -26,6 +26,7 @@
 #include <QToolButton>
 
 #include <optional>
+#include <stdexcept>
 
 TF_Print_Form5* F_Print_Form5 = nullptr;
 
@@ -290,6 +291,12 @@ bool podeSobrescrever(const QString& caminho)
            != ui::Result::No;
 }
 
+void exigeConsulta(const data::Query* consulta)
+{
+    if (!consulta)
+        throw std::invalid_argument("no query to export");
+}
+
 // The default cursor comes back however the export ends.
 struct CursorPadrao {
     ~CursorPadrao() { ui::dialogs().setCursor(ui::Cursor::Default); }
@@ -328,6 +335,7 @@ void TF_Print_Form5::exportar_relatorio(data::Query* Q_Registro, report::Report*
 void TF_Print_Form5::exportar_excel2(data::Query* Q_Registro, const QString& caminho)
 {
     try {
+        exigeConsulta(Q_Registro);
         XLS.clearSheet(0);
         XLS.setFileName(caminho);
         XLS.addSheet();
@@ -380,6 +388,8 @@ void TF_Print_Form5::exportar_excel2(data::Query* Q_Registro, const QString& cam
 
 void TF_Print_Form5::exportar_pdf(report::Report* ppRelatorio, const QString& caminho)
 {
+    if (!ppRelatorio)
+        throw std::invalid_argument("exportar_pdf: no report to export");
     if (!podeSobrescrever(caminho))
         return;
     ppRelatorio->setDeviceType(report::Report::PdfFile);
@@ -391,6 +401,7 @@ void TF_Print_Form5::exportar_pdf(report::Report* ppRelatorio, const QString& ca
 
 void TF_Print_Form5::exportar_excel(data::Query* Q_Registro, const QString& caminho, int NumeroTotalColunas)
 {
+    exigeConsulta(Q_Registro);
     if (!podeSobrescrever(caminho))
         return;
     workbook::Workbook pasta;

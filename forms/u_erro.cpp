@@ -3,6 +3,7 @@
 #include "forms/caminho_contabil.h"
 
 #include "platform/data/query.h"
+#include "platform/ui/abort.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dialogs.h"
 
@@ -156,9 +157,23 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E)
     Q_UNUSED(Sender);
     const QString mensagem = ui::messageOf(E);
     if (mensagem.contains(QLatin1String(kMarcadorContabil), Qt::CaseSensitive)) {
-        ExecutaCaminhoContabil(mensagem);
-        return;
+        try {
+            ExecutaCaminhoContabil(mensagem);
+            return;
+        } catch (const ui::Abort&) {
+            return;
+        } catch (const std::exception& falha) {
+            // A failure of the accounting path is shown as any other error is, by this dialog
+            // (never by the path again, even when its text holds the marker too).
+            MostraMensagem(ui::messageOf(falha));
+            return;
+        }
     }
+    MostraMensagem(mensagem);
+}
+
+void TF_Erro::MostraMensagem(const QString& mensagem)
+{
     sMensagemTecnica = mensagem;
     try {
         Memo1->setPlainText(mensagemDoBanco(mensagem));

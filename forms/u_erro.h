@@ -33,8 +33,12 @@ public:
     QString sMensagemTecnica;
 
     // The exception hook: shows the database's text for E's message in this dialog, or runs the
-    // accounting path when the message holds "CTB_ONLINE".
+    // accounting path when the message holds "CTB_ONLINE" (a failure of that path is then shown
+    // here, so it is never lost).
     void Translate(QObject* Sender, const std::exception& E);
+
+    // The ordinary path: the database's text for `mensagem` in this dialog, shown modally.
+    void MostraMensagem(const QString& mensagem);
 
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();

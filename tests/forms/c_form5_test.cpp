@@ -238,6 +238,59 @@ TEST(BaseFormsLook, Screenshots)
     TF_Single_Form5 single;
     single.show();
     ui::saveScreenshot(&single, formstest::outputFile("f_single_form5.png"));
+    TF_Global_Form5 global;
+    global.show();
+    ui::saveScreenshot(&global, formstest::outputFile("f_global_form5.png"));
+}
+
+} // namespace
+
+namespace {
+
+// A derived form whose create and destroy handlers record what they see.
+class Derivada : public TF_Single_Form5 {
+public:
+    QStringList* log;
+    QString builtBy = "Derivada";
+
+    explicit Derivada(QStringList* log) : log(log) {}
+
+    void FormCreate(QObject* Sender) override
+    {
+        TF_Single_Form5::FormCreate(Sender);
+        *log << "create:" + builtBy;
+    }
+    void FormShow(QObject* Sender) override { *log << "show"; }
+    void FormDestroy(QObject* Sender) override
+    {
+        TF_Single_Form5::FormDestroy(Sender);
+        *log << "destroy:" + builtBy;
+    }
+};
+
+TEST(BaseFormsEvents, CreateRunsOnceOnTheWholeFormAndDestroyBeforeItIsFreed)
+{
+    ui::Application application;
+    ui::DialogScript script;
+    QStringList log;
+    auto* form = application.create<Derivada>(&log);
+    EXPECT_EQ(log, QStringList{"create:Derivada"}) << "the derived part exists when FormCreate runs";
+    script.onModal("F_Single_Form5", {}, ui::Result::Cancel, true);
+    form->showModal();
+    form->showModal();
+    EXPECT_EQ(log, QStringList({"create:Derivada", "show", "show"}));
+    application.release(form);
+    application.processMessages();
+    EXPECT_EQ(log.last(), "destroy:Derivada");
+
+    // A form built without the application runs its create event when first shown.
+    QStringList own;
+    {
+        Derivada standalone(&own);
+        EXPECT_TRUE(own.isEmpty());
+        standalone.show();
+        EXPECT_EQ(own, QStringList({"create:Derivada", "show"}));
+    }
 }
 
 } // namespace

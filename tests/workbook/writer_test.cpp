@@ -42,6 +42,7 @@ TEST_P(WriterTest, TypedCellsSheetsAndWidthsReadBack)
         out.writeDateTime(0, 1, 4, QDateTime(QDate(2024, 3, 5), QTime(18, 0)));
         out.writeDateTime(0, 1, 5, QDateTime());
         out.writeText(0, 1, 6, "");
+        out.writeText(0, 1, 7, QString::fromUtf8("linha 1\r\nlinha 2\tfim\x01\x0c"));
         out.setColumnWidth(0, 0, 20);
         EXPECT_DOUBLE_EQ(out.columnWidth(0, 0), 20);
         EXPECT_DOUBLE_EQ(out.columnWidth(0, 1), workbook::Writer::kDefaultColumnWidth);
@@ -67,6 +68,8 @@ TEST_P(WriterTest, TypedCellsSheetsAndWidthsReadBack)
     EXPECT_DOUBLE_EQ(s.at(1, 5).number, 0);
     EXPECT_EQ(s.at(1, 5).format, "dd/mm/yyyy") << "an invalid date is the date value 0";
     EXPECT_EQ(s.at(1, 6).type, Cell::Type::Missing) << "an empty text leaves the cell empty";
+    EXPECT_TRUE(s.at(1, 7).text.startsWith("linha 1")) << "control characters keep the XML valid";
+    EXPECT_TRUE(s.at(1, 7).text.contains("linha 2\tfim"));
     EXPECT_DOUBLE_EQ(s.widths.value(0), 20.0 + 0.7109375) << "the file stores the width with its padding";
     EXPECT_EQ(filesIn(dir.path()), QStringList{"saida.xlsx"});
 }
