@@ -7,6 +7,7 @@
 #include "search/c_pesquisaglobal.h"
 #include "search/c_pesquisaglobal2.h"
 #include "search/c_pesquisaglobal5.h"
+#include "search/c_pesquisaglobal5report.h"
 
 #include "platform/text/regional_settings.h"
 #include "platform/ui/application.h"
@@ -46,6 +47,7 @@ void createSharedObjects()
     createShared(F_PesquisaGlobal);
     createShared(F_PesquisaGlobal2);
     createShared(F_PesquisaGlobal5);
+    createShared(F_PesquisaGlobal5Report);
     createShared(F_Erro);
     createShared(DataModule_Library);
 }
@@ -56,6 +58,7 @@ void freeSharedObjects()
     freeShared(F_PesquisaGlobal);
     freeShared(F_PesquisaGlobal2);
     freeShared(F_PesquisaGlobal5);
+    freeShared(F_PesquisaGlobal5Report);
     freeShared(F_Erro);
     freeShared(DataModule_Library);
 }

@@ -41,6 +41,8 @@ TF_PesquisaBase::TF_PesquisaBase(const QString& nome, QWidget* parent) : ui::For
     setObjectName(nome);
     setWindowTitle(QStringLiteral("Pesquisa "));
     Query.setDatabaseName(QStringLiteral("Data_Base"));
+    // A caller's statement may list a whole table: the grid reads what it shows.
+    Query.setFetchOnDemand(true);
     DSQ_Query.setObjectName(QStringLiteral("DSQ_Query"));
     DSQ_Query.setQuery(&Query);
 
@@ -149,7 +151,36 @@ void TF_PesquisaBase::criaPainelPesquisa(QFrame* painel, const QStringList& oper
     setTabOrder(ComboBox2, Word_Search);
 }
 
-void TF_PesquisaBase::criaMenus(const QString& pesquisar, const QString& localizar)
+void TF_PesquisaBase::criaBotaoLocaliza()
+{
+    auto* divisor = new QFrame(ToolBar2);
+    divisor->setObjectName(QStringLiteral("ToolButton1"));
+    divisor->setFrameShape(QFrame::VLine);
+    divisor->setFrameShadow(QFrame::Sunken);
+    divisor->setFixedWidth(8);
+    static_cast<QBoxLayout*>(ToolBar2->layout())->insertWidget(2, divisor);
+    B_Localiza = botaoBarra(ToolBar2, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), 75);
+    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+    B_Localiza->setEnabled(false);
+}
+
+void TF_PesquisaBase::Word_SearchChange()
+{
+    if (B_Localiza)
+        B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaBase::focaInicio(bool comPainel)
+{
+    if (comPainel) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void TF_PesquisaBase::criaMenus(const QString& pesquisar, const QString& localizar, QWidget* donoMenu2)
 {
     // The keys are handled by formKeyDown, which knows where the focus is; the menus show them
     // and work while open.
@@ -182,6 +213,9 @@ void TF_PesquisaBase::criaMenus(const QString& pesquisar, const QString& localiz
     };
     menuDe(this, PopupMenu1);
     menuDe(DBGrid1, PopupMenu1);
+    menuDe(donoMenu2, PopupMenu2);
+    if (Word_Search && B_Localiza)
+        ui::bind(Word_Search, &QLineEdit::textChanged, this, &TF_PesquisaBase::Word_SearchChange);
 }
 
 void TF_PesquisaBase::ligaGrade(QAbstractItemModel* modelo, QAbstractProxyModel* proxy)
@@ -229,7 +263,11 @@ void TF_PesquisaBase::sincronizaGrade()
     sincronizando_ = false;
 }
 
-void TF_PesquisaBase::B_OKClick() { setModalResult(ui::Result::OK); }
+void TF_PesquisaBase::B_OKClick()
+{
+    if (!mostrando_)
+        setModalResult(ui::Result::OK);
+}
 
 void TF_PesquisaBase::B_CancelaClick() { setModalResult(ui::Result::Cancel); }
 
@@ -275,9 +313,8 @@ void TF_PesquisaBase::preencheColunas(int defaultField, int defaultOperator, boo
     ComboBox2->setCurrentIndex(defaultOperator - 1 < ComboBox2->count() ? defaultOperator - 1 : -1);
 }
 
-void TF_PesquisaBase::aplicaCondicaoDoPainel()
+QStringList TF_PesquisaBase::linhasComCondicao() const
 {
-    ui::CursorGuard espera(ui::Cursor::Hourglass);
     ClausulaPesquisa::Caixa caixa = ClausulaPesquisa::Caixa::Identica;
     if (RadioMaiuscula->isChecked())
         caixa = ClausulaPesquisa::Caixa::Maiuscula;
@@ -287,19 +324,30 @@ void TF_PesquisaBase::aplicaCondicaoDoPainel()
     ClausulaPesquisa::InsereCondicao(
         linhas, ClausulaPesquisa::Condicao(ComboBox1->currentText(), caixa, ComboBox2->currentText(),
                                            Word_Search->text()));
-    Query.setSql(linhas);
+    return linhas;
+}
+
+void TF_PesquisaBase::aplicaCondicaoDoPainel()
+{
+    ui::CursorGuard espera(ui::Cursor::Hourglass);
+    Query.setSql(linhasComCondicao());
     Query.open();
 }
 
-int TF_PesquisaBase::contaAteDuas()
+bool TF_PesquisaBase::confirmaSeUnica()
 {
     if (!Query.active())
-        return 0;
+        return true;
+    // Walking stops at the second row: a large result is not read to its end.
     int linhas = 0;
     for (Query.first(); !Query.eof() && linhas < 2; Query.next())
         ++linhas;
     Query.first();
-    return linhas;
+    if (linhas > 1)
+        return false;
+    if (linhas == 1)
+        B_OKClick();
+    return true;
 }
 
 void TF_PesquisaBase::ordenaPorTitulo(int coluna)
@@ -352,7 +400,9 @@ bool TF_PesquisaBase::formKeyDown(QKeyEvent* event)
 void TF_PesquisaBase::showEvent(QShowEvent* event)
 {
     ui::Form::showEvent(event);
+    mostrando_ = true;
     ui::dispatch([this] { FormShow(); });
+    mostrando_ = false;
 }
 
 void TF_PesquisaBase::Localizar1Click()

@@ -56,6 +56,7 @@ public:
     QAction* Localizar1;
 
     // The search panel's controls; null in the first generation, which has its own.
+    QToolButton* B_Localiza = nullptr;
     QFrame* Panel1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
@@ -66,7 +67,9 @@ public:
 
     void B_OKClick();
     void B_CancelaClick();
-    void DBGrid1DblClick();
+    // B_Localiza is enabled exactly when there is a text to search.
+    void Word_SearchChange();
+    virtual void DBGrid1DblClick();
 
     QString Predicado(const QString& operador, const QString& valor) const;
 
@@ -77,9 +80,14 @@ protected:
     QToolButton* botaoBarra(QWidget* parent, const QString& nome, const QString& caption, int largura);
     // Builds the search panel's combo boxes, text box and case radio buttons inside `painel`.
     void criaPainelPesquisa(QFrame* painel, const QStringList& operadores);
-    // PopupMenu1 (form and grid: search F3, OK Enter, Cancela Esc) and PopupMenu2 (the search
-    // panel's Enter), with the captions of the generation.
-    void criaMenus(const QString& pesquisar, const QString& localizar);
+    // A divider and B_Localiza "&Localizar" (disabled until there is a text) in the tool bar.
+    void criaBotaoLocaliza();
+    // PopupMenu1 (form and grid: search F3, OK Enter, Cancela Esc) and PopupMenu2 (Enter in
+    // the search panel: search, then the grid), with the captions of the generation; PopupMenu2
+    // is the context menu of `donoMenu2`.
+    void criaMenus(const QString& pesquisar, const QString& localizar, QWidget* donoMenu2);
+    // FormShow of the generations with a style tag: the search text selected, or the grid.
+    void focaInicio(bool comPainel);
     // Grid over `modelo`; with `proxy` the grid shows the query's rows through it.
     void ligaGrade(QAbstractItemModel* modelo, QAbstractProxyModel* proxy = nullptr);
 
@@ -93,11 +101,15 @@ protected:
     // `semRowid` the last ROWID entry is removed after selecting.
     void preencheColunas(int defaultField, int defaultOperator, bool semRowid);
 
-    // The search of generations 2 and 5: the condition of the panel written after the where
-    // marker, the query reopened, the hourglass cursor meanwhile.
+    // The query's lines with the panel's condition (column, case mode, operator, value) written
+    // after the where marker in place of any earlier one.
+    QStringList linhasComCondicao() const;
+    // The search of generations 2 and 5: those lines, the query reopened, the hourglass
+    // cursor meanwhile.
     void aplicaCondicaoDoPainel();
-    // Rows of the open query, counted by walking it, up to two; back on the first row.
-    int contaAteDuas();
+    // After a search that picks a single match: exactly one row confirms it; several leave the
+    // first row current and return false; none returns true.
+    bool confirmaSeUnica();
     // A title click of generations 2 and 5: ascending order on that column, the condition kept.
     void ordenaPorTitulo(int coluna);
     // The value of the 1-based column of the current row; null on an empty query. A position
@@ -124,4 +136,6 @@ private:
 
     QAbstractProxyModel* proxy_ = nullptr;
     bool sincronizando_ = false;
+    // While FormShow runs the modal run has not begun: a confirmation then closes nothing.
+    bool mostrando_ = false;
 };

@@ -60,12 +60,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : TF_PesquisaBase(QStringL
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     B_Pesquisa->setGeometry(324, 28, 90, 24);
 
-    criaMenus(QStringLiteral("&Pesquisar"), QStringLiteral("&Localizar"));
+    criaMenus(QStringLiteral("&Pesquisar"), QStringLiteral("&Localizar"), Panel1);
     Pesquisar2 = Localizar1;
     Pesquisar2->setObjectName(QStringLiteral("Pesquisar2"));
-    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Panel1, &QWidget::customContextMenuRequested, PopupMenu2,
-            [this](const QPoint& p) { PopupMenu2->popup(Panel1->mapToGlobal(p)); });
 
     ui::bind(B_Pesquisa, &QToolButton::clicked, this, &TF_PesquisaGlobal::B_PesquisaClick);
     ui::bind(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TF_PesquisaGlobal::DBGrid1TitleClick);

@@ -33,10 +33,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : TF_PesquisaBase(QStrin
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     B_Pesquisa->setGeometry(540, 18, 80, 24);
-    criaMenus(QStringLiteral("&Pesquisar"), QStringLiteral("&Localizar"));
-    painel->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(painel, &QWidget::customContextMenuRequested, PopupMenu2,
-            [this, painel](const QPoint& p) { PopupMenu2->popup(painel->mapToGlobal(p)); });
+    criaMenus(QStringLiteral("&Pesquisar"), QStringLiteral("&Localizar"), painel);
 
     ui::bind(B_Pesquisa, &QToolButton::clicked, this, &TF_PesquisaGlobal2::B_PesquisaClick);
     ui::bind(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TF_PesquisaGlobal2::DBGrid1TitleClick);

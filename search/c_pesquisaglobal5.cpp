@@ -18,15 +18,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TF_PesquisaBase(QStrin
 {
     resize(540, 438);
 
-    auto* divisor = new QFrame(ToolBar2);
-    divisor->setObjectName(QStringLiteral("ToolButton1"));
-    divisor->setFrameShape(QFrame::VLine);
-    divisor->setFrameShadow(QFrame::Sunken);
-    divisor->setFixedWidth(8);
-    static_cast<QBoxLayout*>(ToolBar2->layout())->insertWidget(2, divisor);
-    B_Localiza = botaoBarra(ToolBar2, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), 75);
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
+    criaBotaoLocaliza();
 
     auto* painel = new QFrame(this);
     painel->setObjectName(QStringLiteral("Panel1"));
@@ -36,14 +28,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TF_PesquisaBase(QStrin
     criaPainelPesquisa(painel, {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
                                 QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
                                 QStringLiteral(">="), QStringLiteral("<>")});
-    criaMenus(QStringLiteral("&Localizar"), QStringLiteral("Localizar"));
-    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Word_Search, &QWidget::customContextMenuRequested, PopupMenu2,
-            [this](const QPoint& p) { PopupMenu2->popup(Word_Search->mapToGlobal(p)); });
+    criaMenus(QStringLiteral("&Localizar"), QStringLiteral("Localizar"), Word_Search);
 
     Query.setAfterOpen([this](data::Query&) { QueryAfterOpen(); });
     ui::bind(B_Localiza, &QToolButton::clicked, this, &TF_PesquisaGlobal5::B_LocalizaClick);
-    ui::bind(Word_Search, &QLineEdit::textChanged, this, &TF_PesquisaGlobal5::Word_SearchChange);
     ui::bind(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TF_PesquisaGlobal5::DBGrid1TitleClick);
 }
 
@@ -74,17 +62,7 @@ void TF_PesquisaGlobal5::QueryAfterOpen()
     sincronizaGrade();
 }
 
-void TF_PesquisaGlobal5::FormShow()
-{
-    if (tag_ == 1) {
-        Word_Search->setFocus();
-        Word_Search->selectAll();
-    } else {
-        DBGrid1->setFocus();
-    }
-}
-
-void TF_PesquisaGlobal5::Word_SearchChange() { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }
+void TF_PesquisaGlobal5::FormShow() { focaInicio(tag_ == 1); }
 
 void TF_PesquisaGlobal5::B_LocalizaClick() { localiza(); }
 
@@ -93,12 +71,7 @@ bool TF_PesquisaGlobal5::pesquisa() { return localiza(); }
 bool TF_PesquisaGlobal5::localiza()
 {
     aplicaCondicaoDoPainel();
-    const int linhas = contaAteDuas();
-    if (linhas > 1)
-        return false;
-    if (linhas == 1)
-        B_OKClick();
-    return true;
+    return confirmaSeUnica();
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int coluna) { ordenaPorTitulo(coluna); }

@@ -13,8 +13,6 @@ public:
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
     ~TF_PesquisaGlobal5() override;
 
-    QToolButton* B_Localiza;
-
     // Shows `SQL` (wrapped as a sub-select, so searches and orderings use its column aliases)
     // and returns column ResultField (from 1) of the row the user confirmed, or null when the
     // user cancelled or confirmed an empty list. DefaultField (from 1, counting a ROWID column)
@@ -24,7 +22,6 @@ public:
                   const QString& OrderField = {});
 
     void B_LocalizaClick();
-    void Word_SearchChange();
     void DBGrid1TitleClick(int coluna);
     void QueryAfterOpen();
 

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <utility>
 
 namespace data {
 
@@ -173,6 +174,9 @@ void Connection::open(OpenMode mode)
 
 void Connection::release()
 {
+    // A statement left unfinished would keep the engine from closing the file.
+    for (Cursor* cursor : std::exchange(cursors_, {}))
+        cursor->finish();
     handle_ = nullptr;
     if (qtDatabase_.isValid())
         qtDatabase_.close();
@@ -212,6 +216,63 @@ std::int64_t Connection::execute(const QString& sql, const QVariantList& values,
     // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE across other kinds of
     // statement; the total only moves when this statement changed rows.
     return sqlite3_total_changes64(handle_) == totalBefore ? 0 : sqlite3_changes64(handle_);
+}
+
+std::unique_ptr<Connection::Cursor> Connection::openCursor(const QString& sql, const QVariantList& values,
+                                                           ResultSet& header)
+{
+    if (!handle_)
+        throw DatabaseError(QStringLiteral("Connection is closed"));
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle_, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+        throw DatabaseError(engineMessage(handle_));
+    if (!raw)
+        throw DatabaseError(QStringLiteral("Error creating cursor handle"));
+    StatementPtr stmt(raw);
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(handle_, raw, i + 1, values.at(i));
+    describeColumns(raw, header);
+    std::unique_ptr<Cursor> cursor(new Cursor(*this, stmt.release()));
+    cursors_ << cursor.get();
+    return cursor;
+}
+
+Connection::Cursor::~Cursor() { finish(); }
+
+void Connection::Cursor::finish()
+{
+    if (stmt_)
+        sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    if (connection_)
+        connection_->cursors_.removeOne(this);
+    connection_ = nullptr;
+}
+
+bool Connection::Cursor::fetch(int count, QList<QVariantList>& rows)
+{
+    if (!stmt_)
+        return false;
+    const int columns = sqlite3_column_count(stmt_);
+    for (int read = 0; read < count; ++read) {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_DONE) {
+            finish();
+            return false;
+        }
+        if (rc != SQLITE_ROW) {
+            const QString message = engineMessage(sqlite3_db_handle(stmt_));
+            finish();
+            throw DatabaseError(message);
+        }
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << columnValue(stmt_, c);
+        rows << row;
+    }
+    return true;
 }
 
 } // namespace data

@@ -8,6 +8,9 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
+
+struct sqlite3_stmt;
 
 namespace data {
 
@@ -28,6 +31,26 @@ struct ResultSet {
 class Connection {
 public:
     enum class OpenMode { Existing, Create };
+
+    // A statement whose rows are read a few at a time, so that a grid over a large result
+    // reads only what it shows. Closing the connection ends every cursor still open on it.
+    class Cursor {
+    public:
+        ~Cursor();
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
+        // Appends up to `count` more rows; false once the statement has no more rows. Raises
+        // DatabaseError with the engine's message when reading fails (the cursor then ends).
+        bool fetch(int count, QList<QVariantList>& rows);
+        bool done() const { return stmt_ == nullptr; }
+
+    private:
+        friend class Connection;
+        Cursor(Connection& connection, sqlite3_stmt* stmt) : connection_(&connection), stmt_(stmt) {}
+        void finish();
+        Connection* connection_;
+        sqlite3_stmt* stmt_;
+    };
 
     // Raises DatabaseError when the file is missing (OpenMode::Existing), cannot be opened, or
     // the connection cannot be prepared.
@@ -54,6 +77,9 @@ public:
     // columns and rows are stored there. Returns the number of rows the statement inserted,
     // updated or deleted. Raises DatabaseError with the engine's message when it fails.
     std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows = nullptr);
+    // Prepares one statement with values for ?1, ?2, ... and describes its columns in `header`;
+    // its rows are read through the cursor. Raises DatabaseError when it cannot be prepared.
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const QVariantList& values, ResultSet& header);
 
 private:
     void open(OpenMode mode);
@@ -65,6 +91,7 @@ private:
     QString qtName_;
     QSqlDatabase qtDatabase_;
     sqlite3* handle_ = nullptr;
+    QList<Cursor*> cursors_;
 };
 
 } // namespace data

@@ -25,6 +25,9 @@ signals:
     void activeChanged(bool active); // it opened or closed (also when the query is replaced)
     void currentChanged(int row);    // the cursor moved
     void rowChanged(int row);        // a record's values changed (edit, post, cancel)
+    // Fetch on demand: rows first..last are about to be added at the end, then were added.
+    void rowsAboutToBeFetched(int first, int last);
+    void rowsFetched();
 
 private:
     friend class Query;
@@ -32,6 +35,8 @@ private:
     void queryActiveChanged(bool active) { emit activeChanged(active); }
     void queryScrolled(int row) { emit currentChanged(row); }
     void queryRowChanged(int row) { emit rowChanged(row); }
+    void queryRowsAboutToBeFetched(int first, int last) { emit rowsAboutToBeFetched(first, last); }
+    void queryRowsFetched() { emit rowsFetched(); }
     void queryDestroyed();
 
     Query* query_ = nullptr;

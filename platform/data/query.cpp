@@ -183,6 +183,13 @@ void Query::runStatements(Connection& connection, ResultSet* lastRows)
             for (const QString& name : statement.parameters)
                 values << paramByName(name).engineValue();
             const bool last = i + 1 == statements.size();
+            if (last && lastRows && fetchOnDemand_) {
+                cursor_ = connection.openCursor(statement.sql, values, *lastRows);
+                cursor_->fetch(kPacketRecords, lastRows->rows);
+                if (cursor_->done())
+                    cursor_.reset();
+                continue;
+            }
             affected += connection.execute(statement.sql, values, last ? lastRows : nullptr);
         }
     } catch (...) {
@@ -207,9 +214,16 @@ void Query::open()
         return;
     Database& database = resolveDatabase();
     ResultSet rows;
-    runStatements(database.connectionForQuery(), &rows);
-    if (rows.columns.isEmpty())
+    try {
+        runStatements(database.connectionForQuery(), &rows);
+    } catch (...) {
+        cursor_.reset();
+        throw;
+    }
+    if (rows.columns.isEmpty()) {
+        cursor_.reset();
         throw DatabaseError(QStringLiteral("Error creating cursor handle"));
+    }
     for (DataSource* source : dataSources_)
         source->queryAboutToReset();
     install(rows);
@@ -227,6 +241,7 @@ void Query::install(ResultSet& rows)
         for (int c = 0; c < row.size(); ++c)
             row[c] = fromEngine(row.at(c), rows.declaredTypes.at(c));
     rows_ = std::move(rows.rows);
+    declaredTypes_ = rows.declaredTypes;
     fields_.clear();
     for (int c = 0; c < rows.columns.size(); ++c)
         fields_.push_back(std::unique_ptr<Field>(new Field(
@@ -247,6 +262,7 @@ void Query::close()
     for (DataSource* source : dataSources_)
         source->queryAboutToReset();
     state_ = State::Inactive;
+    cursor_.reset();
     rows_.clear();
     fields_.clear();
     originals_.clear();
@@ -276,7 +292,51 @@ void Query::requireActive() const
 int Query::recordCount() const
 {
     requireActive();
+    fetchAll();
     return int(rows_.size());
+}
+
+void Query::setFetchOnDemand(bool on)
+{
+    if (active())
+        throw DatabaseError(kOpenDataset);
+    fetchOnDemand_ = on;
+}
+
+bool Query::fetchMore(int count)
+{
+    if (!cursor_ || count <= 0)
+        return false;
+    QList<QVariantList> fetched;
+    try {
+        cursor_->fetch(count, fetched);
+    } catch (...) {
+        cursor_.reset();
+        throw;
+    }
+    if (cursor_->done())
+        cursor_.reset();
+    if (fetched.isEmpty())
+        return false;
+    for (QVariantList& row : fetched)
+        for (int c = 0; c < row.size(); ++c)
+            row[c] = fromEngine(row.at(c), declaredTypes_.value(c));
+    const int first = int(rows_.size());
+    for (DataSource* source : dataSources_)
+        source->queryRowsAboutToBeFetched(first, first + int(fetched.size()) - 1);
+    rows_ << fetched;
+    for (DataSource* source : dataSources_)
+        source->queryRowsFetched();
+    return true;
+}
+
+void Query::fetchAll() const
+{
+    // Counting needs every row: the rest is read now. The rows read are the query's state as
+    // a grid sees it, not a change of its logical content.
+    auto* self = const_cast<Query*>(this);
+    while (self->fetchMore(10 * kPacketRecords)) {
+    }
 }
 
 int Query::recNo() const { return active() ? current_ : -1; }
@@ -300,6 +360,7 @@ void Query::first()
 void Query::last()
 {
     requireActive();
+    fetchAll();
     moveTo(int(rows_.size()) - 1);
     bof_ = rows_.isEmpty();
     eof_ = true;
@@ -308,6 +369,8 @@ void Query::last()
 void Query::next()
 {
     requireActive();
+    if (current_ + 1 >= rows_.size())
+        fetchMore();
     if (current_ + 1 < rows_.size()) {
         moveTo(current_ + 1);
         bof_ = false;
@@ -391,6 +454,8 @@ void Query::gotoBookmark(const Bookmark& bookmark)
 void Query::setRecNo(int row)
 {
     requireActive();
+    while (row >= rows_.size() && fetchMore()) {
+    }
     if (row < 0 || row >= rows_.size())
         throw DatabaseError(QStringLiteral("Record not found"));
     moveTo(row);

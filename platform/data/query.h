@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/connection.h"
 #include "platform/data/field.h"
 #include "platform/data/param.h"
 
@@ -24,7 +25,9 @@ struct ResultSet;
 
 // SQL text (Oracle dialect) run on the database it names. Open fetches every row into memory
 // (the result sets here are small), so record count, bookmarks and grids need no second
-// round trip. Edits are held in memory only (cached updates): nothing is written back.
+// round trip; with fetch on demand it reads the first packet of rows only and the rest as
+// navigation or a grid reaches them. Edits are held in memory only (cached updates): nothing
+// is written back.
 class Query {
 public:
     enum class State { Inactive, Browse, Edit };
@@ -71,6 +74,17 @@ public:
     std::int64_t rowsAffected() const { return rowsAffected_; }
 
     void setAfterOpen(AfterOpen handler) { afterOpen_ = std::move(handler); }
+
+    // Fetch on demand: open reads one packet of rows; moving past the rows read, setRecNo,
+    // last and recordCount read further. Refused while the query is open.
+    static constexpr int kPacketRecords = 200;
+    void setFetchOnDemand(bool on);
+    bool fetchOnDemand() const { return fetchOnDemand_; }
+    // Rows read so far (all of them without fetch on demand).
+    int fetchedCount() const { return int(rows_.size()); }
+    bool allFetched() const { return !cursor_; }
+    // Reads up to `count` more rows; false when there were none left.
+    bool fetchMore(int count = kPacketRecords);
 
     void first();
     void next();
@@ -119,6 +133,7 @@ private:
     void moveTo(int row);
     Database& resolveDatabase() const;
     void runStatements(Connection& connection, ResultSet* lastRows);
+    void fetchAll() const;
     void install(ResultSet& rows);
     void afterScroll();
     void rowChanged(int row);
@@ -137,6 +152,9 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     bool cachedUpdates_ = false;
+    bool fetchOnDemand_ = false;
+    std::unique_ptr<Connection::Cursor> cursor_;
+    QStringList declaredTypes_;
     std::uint64_t generation_ = 0;
     std::int64_t rowsAffected_ = 0;
     AfterOpen afterOpen_;

@@ -25,6 +25,9 @@ QueryModel::QueryModel(DataSource& source, QObject* parent) : QAbstractTableMode
         if (row >= 0 && row < rowCount())
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
+    connect(&source, &DataSource::rowsAboutToBeFetched, this,
+            [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    connect(&source, &DataSource::rowsFetched, this, [this] { endInsertRows(); });
     connect(&source, &QObject::destroyed, this, [this] {
         beginResetModel();
         source_ = nullptr;
@@ -47,7 +50,7 @@ Query* activeQuery(const QPointer<DataSource>& source)
 int QueryModel::rowCount(const QModelIndex& parent) const
 {
     const Query* query = activeQuery(source_);
-    return parent.isValid() || !query ? 0 : query->recordCount();
+    return parent.isValid() || !query ? 0 : query->fetchedCount();
 }
 
 int QueryModel::columnCount(const QModelIndex& parent) const
@@ -110,6 +113,23 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
     } catch (const std::exception&) { // a view's edit must never throw into Qt
         query->cancel();
         return false;
+    }
+}
+
+bool QueryModel::canFetchMore(const QModelIndex& parent) const
+{
+    const Query* query = activeQuery(source_);
+    return !parent.isValid() && query && !query->allFetched();
+}
+
+void QueryModel::fetchMore(const QModelIndex& parent)
+{
+    Query* query = activeQuery(source_);
+    if (parent.isValid() || !query)
+        return;
+    try {
+        query->fetchMore();
+    } catch (const std::exception&) { // a view's fetch must never throw into Qt; the rows read stay
     }
 }
 

@@ -9,7 +9,8 @@ class DataSource;
 
 // The records of a data source's query as a table for grids: one column per field, headers
 // the field names, display text as the query formats it. With cached updates on, cells are
-// editable and edits go to the query's memory.
+// editable and edits go to the query's memory. A query that fetches on demand shows the rows
+// read so far, and the grid reads more as it scrolls to the end.
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -21,6 +22,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     // The data source shown; nullptr once it is gone.
     DataSource* source() const;

@@ -119,7 +119,7 @@ TEST_F(LifecycleTest, LoadCreatesTheSharedObjectsAndLibExitFreesThemInOrderOnce)
             text::RegionalSettings::setCurrent(other);
             Library library;
             check(library.handle != nullptr, "loaded");
-            check(ownedNames() == QStringList({"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro", "DataModule_Library"}), "creation order");
+            check(ownedNames() == QStringList({"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}), "creation order");
             check(text::RegionalSettings::current().shortDateFormat == "dd/mm/yyyy", "short date format");
             check(library.diagnostic("language") == "1", "language 1 at load");
 
@@ -127,7 +127,7 @@ TEST_F(LifecycleTest, LoadCreatesTheSharedObjectsAndLibExitFreesThemInOrderOnce)
             for (QObject* object : ui::Application::instance()->ownedObjects())
                 QObject::connect(object, &QObject::destroyed, [&freed, name = object->objectName()] { freed << name; });
             library.get<LibExitFunction>(library::kLibExit)();
-            check(freed == QStringList({"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro", "DataModule_Library"}), "freed in creation order");
+            check(freed == QStringList({"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}), "freed in creation order");
             check(ownedNames().isEmpty(), "nothing left");
             library.get<LibExitFunction>(library::kLibExit)();
             check(library.diagnostic("language").isEmpty(), "the data module is gone");

@@ -1,0 +1,118 @@
+// Queries that fetch on demand: a packet at open, more as navigation or a grid needs them,
+// every row for counting, and nothing left open on the connection once closed.
+#include "platform/data/connection.h"
+#include "platform/data/data_source.h"
+#include "platform/data/database.h"
+#include "platform/data/database_error.h"
+#include "platform/data/query.h"
+#include "platform/data/query_model.h"
+#include "tests/data/fixture.h"
+#include "tests/support/temp_dir.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using data::Query;
+
+namespace {
+
+class FetchOnDemandTest : public ::testing::Test {
+protected:
+    static constexpr int kRows = 1000;
+    testsupport::TempDir dir;
+    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
+    data::Connection host{path, datatest::user()};
+    data::Database database{QStringLiteral("Data_Base")};
+    Query q;
+
+    void SetUp() override
+    {
+        datatest::runRaw(path, QStringLiteral("CREATE TABLE NUMERO (N INTEGER PRIMARY KEY, DIA DATE);"
+                                              "WITH RECURSIVE S(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM S WHERE I < 1000) "
+                                              "INSERT INTO NUMERO SELECT I, '2026-01-02 00:00:00' FROM S;"));
+        database.attach(&host);
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setFetchOnDemand(true);
+        q.setSql({QStringLiteral("SELECT N, DIA FROM NUMERO ORDER BY N")});
+    }
+};
+
+TEST_F(FetchOnDemandTest, ReadsAPacketAtOpenAndMoreAsNavigationNeedsThem)
+{
+    q.open();
+    EXPECT_EQ(q.fetchedCount(), Query::kPacketRecords);
+    EXPECT_FALSE(q.allFetched());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DIA")).type(), data::Field::Type::DateTime);
+
+    q.setRecNo(Query::kPacketRecords - 1);
+    q.next(); // past the rows read: the next packet comes in
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), Query::kPacketRecords + 1);
+    EXPECT_EQ(q.fetchedCount(), 2 * Query::kPacketRecords);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DIA")).asDateTime().date(), QDate(2026, 1, 2)) << "later rows converted too";
+
+    q.setRecNo(kRows - 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), kRows);
+    EXPECT_EQ(q.recordCount(), kRows);
+    EXPECT_TRUE(q.allFetched());
+
+    int walked = 0;
+    Query counted;
+    counted.setDatabaseName(QStringLiteral("Data_Base"));
+    counted.setFetchOnDemand(true);
+    counted.setSql(q.sql());
+    counted.open();
+    for (counted.first(); !counted.eof(); counted.next())
+        ++walked;
+    EXPECT_EQ(walked, kRows);
+    counted.close();
+    counted.open();
+    EXPECT_EQ(counted.recordCount(), kRows);
+    EXPECT_EQ(datatest::errorOf([&] { counted.setRecNo(kRows); }), QStringLiteral("Record not found"));
+}
+
+TEST_F(FetchOnDemandTest, AGridSeesTheRowsReadAndAsksForMore)
+{
+    data::DataSource source(&q);
+    data::QueryModel model(source);
+    q.open();
+    EXPECT_EQ(model.rowCount(), Query::kPacketRecords);
+    EXPECT_TRUE(model.canFetchMore({}));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.fetchMore({});
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), Query::kPacketRecords);
+    EXPECT_EQ(model.rowCount(), 2 * Query::kPacketRecords);
+    q.last(); // navigation elsewhere reads the rest: the grid is told
+    EXPECT_EQ(model.rowCount(), kRows);
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_EQ(model.index(kRows - 1, 0).data().toString(), QStringLiteral("1000"));
+}
+
+TEST_F(FetchOnDemandTest, ClosingOrDetachingLeavesNoStatementOpen)
+{
+    q.open();
+    q.close();
+    q.open();
+    database.detach(); // closes the query, which ends its cursor
+    EXPECT_FALSE(q.active());
+    // The host's connection closes cleanly afterwards, and a cursor it still held would end.
+    database.attach(&host);
+    q.open();
+    data::ResultSet header;
+    auto cursor = host.openCursor(QStringLiteral("SELECT N FROM NUMERO"), {}, header);
+    EXPECT_EQ(header.columns, QStringList({"N"}));
+    QList<QVariantList> rows;
+    EXPECT_TRUE(cursor->fetch(3, rows));
+    EXPECT_EQ(rows.size(), 3);
+}
+
+TEST_F(FetchOnDemandTest, AStatementThatFailsAtOpenLeavesTheQueryClosed)
+{
+    q.setSql({QStringLiteral("SELECT N FROM TABELA_AUSENTE")});
+    EXPECT_TRUE(datatest::errorOf([&] { q.open(); }).contains(QStringLiteral("TABELA_AUSENTE"), Qt::CaseInsensitive));
+    EXPECT_FALSE(q.active());
+    EXPECT_TRUE(q.allFetched());
+}
+
+} // namespace
