@@ -112,6 +112,7 @@ bool GuiMainWindow::bind()
 {
     const QString failure = HostSession::callExport([this] {
         session_.writeParameters(session_.defaultParameters(language(), company()));
+        session_.setCurrentCompany(company());
         session_.dbSync();
     });
     status_->setText(failure.isEmpty() ? QStringLiteral("Biblioteca ligada: empresa %1, idioma %2").arg(company()).arg(language())

@@ -1,6 +1,7 @@
 #include "host/host_sequence.h"
 
 #include "host/command.h"
+#include "host/delivery_map_demo.h"
 #include "host/freight_bill_demo.h"
 #include "host/host_session.h"
 #include "hostapi/host_interface.h"
@@ -51,6 +52,7 @@ int runHostSequence(const QString& databasePath, QTextStream& out, QTextStream& 
         session.dbSync();
         out << "  3. DBSync bound the library to the host's connection; \"*BDE*\" rows left: "
             << countParameterRows(session) << "; the library's language: " << session.diagnostic("language") << '\n';
+        printDemoDeliveryMap(session, QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("delivery-map")), out);
         printDemoFreightBills(session, QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("freight-bills")), out);
         session.libExit();
         out << "  4. LibExit released the library's shared objects\n";

@@ -8,6 +8,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
 #include "platform/data/deployment_settings.h"
+#include "platform/data/param.h"
 #include "platform/data/query.h"
 
 #include <QFileInfo>
@@ -107,6 +108,17 @@ void HostSession::unloadLibrary()
         throw;
     }
     loader_.unload();
+}
+
+void HostSession::setCurrentCompany(int company)
+{
+    data::Database database(QStringLiteral("erp-host session"));
+    database.attach(connection_.get());
+    data::Query query;
+    query.setDatabaseName(database.name());
+    query.setSql({QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:empresa); END;")});
+    query.paramByName(QStringLiteral("empresa")).setAsInteger(company);
+    query.execSql();
 }
 
 QString HostSession::callExport(const std::function<void()>& call)

@@ -55,6 +55,10 @@ public:
     // Writes the parameters as "*BDE*" rows at positions 1, 2, ... in the order given.
     void writeParameters(const QList<HostParameter>& parameters);
 
+    // Makes `company` the current company of the host's database session, as the ERP does when
+    // its user picks one (the library reads it with ORVEL.PKG_ORVEL.GET_EMPRESA).
+    void setCurrentCompany(int company);
+
     // Calls DBSync with this connection's handle (std::runtime_error when the library lacks it).
     void dbSync();
     // Calls LibExit once; later calls do nothing here.

@@ -24,6 +24,10 @@ bool BandProducer::layoutBand(Band& band, Output& out)
     if (!band.isVisible() || !band.isUsed())
         return false;
     out = layoutElements(band.elements(), context_, band.height(), band.canGrow());
+    if (!band.name().isEmpty())
+        for (DisplayItem& item : out.items)
+            if (auto* t = std::get_if<TextRun>(&item); t && t->band.isEmpty())
+                t->band = band.name();
     return true;
 }
 

@@ -20,6 +20,7 @@ public:
     void setPipeline(Pipeline* pipeline) { pipeline_ = pipeline; }
 
     QString text(LayoutContext& context) const override;
+    QString sourceField() const override { return field_; }
 
 protected:
     QVariant fieldValue(LayoutContext& context) const;

@@ -21,6 +21,11 @@ struct TextRun {
     QString text;
     Font font;
     Qt::Alignment alignment = Qt::AlignLeft;
+    // Where the text came from, for lists of what a report printed: the band's name, the
+    // element's name and the data field of a data-bound text (each empty when it has none).
+    QString band;
+    QString element;
+    QString field;
 };
 
 struct LineItem {

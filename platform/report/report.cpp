@@ -6,6 +6,7 @@
 #include "platform/report/painter_device.h"
 #include "platform/report/paginator.h"
 #include "platform/report/pdf_device.h"
+#include "platform/report/print_observers.h"
 #include "platform/report/report_error.h"
 #include "platform/report/screen_device.h"
 #include "platform/report/sub_report.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace report {
 
@@ -94,8 +96,54 @@ std::vector<CalcField*> Report::calcFields() const
     return calcs;
 }
 
-void Report::printTo(Device& device)
+namespace {
+// Hands each page to the device of the run and a copy to every print observer.
+class ObservedDevice : public Device {
+public:
+    ObservedDevice(Device& device, std::vector<Device*> observers) : device_(device), observers_(std::move(observers)) {}
+    void beginJob(const QString& title) override
+    {
+        for (Device* o : observers_)
+            o->beginJob(title);
+        device_.beginJob(title);
+    }
+    void addOutline(const OutlineEntry& entry) override
+    {
+        for (Device* o : observers_)
+            o->addOutline(entry);
+        device_.addOutline(entry);
+    }
+    void addPage(Page&& page) override
+    {
+        for (Device* o : observers_)
+            o->addPage(Page(page));
+        device_.addPage(std::move(page));
+    }
+    void endJob() override
+    {
+        device_.endJob();
+        for (Device* o : observers_)
+            o->endJob();
+    }
+    void abortJob() override
+    {
+        device_.abortJob();
+        for (Device* o : observers_)
+            o->abortJob();
+    }
+
+private:
+    Device& device_;
+    std::vector<Device*> observers_;
+};
+} // namespace
+
+void Report::printTo(Device& target)
 {
+    std::optional<ObservedDevice> observed;
+    if (!PrintObservers::all().empty())
+        observed.emplace(target, PrintObservers::all());
+    Device& device = observed ? static_cast<Device&>(*observed) : target;
     LayoutContext context;
     context.printTime = QDateTime::currentDateTime();
     device.beginJob(name_);

@@ -22,7 +22,15 @@ public:
 };
 } // namespace
 
-SubReport::SubReport(const QString& name) : Element(name), report_(std::make_unique<Report>(name)) {}
+SubReport::SubReport(const QString& name) : Element(name), report_(std::make_unique<Report>(name))
+{
+    // What the child's bands print is told apart from the parent band's by these names.
+    if (!name.isEmpty()) {
+        report_->title().setName(name + QStringLiteral("/title"));
+        report_->detail().setName(name + QStringLiteral("/detail"));
+        report_->summary().setName(name + QStringLiteral("/summary"));
+    }
+}
 
 SubReport::~SubReport() = default;
 

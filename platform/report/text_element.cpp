@@ -27,6 +27,7 @@ Output TextElement::layout(LayoutContext& context, double height) const
     else
         lines << QString(value).replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
+    const QString field = sourceField();
     Output out;
     out.height = stretch_ ? std::max(height, lines.size() * lineHeight) : height;
     if (background_.isValid())
@@ -38,7 +39,8 @@ Output TextElement::layout(LayoutContext& context, double height) const
         if (i > 0)
             out.breaks.push_back({y, false});
         if (!lines[i].isEmpty())
-            out.items.push_back(TextRun{QRectF(left(), y, boxWidth, lineHeight), lines[i], font_, alignment_});
+            out.items.push_back(
+                TextRun{QRectF(left(), y, boxWidth, lineHeight), lines[i], font_, alignment_, {}, name(), field});
     }
     return out;
 }

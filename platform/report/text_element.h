@@ -31,6 +31,8 @@ public:
 
     // The text for the current row.
     virtual QString text(LayoutContext& context) const = 0;
+    // The data field the text shows; empty for fixed texts.
+    virtual QString sourceField() const { return {}; }
 
 private:
     Font font_;

@@ -69,6 +69,45 @@ TEST_F(LifecycleTest, ExportsTheEntryPointsByName)
     const QString symbols = QString::fromUtf8(nm.readAllStandardOutput());
     EXPECT_TRUE(symbols.contains(QRegularExpression(" T DBSync\\n")));
     EXPECT_TRUE(symbols.contains(QRegularExpression(" T LibExit\\n")));
+    EXPECT_TRUE(symbols.contains(QRegularExpression(" T Ex_F_RMapaEntregas\\n")));
+}
+
+TEST_F(LifecycleTest, DeliveryMapFormsModelessStayOpenModalOnesAreFreed)
+{
+    EXPECT_EXIT(
+        {
+            testsupport::TempDir dir;
+            spinetest::HostDb db(dir.path());
+            Library library;
+            library.get<DBSyncFunction>(library::kDBSync)(nullptr, library::handleOf(db.connection()), nullptr);
+            auto open = library.get<ExFRMapaEntregasFunction>(library::kExFRMapaEntregas);
+            auto** last = library.get<QWidget**>("F_RMapaEntregas");
+            check(open && last, "the export and its global");
+            auto forms = [] {
+                QList<QObject*> found;
+                for (QObject* object : ui::Application::instance()->ownedObjects())
+                    if (object->objectName() == "F_RMapaEntregas")
+                        found << object;
+                return found;
+            };
+            open(nullptr, 0);
+            open(nullptr, 0);
+            check(forms().size() == 2, "two modeless forms");
+            check(*last == forms().last(), "the global names the second");
+            check(static_cast<QWidget*>(forms().last())->isVisible(), "shown");
+
+            ui::DialogScript script;
+            int modalRuns = 0;
+            script.onModal(QStringLiteral("F_RMapaEntregas"), [&](QWidget&) { ++modalRuns; });
+            open(nullptr, 2);
+            check(modalRuns == 1, "a flag of 2 opens it modally");
+            check(forms().size() == 2, "the modal one is freed");
+            check(*last == nullptr, "the global does not name a freed form");
+            library.get<LibExitFunction>(library::kLibExit)();
+            std::fputs("done\n", stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "done");
 }
 
 TEST_F(LifecycleTest, LoadCreatesTheSharedObjectsAndLibExitFreesThemInOrderOnce)
@@ -240,6 +279,20 @@ TEST(DemoJob, RunsTheHostsSequenceWithTheLibrary)
     EXPECT_TRUE(out.contains("\"*BDE*\" rows left: 0; the library's language: 1")) << out.toStdString();
     EXPECT_TRUE(out.contains("5. unloaded the library"));
     EXPECT_FALSE(err.contains("dxFinalize"));
+
+    // The delivery map of every demo manifest, beside the database.
+    const QString pdf = dir.file("delivery-map/delivery-map.pdf");
+    EXPECT_TRUE(out.contains("PDF " + pdf)) << out.toStdString();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForStarted())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char* expected : {"Mapa de Entregas", "Resumo de Produtos do Romaneio", "TOTAL GERAL ROMANEIO",
+                                 "Romaneio: 120", "Romaneio: 121", "Romaneio: 122", "Romaneio: 220", "Romaneio: 320"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(text.contains("Romaneio: 123")) << "a manifest without carrier is not listed";
 }
 
 } // namespace

@@ -1,0 +1,221 @@
+// Prints every manifest of the scaled demo database (scale 100: 2,000 generated manifests with
+// 10,000 invoices) through the delivery map's queries and report to PDF, and compares with the
+// report engine drawing the same layout from the same rows read into memory beforehand (the
+// per-invoice and per-manifest rows swapped in by the same band events, without queries).
+// Reports time per page, the share of the run spent in the per-invoice and per-manifest
+// queries, and the peak resident memory at a tenth of the pages and at the end, which must not
+// differ by more than noise: pages are written as they are finished.
+#include "reports/delivery_map/trelatoriomapaentregas.h"
+
+#include "host/database/database_creator.h"
+#include "platform/data/connection.h"
+#include "platform/data/database.h"
+#include "platform/data/field.h"
+#include "platform/report/memory_pipeline.h"
+#include "platform/report/pdf_device.h"
+#include "platform/report/sub_report.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+long statusKb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Starts a new peak: writing 5 to clear_refs resets the high-water mark.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+QString ensureDatabase(const QString& path, QTextStream& out)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    out << "Creating the scaled demo database (scale 100) at " << path << " ...\n";
+    out.flush();
+    QElapsedTimer timer;
+    timer.start();
+    hostdb::CreateOptions options;
+    options.path = path;
+    options.demo = true;
+    options.scale = 100;
+    hostdb::DatabaseCreator::create(options);
+    out << "  created in " << timer.elapsed() / 1000.0 << " s\n";
+    return path;
+}
+
+// A PDF file that notes the peak memory after a given page.
+class ProbedPdf : public report::PdfDevice {
+public:
+    ProbedPdf(const QString& file, int probeAt) : PdfDevice(file), probeAt_(probeAt) {}
+    void addPage(report::Page&& page) override
+    {
+        PdfDevice::addPage(std::move(page));
+        if (++pages == probeAt_)
+            peakAtProbe = statusKb("VmHWM:");
+    }
+    int pages = 0;
+    long peakAtProbe = -1;
+
+private:
+    int probeAt_;
+};
+
+void openMain(TRelatorioMapaEntregas& rel)
+{
+    data::Query& q = rel.Q_Relatorio;
+    q.close();
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(1);
+    q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(QDate(2024, 4, 1));
+    q.paramByName(QStringLiteral("DATA_FINAL")).setAsDate(QDate(2099, 12, 31));
+    q.paramByName(QStringLiteral("TODOS_ROMANEIOS")).setAsInteger(1);
+    q.open();
+}
+
+QStringList fieldsOf(data::Query& q) { return q.fieldNames(); }
+
+QList<QVariantList> rowsOf(data::Query& q)
+{
+    QList<QVariantList> rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QVariantList row;
+        for (int f = 0; f < q.fieldCount(); ++f)
+            row << q.field(f).value();
+        rows << row;
+    }
+    return rows;
+}
+
+// Runs the real path once, timing the band events that re-open the queries.
+struct Run {
+    double ms = 0;
+    double queryMs = 0;
+    int pages = 0;
+    long peakAtTenth = -1;
+    long peakAtEnd = -1;
+};
+
+Run printWithQueries(TRelatorioMapaEntregas& rel, const QString& file, int probeAt)
+{
+    Run run;
+    QElapsedTimer events;
+    rel.ppRelatorio.groups()[1]->header().setBeforePrint([&](report::Band&) {
+        events.start();
+        rel.ppGroupHeaderBand1BeforePrint();
+        run.queryMs += events.nsecsElapsed() / 1e6;
+    });
+    rel.ppRelatorio.groups()[0]->footer().setBeforePrint([&](report::Band&) {
+        events.start();
+        rel.ppGroupFooterBand2BeforePrint();
+        run.queryMs += events.nsecsElapsed() / 1e6;
+    });
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    openMain(rel);
+    ProbedPdf pdf(file, probeAt);
+    rel.ppRelatorio.printTo(pdf);
+    run.ms = timer.nsecsElapsed() / 1e6;
+    run.pages = pdf.pages;
+    run.peakAtTenth = pdf.peakAtProbe;
+    run.peakAtEnd = statusKb("VmHWM:");
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QString path = ensureDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                                 : QDir::temp().filePath(QStringLiteral("erp-bench-delivery-scale100.db")),
+                                        out);
+    data::Connection connection(path, data::dialect::ConnectionSettings{QStringLiteral("ORVEL")});
+    data::Database libraryDatabase(QStringLiteral("Data_Base"), connection.session());
+    libraryDatabase.attach(&connection);
+    const QString pdfFile = QDir::temp().filePath(QStringLiteral("erp-bench-delivery-map.pdf"));
+
+    // A first run counts the pages (and warms the caches); the second is measured.
+    TRelatorioMapaEntregas rel;
+    const Run counting = printWithQueries(rel, pdfFile, 0);
+    const Run measured = printWithQueries(rel, pdfFile, counting.pages / 10);
+
+    // Baseline: the same rows read beforehand, swapped in by the same events.
+    TRelatorioMapaEntregas memory;
+    openMain(memory);
+    report::MemoryPipeline main(fieldsOf(memory.Q_Relatorio), rowsOf(memory.Q_Relatorio));
+    QHash<qint64, QList<QVariantList>> items, lines, billing;
+    QStringList itemFields, lineFields, billingFields;
+    for (memory.Q_Relatorio.first(); !memory.Q_Relatorio.eof(); memory.Q_Relatorio.next()) {
+        const qint64 invoice = memory.Q_Relatorio.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).asInteger();
+        const qint64 manifest = memory.Q_Relatorio.fieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).asInteger();
+        memory.ppGroupHeaderBand1BeforePrint();
+        items.insert(invoice, rowsOf(memory.Q_Itens));
+        itemFields = fieldsOf(memory.Q_Itens);
+        if (!lines.contains(manifest)) {
+            memory.ppGroupFooterBand2BeforePrint();
+            lines.insert(manifest, rowsOf(memory.Q_ResumoLinha));
+            billing.insert(manifest, rowsOf(memory.Q_ResumoCobranca));
+            lineFields = fieldsOf(memory.Q_ResumoLinha);
+            billingFields = fieldsOf(memory.Q_ResumoCobranca);
+        }
+    }
+    report::MemoryPipeline itemRows, lineRows, billingRows;
+    memory.ppSubReport1->report().setPipeline(&itemRows);
+    memory.ppSubReport2->report().setPipeline(&lineRows);
+    memory.ppSubReport3->report().setPipeline(&billingRows);
+    memory.ppRelatorio.setPipeline(&main);
+    memory.ppRelatorio.groups()[1]->header().setBeforePrint([&](report::Band&) {
+        itemRows.setData(itemFields, items.value(main.value(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).toLongLong()));
+    });
+    memory.ppRelatorio.groups()[0]->footer().setBeforePrint([&](report::Band&) {
+        const qint64 manifest = main.value(QStringLiteral("SEQUENCIAL_ROMANEIO")).toLongLong();
+        lineRows.setData(lineFields, lines.value(manifest));
+        billingRows.setData(billingFields, billing.value(manifest));
+    });
+    QElapsedTimer timer;
+    timer.start();
+    report::PdfDevice baselinePdf(QDir::temp().filePath(QStringLiteral("erp-bench-delivery-map-memory.pdf")));
+    memory.ppRelatorio.printTo(baselinePdf);
+    const double baselineMs = timer.nsecsElapsed() / 1e6;
+    const int baselinePages = memory.ppRelatorio.pageCount();
+
+    out << "Manifests' invoices: " << main.rowCount() << ", pages: " << measured.pages
+        << " (from memory: " << baselinePages << ")\n";
+    if (measured.pages != baselinePages || measured.pages < 1000)
+        out << "WARNING: the runs differ or printed fewer than 1,000 pages\n";
+    const double perPage = measured.ms / measured.pages;
+    const double basePerPage = baselineMs / baselinePages;
+    out << QStringLiteral("%1 %2\n").arg("phase", -34).arg("ms/page", 9);
+    out << QStringLiteral("%1 %2\n").arg("delivery map to PDF (queries)", -34).arg(perPage, 9, 'f', 3);
+    out << QStringLiteral("%1 %2\n").arg("same pages from rows in memory", -34).arg(basePerPage, 9, 'f', 3);
+    out << QStringLiteral("ratio: %1 (goal: at most 1.5)\n").arg(perPage / basePerPage, 0, 'f', 2);
+    out << QStringLiteral("share in the per-invoice and per-manifest queries: %1 %\n")
+               .arg(100.0 * measured.queryMs / measured.ms, 0, 'f', 1);
+    out << QStringLiteral("peak memory: %1 MB after %2 pages, %3 MB after %4 pages\n")
+               .arg(measured.peakAtTenth / 1024.0, 0, 'f', 1).arg(measured.pages / 10)
+               .arg(measured.peakAtEnd / 1024.0, 0, 'f', 1).arg(measured.pages);
+    out << "PDF: " << pdfFile << " (" << QFileInfo(pdfFile).size() / 1024 << " KiB)\n";
+    return 0;
+}

@@ -1,0 +1,203 @@
+#include "host/delivery_map_batch.h"
+
+#include "host/host_session.h"
+#include "library/host_interface.h"
+#include "platform/report/print_observers.h"
+#include "platform/report/text_list_writer.h"
+#include "platform/ui/dialog_script.h"
+#include "platform/ui/find_child.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+
+#include <cstdio>
+#include <memory>
+
+namespace host {
+
+namespace {
+
+// A file written beside its target under a temporary name, renamed over the target when whole.
+class StagedFile {
+public:
+    explicit StagedFile(const QString& target) : target_(target)
+    {
+        if (target.isEmpty())
+            return;
+        const QFileInfo info(target);
+        temp_ = info.absoluteDir().filePath(QStringLiteral(".%1.%2.part").arg(info.fileName()).arg(QCoreApplication::applicationPid()));
+        QFile probe(temp_);
+        if (info.isDir() || !probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw DeliveryMapBatch::BadRequest(
+                QStringLiteral("cannot write %1: %2").arg(target, info.isDir() ? QStringLiteral("is a folder") : probe.errorString())
+                    .toStdString());
+    }
+    ~StagedFile() { discard(); }
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    bool used() const { return !temp_.isEmpty(); }
+    const QString& temp() const { return temp_; }
+
+    // Replaces the target in one step (rename over it).
+    void commit()
+    {
+        if (!used())
+            return;
+        if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(target_).constData()) != 0)
+            throw std::runtime_error(QStringLiteral("cannot rename %1 to %2").arg(temp_, target_).toStdString());
+        temp_.clear();
+    }
+    void discard()
+    {
+        if (used())
+            QFile::remove(temp_);
+        temp_.clear();
+    }
+
+private:
+    QString target_;
+    QString temp_;
+};
+
+class PageCounter : public report::Device {
+public:
+    void addPage(report::Page&&) override { ++pages; }
+    int pages = 0;
+};
+
+// Keeps a device among the print observers while it lives.
+class Observing {
+public:
+    explicit Observing(report::Device* device) : device_(device) { report::PrintObservers::add(device_); }
+    ~Observing() { report::PrintObservers::remove(device_); }
+    Observing(const Observing&) = delete;
+    Observing& operator=(const Observing&) = delete;
+
+private:
+    report::Device* device_;
+};
+
+QString dateText(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// Chooses the company as a user would; false when the window does not list it.
+bool chooseCompany(QComboBox& combo, int company)
+{
+    if (company == 0) {
+        combo.setCurrentIndex(-1);
+        return true;
+    }
+    for (int i = 0; i < combo.count(); ++i)
+        if (combo.itemData(i).toLongLong() == company) {
+            combo.setCurrentIndex(i);
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Request& request)
+{
+    auto open = reinterpret_cast<ExFRMapaEntregasFunction>(session.resolve(library::kExFRMapaEntregas));
+    if (!open)
+        throw BadRequest("the library does not export Ex_F_RMapaEntregas");
+    if (request.pdfPath.isEmpty())
+        throw BadRequest("no PDF file given");
+    session.setCurrentCompany(request.sessionCompany);
+    StagedFile pdf(request.pdfPath);
+    StagedFile items(request.itemsPath);
+    StagedFile xlsx(request.xlsxPath);
+
+    std::unique_ptr<QFile> itemsFile;
+    std::unique_ptr<report::TextListWriter> itemsWriter;
+    std::unique_ptr<Observing> observingItems;
+    if (items.used()) {
+        itemsFile = std::make_unique<QFile>(items.temp());
+        if (!itemsFile->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw BadRequest(QStringLiteral("cannot write %1: %2").arg(request.itemsPath, itemsFile->errorString()).toStdString());
+        itemsWriter = std::make_unique<report::TextListWriter>(itemsFile.get());
+        observingItems = std::make_unique<Observing>(itemsWriter.get());
+    }
+    PageCounter counter;
+    Observing observingPages(&counter);
+
+    Result result;
+    QString badRequest;
+    bool printAsked = false;
+    bool exported = false;
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("F_Erro"), [&](QWidget& form) {
+        if (auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+            result.error = memo->toPlainText();
+    }, ui::Result::OK, true);
+    script.answerPrint(true, [&](QPrinter& printer) {
+        printAsked = true;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf.temp());
+    });
+    script.onModal(QStringLiteral("F_RMapaEntregas"), [&](QWidget& form) {
+        if (request.company && !chooseCompany(*ui::findChild<QComboBox>(&form, QStringLiteral("cmbEmpresa")), *request.company)) {
+            badRequest = QStringLiteral("company %1 is not listed for this user").arg(*request.company);
+            return;
+        }
+        if (request.from)
+            ui::findChild<QLineEdit>(&form, QStringLiteral("edtDataInicial"))->setText(dateText(*request.from));
+        if (request.to)
+            ui::findChild<QLineEdit>(&form, QStringLiteral("edtDataFinal"))->setText(dateText(*request.to));
+        ui::findChild<QPlainTextEdit>(&form, QStringLiteral("edtRomaneio"))->setPlainText(request.manifests.join(u'\n'));
+        auto* sequence = ui::findChild<QCheckBox>(&form, QStringLiteral("cbOrdemEntrega"));
+        if (sequence->isChecked() != request.sequence)
+            sequence->click();
+        ui::findChild<QAbstractButton>(&form, QStringLiteral("B_Imprime"))->click();
+        // The rows go to the workbook through the export window, only when the map printed.
+        if (xlsx.used() && printAsked && script.messageTexts().isEmpty() && result.error.isEmpty())
+            ui::findChild<QAbstractButton>(&form, QStringLiteral("B_Exportar"))->click();
+    });
+    if (xlsx.used())
+        script.onModal(QStringLiteral("F_RelatorioExportar"), [&](QWidget& window) {
+        auto* format = ui::findChild<QComboBox>(&window, QStringLiteral("cxComboFormaExportar"));
+        format->setCurrentIndex(format->findText(QStringLiteral("Excel")));
+        ui::findChild<QLineEdit>(&window, QStringLiteral("caminho"))->setText(xlsx.temp());
+        ui::findChild<QAbstractButton>(&window, QStringLiteral("B_Localiza"))->click();
+        exported = true;
+    });
+    // The question after the workbook is written: do not open it.
+    script.setMessageHandler([](const ui::DialogRecord& box) {
+        return box.buttons.testFlag(ui::Button::No) ? ui::Result::No : ui::Result::None;
+    });
+
+    const QString raised = HostSession::callExport([&] { open(nullptr, 1); });
+    if (!badRequest.isEmpty())
+        throw BadRequest(badRequest.toStdString());
+    if (result.error.isEmpty())
+        result.error = raised;
+    for (const QString& message : script.messageTexts())
+        if (!(exported && message.startsWith(QStringLiteral("Exportação concluída"))))
+            result.messages << message;
+    if (xlsx.used() && !exported && result.messages.isEmpty() && result.error.isEmpty())
+        result.error = QStringLiteral("the export window did not open");
+    result.pages = counter.pages;
+    if (!printAsked && result.messages.isEmpty() && result.error.isEmpty())
+        result.error = QStringLiteral("the delivery map window printed nothing");
+    if (!result.printed())
+        return result;
+    if (itemsFile && !itemsFile->flush())
+        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(request.itemsPath, itemsFile->errorString()).toStdString());
+    if (itemsFile)
+        itemsFile->close();
+    pdf.commit();
+    items.commit();
+    xlsx.commit();
+    return result;
+}
+
+} // namespace host

@@ -1,0 +1,110 @@
+// erp-host delivery-map end to end: the host loads the library, opens the delivery map window
+// headless, fills it and prints to PDF through the print dialog.
+#include "tests/delivery_map/mapa_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class DeliveryMapCommand : public ::testing::Test {
+protected:
+    mapatest::MapaDb db;
+    testsupport::TempDir dir;
+
+    Outcome run(QStringList args)
+    {
+        args.prepend(QStringLiteral("delivery-map"));
+        args << QStringLiteral("--db") << db.path();
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path()); // the default PDF goes under the user's data folder
+        process.setProcessEnvironment(env);
+        process.start(testsupport::binaryDir() + QStringLiteral("/bin/erp-host"), args);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+TEST_F(DeliveryMapCommand, PrintsThroughTheWindowToPdfWithTheItemsAndTheWorkbook)
+{
+    const Outcome r = run({"--company", "1", "--from", "05/03/2024", "--to", "07/03/2024", "--manifests", "120,122",
+                           "--sequence", "--pdf", dir.file("mapa.pdf"), "--items", dir.file("mapa.tsv"), "--xlsx",
+                           dir.file("mapa.xlsx")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("Delivery map: ")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("  PDF: " + dir.file("mapa.pdf")));
+    EXPECT_EQ(files(), (QStringList{"mapa.pdf", "mapa.tsv", "mapa.xlsx"})) << "no temporary file is left";
+
+    QFile items(dir.file("mapa.tsv"));
+    ASSERT_TRUE(items.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(items.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 50);
+    EXPECT_EQ(lines.first(), "page\tband\telement\tfield\tleft\ttop\twidth\ttext");
+    QStringList manifests, sequence;
+    for (const QString& line : lines) {
+        const QStringList c = line.split('\t');
+        if (c.value(1) == "ppGroupHeaderBand2" && c.value(3) == "SEQUENCIAL_ROMANEIO")
+            manifests << c.value(7);
+        if (c.value(2) == "ppdbtSequencial")
+            sequence << c.value(7).trimmed();
+    }
+    EXPECT_EQ(manifests, (QStringList{"120", "122"}));
+    EXPECT_EQ(sequence, (QStringList{"01", "02", "03", "01"}));
+    EXPECT_TRUE(lines.contains("1\tppHeaderBand1\tppDBText5\tP_EMPRESA\t26.1\t25.5\t98.2\t1 - CORVELO ALIMENTOS LTDA"));
+    EXPECT_GT(QFile(dir.file("mapa.xlsx")).size(), 0);
+}
+
+TEST_F(DeliveryMapCommand, DefaultsToTodayAndTheUsersDataFolder)
+{
+    // Today has no manifest: the map has one empty page.
+    const Outcome r = run({});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString pdf = dir.file(".local/share/erp-host/delivery-map.pdf");
+    EXPECT_TRUE(r.out.contains("  PDF: " + pdf)) << r.out.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST_F(DeliveryMapCommand, WindowMessagesExitOneAndBadArgumentsTwoWithoutWritingFiles)
+{
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"--from", "07/03/2024", "--to", "05/03/2024"}, 1, "Data Inicial é maior que a Data Final"},
+        {{"--from", "05/03/2024", "--to", "05/03/2024", "--manifests", "120,999"}, 1,
+         "Romaneio (999) não cadastrado no periodo!"},
+        {{"--from", "5/3/2024"}, 2, "--from: not a date DD/MM/YYYY: 5/3/2024"},
+        {{"--company", "9"}, 2, "company 9 is not listed"},
+        {{"--language", "4"}, 2, "--language: 1, 2 or 3"},
+        {{"--items", "x.tsv", "--pdf", "x.tsv"}, 2, "is given for two outputs"},
+        {{"--pdf", "/nonexistent/folder/mapa.pdf"}, 2, "cannot write /nonexistent/folder/mapa.pdf"},
+        {{"--bogus"}, 2, "--bogus"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QStringList args = c.args;
+        if (!args.contains("--pdf"))
+            args << "--pdf" << dir.file("mapa.pdf");
+        const Outcome r = run(args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_TRUE(files().isEmpty()) << files().join(' ').toStdString();
+    }
+}
+
+} // namespace
