@@ -1,7 +1,7 @@
 #include "host/delivery_map_batch.h"
 
 #include "host/host_session.h"
-#include "library/host_interface.h"
+#include "hostapi/host_interface.h"
 #include "platform/report/print_observers.h"
 #include "platform/report/text_list_writer.h"
 #include "platform/ui/dialog_script.h"

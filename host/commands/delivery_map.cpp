@@ -5,7 +5,7 @@
 #include "host/delivery_map_batch.h"
 #include "host/host_session.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 
 #include <QDir>
 #include <QFileInfo>

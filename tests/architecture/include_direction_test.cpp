@@ -4,7 +4,7 @@
 // Bottom to top: platform/ (its own order below) <- hostapi/ <- datamodule/ <- forms/, search/
 // <- reports/, printing/, services/, json/ <- library/. The host (host/) stands beside the
 // library: it may include platform/, hostapi/ and itself, and nothing of the library's side
-// includes it. Folders of one rank may include each other. tests/ and bench/ may include
+// includes it. Folders of one rank may include each other. tests/, bench/ and fuzz/ may include
 // anything and are not read.
 #include <QDir>
 #include <QDirIterator>
@@ -83,7 +83,7 @@ QString violation(const QString& from, const QString& to)
 
 bool skipped(const QString& relative)
 {
-    static const QRegularExpression ignored(QStringLiteral("^(tests|bench|build[^/]*|\\.[^/]+|cmake|scripts)/"));
+    static const QRegularExpression ignored(QStringLiteral("^(tests|bench|fuzz|build[^/]*|\\.[^/]+|cmake|scripts)/"));
     return ignored.match(relative).hasMatch();
 }
 

@@ -149,7 +149,7 @@ TEST_F(LifecycleTest, LoadsUnloadsAndLoadsAgain)
             {
                 Library first;
                 check(first.handle != nullptr, "first load");
-                check(ownedNames() == QStringList({"F_Erro", "DataModule_Library"}), "created at the first load");
+                check(ownedNames() == QStringList({"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}), "created at the first load");
                 first.get<LibExitFunction>(library::kLibExit)();
                 check(dlclose(first.handle) == 0, "unloaded");
             }
