@@ -6,6 +6,7 @@
 #include "host/database/sql_runner.h"
 
 #include "platform/data/connection.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,9 +88,11 @@ CreateResult DatabaseCreator::create(const CreateOptions& options)
         schema.setRolePassword(password);
         schema.loadErrorMessages();
     });
+    if (options.progress)
+        options.progress->step();
     // A new connection: the routines just stored are registered when a connection opens.
     if (options.demo)
-        inTransaction(building, [&](data::Connection& connection) { DemoData(connection).write(options.scale); });
+        inTransaction(building, [&](data::Connection& connection) { DemoData(connection).write(options.scale, options.progress); });
 
     CreateResult result{targetPath, {}};
     if (generated) {
