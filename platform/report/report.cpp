@@ -19,7 +19,6 @@
 
 #include <QDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -233,7 +232,7 @@ void Report::printOnScreen(ui::ProgressDialog* dialog)
     viewer->produce();
     if (dialog) {
         // The pages are made: the preview's own print button runs without this dialog.
-        dialog->dialog().close();
+        dialog->finish();
         progress_ = nullptr;
     }
     ui::dialogs().showModal(&window);

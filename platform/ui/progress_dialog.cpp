@@ -29,6 +29,10 @@ ProgressDialog::ProgressDialog(QWidget* parent, const QString& title)
             box.setMaximum(total);
             box.setLabelText(QStringLiteral("%1: %2 de %3").arg(what).arg(done).arg(total));
             box.setValue(std::min(done, total));
+            if (done >= total) {
+                finish();
+                return;
+            }
         } else {
             box.setLabelText(done > 0 ? QStringLiteral("%1: %2").arg(what).arg(done) : what);
             box.setValue(0);
@@ -41,7 +45,14 @@ ProgressDialog::ProgressDialog(QWidget* parent, const QString& title)
 ProgressDialog::~ProgressDialog()
 {
     progress_.setListener({});
-    dialog_->close();
+    finish();
+}
+
+void ProgressDialog::finish()
+{
+    // reset() also stops the timer that would show the dialog later.
+    dialog_->reset();
+    dialog_->hide();
 }
 
 } // namespace ui

@@ -27,6 +27,9 @@ public:
     ProgressDialog& operator=(const ProgressDialog&) = delete;
 
     Progress& progress() { return progress_; }
+    // Hides the dialog for good (a window that follows the work, such as a preview, must not
+    // have it on top). Reaching a known total does this by itself.
+    void finish();
     QProgressDialog& dialog() { return *dialog_; }
 
 private:
