@@ -113,6 +113,7 @@ GuiMainWindow::GuiMainWindow(std::unique_ptr<HostSession> session, int company, 
     auto label = [this](const char* name) {
         auto* l = new QLabel(this);
         l->setObjectName(QLatin1String(name));
+        l->setContentsMargins(8, 0, 8, 0);
         statusBar()->addPermanentWidget(l);
         return l;
     };
