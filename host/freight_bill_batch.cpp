@@ -3,6 +3,7 @@
 #include "host/host_session.h"
 #include "platform/matrix/item_list_writer.h"
 #include "platform/matrix/text_writer.h"
+#include "platform/ui/abort.h"
 #include "platform/ui/dialog_script.h"
 
 #include <QBuffer>
@@ -116,7 +117,13 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     result.bills = window.DBGrid1->SelectedRowsCount();
     // The component's messages are answered and kept, never shown.
     ui::DialogScript script;
-    result.error = HostSession::callExport([&] { window.print(request.layout); });
+    result.error = HostSession::callExport([&] {
+        try {
+            window.print(request.layout, request.progress);
+        } catch (const ui::Abort&) {
+            result.cancelled = true;
+        }
+    });
     result.pages = counter.pages;
     result.messages = script.messageTexts();
     // A failed job leaves the targets as they were (the save files are discarded).

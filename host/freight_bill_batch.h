@@ -28,12 +28,14 @@ public:
         QString escpPath;     // each output is optional
         QString itemsPath;
         QString textPath;
+        ui::Progress* progress = nullptr; // counts the bills printed; a cancel stops the job
     };
     struct Result {
         int bills = 0;         // bills selected
         int pages = 0;         // pages the job sent
         QString error;         // what the export raised, empty when it returned normally
         QStringList messages;  // messages the print component showed
+        bool cancelled = false; // the progress was cancelled: the pages sent before are kept
     };
     // The request cannot be carried out: unknown company or bill, a file that cannot be
     // written or is named twice, a layout the library does not export. Nothing was printed.

@@ -50,6 +50,14 @@ void FreightBillGrid::selectRows(int first, int last)
                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+QList<int> FreightBillGrid::selectedRowNumbers() const
+{
+    QList<int> rows;
+    for (const data::Query::Bookmark& b : selected_)
+        rows << b.row;
+    return rows;
+}
+
 void FreightBillGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableView::selectionChanged(selected, deselected);
@@ -63,6 +71,7 @@ void FreightBillGrid::selectionChanged(const QItemSelection& selected, const QIt
         query->setRecNo(row);
         selected_ << query->bookmark();
     }
+    emit selectedRowsChanged();
 }
 
 void FreightBillGrid::forgetSelection()
@@ -70,6 +79,7 @@ void FreightBillGrid::forgetSelection()
     selected_.clear();
     if (selectionModel())
         selectionModel()->clearSelection();
+    emit selectedRowsChanged();
 }
 
 } // namespace host

@@ -26,6 +26,11 @@ public:
     void selectRow(int row);
     // Adds rows first to last, in that order.
     void selectRows(int first, int last);
+    // The rows of the selection, in the order selected.
+    QList<int> selectedRowNumbers() const;
+
+signals:
+    void selectedRowsChanged();
 
 private:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;

@@ -5,11 +5,17 @@
 #include "host/freight_bill_grid.h"
 #include "host/host_session.h"
 #include "platform/data/connection.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/abort.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/progress.h"
+#include "platform/ui/progress_dialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -107,7 +113,8 @@ FreightBillWindow::FreightBillWindow(data::Connection& connection, Exports expor
 
 FreightBillWindow::~FreightBillWindow()
 {
-    // The grid's model watches the data source: let both go before the queries.
+    // The grid's model and the status bar watch the data source: let them go before the queries.
+    source_.disconnect(this);
     delete grid_;
     source_.setQuery(nullptr);
 }
@@ -157,6 +164,10 @@ void FreightBillWindow::buildControls()
     tamiralButton_ = named(new QPushButton(QStringLiteral("Imprimir modelo &2"), this), "B_ImprimeTamiral");
     corveloButton_->setEnabled(canPrint(Layout::Corvelo));
     tamiralButton_->setEnabled(canPrint(Layout::Tamiral));
+    auto* todos = named(new QPushButton(QStringLiteral("Selecionar &todos"), this), "B_SelecionaTodos");
+    auto* limpar = named(new QPushButton(QStringLiteral("Limpar s&eleção"), this), "B_LimpaSelecao");
+    connect(todos, &QPushButton::clicked, this, [this] { selectAll(); });
+    connect(limpar, &QPushButton::clicked, this, [this] { clearSelection(); });
     connect(listar, &QPushButton::clicked, this, [this] { refresh(); });
     connect(corveloButton_, &QPushButton::clicked, this, [this] { printFromButton(Layout::Corvelo); });
     connect(tamiralButton_, &QPushButton::clicked, this, [this] { printFromButton(Layout::Tamiral); });
@@ -173,6 +184,8 @@ void FreightBillWindow::buildControls()
         situacao->addWidget(w);
     filtros->addRow(QStringLiteral("Situação"), situacao);
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(todos);
+    botoes->addWidget(limpar);
     botoes->addStretch();
     botoes->addWidget(corveloButton_);
     botoes->addWidget(tamiralButton_);
@@ -180,6 +193,15 @@ void FreightBillWindow::buildControls()
     layout->addLayout(filtros);
     layout->addWidget(grid_, 1);
     layout->addLayout(botoes);
+    auto* status = named(new QStatusBar(this), "StatusBar");
+    summary_ = named(new QLabel(status), "Selecao");
+    status->addWidget(summary_, 1);
+    layout->addWidget(status);
+    // Also when the list is read again (Listar, or the library's refresh after a print).
+    const auto showSummary = [this] { summary_->setText(selectionSummary()); };
+    connect(grid_, &FreightBillGrid::selectedRowsChanged, this, showSummary);
+    connect(&source_, &data::DataSource::activeChanged, this, showSummary);
+    summary_->setText(selectionSummary());
     resize(900, 560);
 }
 
@@ -255,16 +277,56 @@ void FreightBillWindow::selectAll()
         grid_->selectRows(0, fretes_.recordCount() - 1);
 }
 
+void FreightBillWindow::clearSelection()
+{
+    grid_->selectionModel()->clearSelection();
+}
+
+int FreightBillWindow::selectedCount() const { return grid_->SelectedRowsCount(); }
+
+double FreightBillWindow::selectedTotal() const
+{
+    if (!fretes_.active())
+        return 0;
+    // The query's look-ups are not const; reading a column changes nothing in it.
+    auto& fretes = const_cast<data::Query&>(fretes_);
+    const data::Field* valor = fretes.findField(QStringLiteral("VALOR_TOTAL"));
+    if (!valor)
+        return 0;
+    const int column = valor->index();
+    double total = 0;
+    for (int row : grid_->selectedRowNumbers())
+        total += fretes_.valueAt(row, column).toDouble();
+    return total;
+}
+
+QString FreightBillWindow::selectionSummary() const
+{
+    const int count = selectedCount();
+    return QStringLiteral("%1 de %2 conhecimento(s) selecionado(s) — valor total R$ %3")
+        .arg(count)
+        .arg(fretes_.active() ? fretes_.recordCount() : 0)
+        .arg(text::formatNumber(selectedTotal(), 2));
+}
+
 bool FreightBillWindow::canPrint(Layout layout) const
 {
     return (layout == Layout::Corvelo ? exports_.corvelo : exports_.tamiral) != nullptr;
 }
 
-void FreightBillWindow::print(Layout layout)
+void FreightBillWindow::print(Layout layout, ui::Progress* progress)
 {
     const TImpressaoFreteCTRC export_ = layout == Layout::Corvelo ? exports_.corvelo : exports_.tamiral;
     if (!export_)
         throw std::runtime_error("the library does not export this freight bill layout");
+    if (progress)
+        progress->start(selectedCount(), QStringLiteral("Conhecimentos impressos"));
+    // The component outlives this call; it must not keep a token that goes with the caller.
+    struct Detach {
+        matrix::PrintComponent* component;
+        ~Detach() { component->setProgress(nullptr); }
+    } detach{RDprint1};
+    RDprint1->setProgress(progress);
     variavel_ = this;
     export_(&variavel_);
 }
@@ -272,7 +334,10 @@ void FreightBillWindow::print(Layout layout)
 void FreightBillWindow::printFromButton(Layout layout)
 {
     try {
-        print(layout);
+        ui::ProgressDialog dialog(this, QStringLiteral("Imprimindo conhecimentos"));
+        print(layout, &dialog.progress());
+    } catch (const ui::Abort&) {
+        summary_->setText(QStringLiteral("Impressão cancelada. ") + selectionSummary());
     } catch (const std::exception& e) {
         ui::dialogs().messageBox(ui::MessageKind::Error, windowTitle(), QString::fromUtf8(e.what()));
     }

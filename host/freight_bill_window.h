@@ -7,7 +7,12 @@
 
 #include <QDate>
 
+class QLabel;
 class QPushButton;
+
+namespace ui {
+class Progress;
+}
 
 namespace data {
 class Connection;
@@ -53,9 +58,16 @@ public:
     bool selectBill(qint64 numero);
     // Selects every listed bill, in the list's order.
     void selectAll();
+    void clearSelection();
+    // What the status bar shows: the bills selected and the sum of their VALOR_TOTAL.
+    int selectedCount() const;
+    double selectedTotal() const;
+    QString selectionSummary() const;
     // Calls the layout's export with the address of the variable holding this window. Whatever
-    // the library raises comes back to the caller.
-    void print(Layout layout);
+    // the library raises comes back to the caller. With a progress, the job counts the bills
+    // printed of those selected and stops at the next page break once it is cancelled
+    // (ui::Abort; the job is closed and the list refreshed first).
+    void print(Layout layout, ui::Progress* progress = nullptr);
     bool canPrint(Layout layout) const;
 
 private:
@@ -73,6 +85,7 @@ private:
     FreightBillGrid* grid_ = nullptr;
     QPushButton* corveloButton_ = nullptr;
     QPushButton* tamiralButton_ = nullptr;
+    QLabel* summary_ = nullptr;
     // The host's variable that holds this window, whose address the library receives.
     TF_Fretes_CTRC* variavel_ = this;
 };

@@ -1,18 +1,37 @@
 #include "host/gui_main_window.h"
 
+#include "host/create_database_dialog.h"
 #include "host/gui_action.h"
 #include "host/host_session.h"
 #include "hostapi/host_interface.h"
 
+#include "host/database/database_creator.h"
+#include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/progress_dialog.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <utility>
 
 namespace host {
 
@@ -28,44 +47,122 @@ void openDeliveryMap(HostSession& session, QWidget*)
 const GuiActionRegistrar deliveryMap{
     {QStringLiteral("&Relatórios"), QStringLiteral("&Mapa de Entregas..."), {library::kExFRMapaEntregas}, &openDeliveryMap}};
 
+const QString kGeometryKey = QStringLiteral("mainWindow/geometry");
+const QString kRecentKey = QStringLiteral("databases/recent");
+
+QSettings settings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("erp-host"), QStringLiteral("erp-host"));
+}
+
+QString withoutMnemonic(QString text)
+{
+    return text.remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+}
+
+QString languageName(int language)
+{
+    switch (language) {
+    case 2: return QStringLiteral("Español");
+    case 3: return QStringLiteral("English");
+    default: return QStringLiteral("Português");
+    }
+}
+
+QString sqliteVersion(data::Connection& connection)
+{
+    data::Database database(QStringLiteral("erp-host about"));
+    database.attach(&connection);
+    data::Query query;
+    query.setDatabaseName(database.name());
+    query.setSql({QStringLiteral("select sqlite_version() VERSAO from dual")});
+    query.open();
+    return query.fieldByName(QStringLiteral("VERSAO")).asString();
+}
+
 } // namespace
 
-GuiMainWindow::GuiMainWindow(HostSession& session, int company, int language, QWidget* parent)
-    : QMainWindow(parent), session_(session)
+GuiMainWindow::GuiMainWindow(std::unique_ptr<HostSession> session, int company, int language, QWidget* parent)
+    : QMainWindow(parent), session_(std::move(session))
 {
     setObjectName(QStringLiteral("HostMainWindow"));
-    setWindowTitle(QStringLiteral("ERP — Expedição"));
     auto* central = new QWidget(this);
-    auto* form = new QFormLayout(central);
-    companies_ = new QComboBox(central);
+    auto* box = new QGroupBox(QStringLiteral("Sessão do ERP"), central);
+    auto* form = new QFormLayout(box);
+    companies_ = new QComboBox(box);
     companies_->setObjectName(QStringLiteral("Empresa"));
-    languages_ = new QComboBox(central);
+    companies_->setMinimumWidth(360);
+    languages_ = new QComboBox(box);
     languages_->setObjectName(QStringLiteral("Idioma"));
-    languages_->addItem(QStringLiteral("Português"), 1);
-    languages_->addItem(QStringLiteral("Español"), 2);
-    languages_->addItem(QStringLiteral("English"), 3);
+    for (int code : {1, 2, 3})
+        languages_->addItem(languageName(code), code);
     languages_->setCurrentIndex(std::max(0, languages_->findData(language)));
-    status_ = new QLabel(central);
-    status_->setObjectName(QStringLiteral("Status"));
     form->addRow(QStringLiteral("Empresa:"), companies_);
     form->addRow(QStringLiteral("Idioma:"), languages_);
-    form->addRow(status_);
+    auto* hint = new QLabel(QStringLiteral("Escolha a empresa e o idioma que o ERP entrega à biblioteca. "
+                                           "Use a barra de ferramentas ou os menus para abrir as telas da biblioteca; "
+                                           "em Arquivo, abra ou crie outro banco de dados."),
+                            central);
+    hint->setWordWrap(true);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(box);
+    layout->addWidget(hint);
+    layout->addStretch();
     setCentralWidget(central);
+
+    auto label = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->setContentsMargins(8, 0, 8, 0);
+        statusBar()->addPermanentWidget(l);
+        return l;
+    };
+    databaseLabel_ = label("StatusBanco");
+    userLabel_ = label("StatusUsuario");
+    companyLabel_ = label("StatusEmpresa");
+    languageLabel_ = label("StatusIdioma");
+    boundLabel_ = label("StatusBiblioteca");
+
     fillCompanies(company);
+    buildActions();
     buildMenus();
     connect(companies_, &QComboBox::activated, this, [this] { bind(); });
     connect(languages_, &QComboBox::activated, this, [this] { bind(); });
-    resize(480, 160);
+
+    resize(1000, 700);
+    restoreGeometry(settings().value(kGeometryKey).toByteArray());
+    rememberDatabase(session_->databasePath());
+    updateState();
+}
+
+GuiMainWindow::~GuiMainWindow()
+{
+    // Windows on the session's connection go before it does.
+    closeLibraryWindows();
+}
+
+void GuiMainWindow::closeLibraryWindows()
+{
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow())
+            delete child;
 }
 
 int GuiMainWindow::company() const { return companies_->currentData().toInt(); }
 
 int GuiMainWindow::language() const { return languages_->currentData().toInt(); }
 
+void GuiMainWindow::closeEvent(QCloseEvent* event)
+{
+    settings().setValue(kGeometryKey, saveGeometry());
+    QMainWindow::closeEvent(event);
+}
+
 void GuiMainWindow::fillCompanies(int company)
 {
+    companies_->clear();
     data::Database database(QStringLiteral("erp-host gui"));
-    database.attach(&session_.connection());
+    database.attach(&session_->connection());
     data::Query query;
     query.setDatabaseName(database.name());
     query.setSql({QStringLiteral("select CODIGO_EMPRESA, RAZAO_SOCIAL from ORVEL_FIS.EMPRESA order by CODIGO_EMPRESA")});
@@ -80,12 +177,41 @@ void GuiMainWindow::fillCompanies(int company)
     companies_->setCurrentIndex(std::max(0, companies_->findData(company)));
 }
 
+void GuiMainWindow::buildActions()
+{
+    toolBar_ = addToolBar(QStringLiteral("Principal"));
+    toolBar_->setObjectName(QStringLiteral("BarraPrincipal"));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar_->setIconSize(QSize(40, 40));
+    toolBar_->setMovable(false);
+    // ToolTips must show on disabled buttons too: they say why the button is off.
+    toolBar_->setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
 void GuiMainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
-    file->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
+    QAction* open = file->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton),
+                                    QStringLiteral("&Abrir banco de dados..."), this, [this] { askOpenDatabase(); });
+    open->setObjectName(QStringLiteral("AbrirBanco"));
+    open->setShortcut(QKeySequence::Open);
+    QAction* create = file->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("&Criar banco de dados..."),
+                                      this, [this] { askCreateDatabase(); });
+    create->setObjectName(QStringLiteral("CriarBanco"));
+    create->setShortcut(QKeySequence::New);
+    recentMenu_ = file->addMenu(QStringLiteral("Bancos &recentes"));
+    recentMenu_->setObjectName(QStringLiteral("BancosRecentes"));
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
     for (const GuiAction& action : GuiActions::all())
         addAction(action);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Aj&uda"));
+    help->addAction(QStringLiteral("&Sobre o erp-host..."), this, [this] {
+        ui::dialogs().messageBox(ui::MessageKind::Information, QStringLiteral("Sobre o erp-host"), aboutText());
+    });
 }
 
 void GuiMainWindow::addAction(const GuiAction& action)
@@ -96,35 +222,177 @@ void GuiMainWindow::addAction(const GuiAction& action)
             menu = existing->menu();
     if (!menu)
         menu = menuBar()->addMenu(action.menu);
-    QAction* entry = menu->addAction(action.text);
-    bool available = true;
-    for (const QByteArray& name : action.requiredExports)
-        available = available && session_.exports(name.constData());
-    entry->setEnabled(available);
-    if (!available)
-        entry->setToolTip(QStringLiteral("A biblioteca não exporta %1").arg(QString::fromLatin1(action.requiredExports.join(", "))));
+    const bool isMap = action.requiredExports.contains(QByteArray(library::kExFRMapaEntregas));
+    QAction* entry = menu->addAction(style()->standardIcon(isMap ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileDialogContentsView),
+                                     action.text);
+    entry->setIconText(withoutMnemonic(action.text));
+    toolBar_->addAction(entry);
+    libraryActions_.emplace_back(entry, action.requiredExports);
     connect(entry, &QAction::triggered, this, [this, action] {
-        report(action.text, HostSession::callExport([&] { action.run(session_, this); }));
+        report(action.text, HostSession::callExport([&] {
+            try {
+                action.run(*session_, this);
+            } catch (const ui::Abort&) {
+                // Cancelled by the user: nothing to report.
+            }
+        }));
     });
+}
+
+void GuiMainWindow::updateState()
+{
+    for (auto& [entry, required] : libraryActions_) {
+        QStringList missing;
+        for (const QByteArray& name : required)
+            if (!session_->exports(name.constData()))
+                missing << QString::fromLatin1(name);
+        entry->setEnabled(missing.isEmpty());
+        const QString text = withoutMnemonic(entry->text());
+        entry->setToolTip(missing.isEmpty() ? text
+                                            : QStringLiteral("%1: a biblioteca não exporta %2").arg(text, missing.join(QStringLiteral(", "))));
+    }
+    const QString companyText = companies_->currentText();
+    setWindowTitle(QStringLiteral("%1 — %2 — ERP Expedição").arg(companyText, QFileInfo(session_->databasePath()).fileName()));
+    databaseLabel_->setText(QStringLiteral("Banco: %1").arg(session_->databasePath()));
+    userLabel_->setText(QStringLiteral("Usuário: %1").arg(session_->connection().userName()));
+    companyLabel_->setText(QStringLiteral("Empresa: %1").arg(companyText));
+    languageLabel_->setText(QStringLiteral("Idioma: %1").arg(languageName(language())));
+    boundLabel_->setText(bound_ ? QStringLiteral("Biblioteca ligada") : QStringLiteral("Biblioteca não ligada"));
+    updateRecentMenu();
 }
 
 bool GuiMainWindow::bind()
 {
     const QString failure = HostSession::callExport([this] {
-        session_.writeParameters(session_.defaultParameters(language(), company()));
-        session_.setCurrentCompany(company());
-        session_.dbSync();
+        session_->writeParameters(session_->defaultParameters(language(), company()));
+        session_->setCurrentCompany(company());
+        session_->dbSync();
     });
-    status_->setText(failure.isEmpty() ? QStringLiteral("Biblioteca ligada: empresa %1, idioma %2").arg(company()).arg(language())
-                                       : QStringLiteral("DBSync falhou"));
+    bound_ = failure.isEmpty();
+    updateState();
     return report(QStringLiteral("DBSync"), failure);
+}
+
+bool GuiMainWindow::openDatabase(const QString& path)
+{
+    std::unique_ptr<HostSession> next;
+    try {
+        next = std::make_unique<HostSession>(path, session_->connection().userName());
+    } catch (const data::DatabaseError& e) {
+        return report(QStringLiteral("Abrir banco de dados"), e.message());
+    }
+    closeLibraryWindows();
+    // The library is bound anew with DBSync on the new connection (it closes its connection and
+    // attaches the new one), not unloaded and loaded again: it cannot be loaded twice in one
+    // process, since it stays mapped after dlclose. The old connection lives until the library
+    // has let go of it.
+    next->takeLibrary(*session_);
+    std::unique_ptr<HostSession> old = std::exchange(session_, std::move(next));
+    bound_ = false;
+    fillCompanies(company() > 0 ? company() : 1);
+    rememberDatabase(session_->databasePath());
+    const bool ok = bind();
+    if (ok)
+        old.reset();
+    else
+        retired_.push_back(std::move(old)); // the library may still hold its connection
+    return ok;
+}
+
+bool GuiMainWindow::createDatabase(const QString& path, bool demo)
+{
+    hostdb::CreateOptions options;
+    options.path = path;
+    options.demo = demo;
+    options.force = QFileInfo(path).isFile(); // the user confirmed replacing it
+    QString failure;
+    {
+        ui::ProgressDialog dialog(this, QStringLiteral("Criando o banco de dados"));
+        options.progress = &dialog.progress();
+        dialog.progress().start(options.steps(), QStringLiteral("Etapas"));
+        try {
+            hostdb::DatabaseCreator::create(options);
+        } catch (const ui::Abort&) {
+            return false;
+        } catch (const data::DatabaseError& e) {
+            failure = e.message();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    if (!report(QStringLiteral("Criar banco de dados"), failure))
+        return false;
+    return openDatabase(path);
+}
+
+void GuiMainWindow::askOpenDatabase()
+{
+    const QString path = ui::dialogs().openFileName(QStringLiteral("Abrir banco de dados"),
+                                                    QFileInfo(session_->databasePath()).absolutePath(),
+                                                    QStringLiteral("Bancos SQLite (*.db *.sqlite);;Todos os arquivos (*)"));
+    if (!path.isEmpty())
+        openDatabase(path);
+}
+
+void GuiMainWindow::askCreateDatabase()
+{
+    CreateDatabaseDialog dialog(QFileInfo(session_->databasePath()).absoluteDir().filePath(QStringLiteral("novo.db")), this);
+    if (ui::dialogs().showModal(&dialog) != ui::Result::OK)
+        return;
+    if (QFileInfo(dialog.path()).exists()
+        && ui::dialogs().messageBox(ui::MessageKind::Confirmation, QStringLiteral("Criar banco de dados"),
+                                    QStringLiteral("%1 já existe. Substituir?").arg(dialog.path()),
+                                    ui::Button::Yes | ui::Button::No, ui::Result::No)
+               != ui::Result::Yes)
+        return;
+    createDatabase(dialog.path(), dialog.demo());
+}
+
+QStringList GuiMainWindow::recentDatabases() const
+{
+    return settings().value(kRecentKey).toStringList().mid(0, maxRecent);
+}
+
+void GuiMainWindow::rememberDatabase(const QString& path)
+{
+    QStringList recent = recentDatabases();
+    recent.removeAll(path);
+    recent.prepend(path);
+    settings().setValue(kRecentKey, recent.mid(0, maxRecent));
+}
+
+void GuiMainWindow::updateRecentMenu()
+{
+    recentMenu_->clear();
+    const QStringList recent = recentDatabases();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent.at(i);
+        QAction* entry = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this, [this, path] { openDatabase(path); });
+        entry->setEnabled(QFileInfo(path).isFile());
+    }
+    recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+QString GuiMainWindow::aboutText() const
+{
+    QString sqlite;
+    try {
+        sqlite = sqliteVersion(session_->connection());
+    } catch (const data::DatabaseError& e) {
+        sqlite = e.message();
+    }
+    return QStringLiteral("erp-host %1, o programa que faz as vezes do ERP para a biblioteca de expedição.\n\n"
+                          "Qt %2 (em execução: %3)\nSQLite %4\nServidor de banco: nenhum (banco em arquivo)\n"
+                          "Biblioteca: %5\nBanco: %6")
+        .arg(QStringLiteral(ERP_HOST_VERSION), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()), sqlite,
+             QDir::cleanPath(LibraryLoader::defaultPath()), session_->databasePath());
 }
 
 bool GuiMainWindow::report(const QString& what, const QString& failure)
 {
     if (failure.isEmpty())
         return true;
-    QMessageBox::critical(this, what, failure);
+    ui::dialogs().messageBox(ui::MessageKind::Error, what, failure);
     return false;
 }
 

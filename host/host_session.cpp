@@ -19,6 +19,14 @@ namespace host {
 
 namespace {
 
+// Each session lists through a database of its own name: a window switching databases holds
+// two for a moment.
+QString nextDatabaseName()
+{
+    static int sessions = 0;
+    return ++sessions == 1 ? QStringLiteral("erp-host") : QStringLiteral("erp-host-%1").arg(sessions);
+}
+
 QString userNameOr(const QString& given)
 {
     if (!given.isEmpty())
@@ -31,7 +39,7 @@ QString userNameOr(const QString& given)
 HostSession::HostSession(const QString& databasePath, const QString& userName)
     : databasePath_(QFileInfo(databasePath).absoluteFilePath()),
       connection_(std::make_unique<data::Connection>(databasePath_, userNameOr(userName))),
-      database_(std::make_unique<data::Database>(QStringLiteral("erp-host")))
+      database_(std::make_unique<data::Database>(nextDatabaseName()))
 {
     database_->attach(library::handleOf(*connection_));
 }
@@ -44,6 +52,13 @@ HostSession::~HostSession()
         // LibExit failing while the host shuts down: the library is unloaded anyway.
     }
     database_.reset();
+}
+
+void HostSession::takeLibrary(HostSession& other)
+{
+    loader_.swap(other.loader_);
+    released_ = other.released_;
+    other.released_ = false;
 }
 
 void HostSession::loadLibrary(const QString& path)

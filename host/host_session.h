@@ -45,6 +45,8 @@ public:
     // Loads libexpedicao.so (std::runtime_error when it cannot).
     void loadLibrary(const QString& path = LibraryLoader::defaultPath());
     bool libraryLoaded() const { return loader_.isLoaded(); }
+    // Takes over `other`'s loaded library (and whether LibExit ran); `other` is left without one.
+    void takeLibrary(HostSession& other);
     // The address of an export; null when the library does not export it or is not loaded.
     void* resolve(const char* name) const { return loader_.resolve(name); }
     bool exports(const char* name) const { return resolve(name) != nullptr; }

@@ -75,18 +75,15 @@ int run(const QStringList& args)
         return host::ExitUsage;
     }
     try {
-        host::HostSession session(parsed->database);
-        session.loadLibrary();
-        int result = host::ExitFailure;
-        {
-            host::GuiMainWindow window(session, parsed->company, parsed->language);
-            if (window.bind()) {
-                window.show();
-                result = QApplication::exec() == 0 ? host::ExitOk : host::ExitFailure;
-            }
-        }
-        session.unloadLibrary();
-        return result;
+        auto session = std::make_unique<host::HostSession>(parsed->database);
+        session->loadLibrary();
+        // The window owns the session from here: it may switch databases, and its destruction
+        // calls LibExit and unloads the library.
+        host::GuiMainWindow window(std::move(session), parsed->company, parsed->language);
+        if (!window.bind())
+            return host::ExitFailure;
+        window.show();
+        return QApplication::exec() == 0 ? host::ExitOk : host::ExitFailure;
     } catch (const data::DatabaseError& e) {
         err << "erp-host gui: " << e.message() << '\n';
         return host::exitCodeOf(e);

@@ -2,6 +2,7 @@
 #include "host/command.h"
 #include "host/database/init_db_command.h"
 #include "host/default_database.h"
+#include "host/terminal_progress.h"
 
 #include <QTextStream>
 
@@ -9,14 +10,18 @@
 
 namespace {
 
-int run(const QStringList& args)
+int run(const QStringList& given)
 {
+    QStringList args = given;
+    host::TerminalProgress progress(args);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return hostdb::InitDbCommand::run(args, host::defaultDatabasePath(), out, err);
+    const int result = hostdb::InitDbCommand::run(args, host::defaultDatabasePath(), out, err, &progress.progress());
+    progress.finishLine();
+    return result;
 }
 
-const host::CommandRegistrar reg{{QStringLiteral("init-db"), hostdb::InitDbCommand::usage,
+const host::CommandRegistrar reg{{QStringLiteral("init-db"), hostdb::InitDbCommand::usage + QStringLiteral(" [--quiet]"),
                                   hostdb::InitDbCommand::summary, &run}};
 
 } // namespace

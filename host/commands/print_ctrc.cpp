@@ -3,6 +3,7 @@
 #include "host/command.h"
 #include "host/default_database.h"
 #include "host/freight_bill_batch.h"
+#include "host/terminal_progress.h"
 #include "host/host_session.h"
 
 #include "platform/error/database_error.h"
@@ -125,8 +126,10 @@ void report(QTextStream& out, const Batch::Request& request, const Batch::Result
             out << "  " << what << ": " << QFileInfo(path).absoluteFilePath() << '\n';
 }
 
-int run(const QStringList& args)
+int run(const QStringList& given)
 {
+    QStringList args = given;
+    host::TerminalProgress progress(args);
     QTextStream out(stdout);
     QTextStream err(stderr);
     Arguments arguments;
@@ -141,10 +144,16 @@ int run(const QStringList& args)
         session.loadLibrary();
         session.writeParameters(session.defaultParameters(1, arguments.request.company));
         session.dbSync();
+        arguments.request.progress = &progress.progress();
         const Batch::Result result = Batch::run(session, arguments.request);
+        progress.finishLine();
         for (const QString& message : result.messages)
             err << "print-ctrc: message: " << message << '\n';
         report(out, arguments.request, result);
+        if (result.cancelled) {
+            err << "print-ctrc: interrupted; the " << result.pages << " page(s) sent before stay in the outputs\n";
+            return host::TerminalProgress::exitInterrupted;
+        }
         if (!result.error.isEmpty()) {
             err << "print-ctrc: " << result.error << '\n';
             return host::ExitFailure;
@@ -165,7 +174,7 @@ int run(const QStringList& args)
 const host::CommandRegistrar reg{
     {QStringLiteral("print-ctrc"),
      QStringLiteral("--layout 1|2 [--db FILE] [--company N] [--from DD/MM/YYYY --to DD/MM/YYYY] --bills N1,N2,... "
-                    "[--escp FILE] [--items FILE] [--text FILE]"),
+                    "[--escp FILE] [--items FILE] [--text FILE] [--quiet]"),
      QStringLiteral("print freight bills through the library's layout 1 or 2, headless: ESC/P bytes, the placed "
                     "items (tab-separated) and the text rendering"),
      &run}};

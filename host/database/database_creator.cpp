@@ -6,6 +6,7 @@
 #include "host/database/sql_runner.h"
 
 #include "platform/data/connection.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,10 +218,12 @@ CreateResult DatabaseCreator::create(const CreateOptions& options)
         schema.setRolePassword(password);
         schema.loadErrorMessages();
     });
+    if (options.progress)
+        options.progress->step();
     // A new connection: the routines just stored are registered when a connection opens.
     if (options.demo)
         inTransaction(building.path(), data::Connection::OpenMode::Existing,
-                      [&](data::Connection& connection) { DemoData(connection).write(options.scale); });
+                      [&](data::Connection& connection) { DemoData(connection).write(options.scale, options.progress); });
 
     // The generated password is written beside its INI first and moved in only by the run whose
     // database took the place, so a refused or failed run changes neither.

@@ -4,6 +4,10 @@
 
 #include <stdexcept>
 
+namespace ui {
+class Progress;
+}
+
 namespace hostdb {
 
 struct CreateOptions {
@@ -11,6 +15,10 @@ struct CreateOptions {
     bool demo = false;
     int scale = 1;      // demo only: 1 is the hand-written data set
     bool force = false; // replace an existing file
+    // Steps: the schema, then with the demo its hand-written set and each generated block of
+    // the scale (total steps()). A cancel stops between steps with ui::Abort; nothing is kept.
+    ui::Progress* progress = nullptr;
+    int steps() const { return 1 + (demo ? scale : 0); }
 };
 
 struct CreateResult {

@@ -1,5 +1,7 @@
 #include "host/database/demo_data.h"
 
+#include "platform/ui/progress.h"
+
 #include "host/database/sql_runner.h"
 #include "host/database/table_writer.h"
 
@@ -344,15 +346,20 @@ QByteArray DemoData::logoBitmap()
     return bytes;
 }
 
-void DemoData::write(int scale)
+void DemoData::write(int scale, ui::Progress* progress)
 {
     writeReferenceData();
     writeParties();
     writeSales();
     writeFreightBills();
     writeAccounting();
-    for (int block = 1; block < scale; ++block)
+    if (progress)
+        progress->step();
+    for (int block = 1; block < scale; ++block) {
         writeScaledBlock(block);
+        if (progress)
+            progress->step();
+    }
 }
 
 void DemoData::writeReferenceData()

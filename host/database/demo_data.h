@@ -5,6 +5,9 @@
 namespace data {
 class Connection;
 }
+namespace ui {
+class Progress;
+}
 
 namespace hostdb {
 
@@ -27,7 +30,8 @@ public:
 
     // Writes every row on the connection (inside the caller's transaction); the database's
     // routines must be loaded on it (the accounting inconsistencies are recorded by them).
-    void write(int scale = 1);
+    // A progress counts the hand-written set and each generated block.
+    void write(int scale = 1, ui::Progress* progress = nullptr);
 
     // The company logo stored for company 1: a small Windows bitmap.
     static QByteArray logoBitmap();

@@ -3,6 +3,8 @@
 #include "host/database/database_creator.h"
 
 #include "platform/error/database_error.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +16,7 @@ namespace hostdb {
 
 namespace {
 
-enum Exit { Ok = 0, Failure = 1, Usage = 2 };
+enum Exit { Ok = 0, Failure = 1, Usage = 2, Interrupted = 130 };
 
 // The options, or nullopt after printing why the arguments are wrong.
 std::optional<CreateOptions> parse(const QStringList& args, QTextStream& err)
@@ -52,7 +54,8 @@ std::optional<CreateOptions> parse(const QStringList& args, QTextStream& err)
 
 } // namespace
 
-int InitDbCommand::run(const QStringList& args, const QString& defaultPath, QTextStream& out, QTextStream& err)
+int InitDbCommand::run(const QStringList& args, const QString& defaultPath, QTextStream& out, QTextStream& err,
+                       ui::Progress* progress)
 {
     std::optional<CreateOptions> options = parse(args, err);
     if (!options)
@@ -62,6 +65,9 @@ int InitDbCommand::run(const QStringList& args, const QString& defaultPath, QTex
         QDir().mkpath(QFileInfo(defaultPath).absolutePath());
     }
     try {
+        options->progress = progress;
+        if (progress)
+            progress->start(options->steps(), QStringLiteral("init-db"));
         const CreateResult result = DatabaseCreator::create(*options);
         out << "Created " << result.path << " with the schema and the database's routines";
         if (options->demo)
@@ -71,6 +77,9 @@ int InitDbCommand::run(const QStringList& args, const QString& defaultPath, QTex
             out << "No role password was configured: a new one was generated and stored in "
                 << result.rolePasswordIni << " (readable by you only).\n";
         return Ok;
+    } catch (const ui::Abort&) {
+        err << "init-db: interrupted; nothing was written\n";
+        return Interrupted;
     } catch (const DatabaseCreator::Refused& e) {
         err << "init-db: " << QString::fromUtf8(e.what()) << '\n';
         return Usage;

@@ -6,6 +6,7 @@
 #include "platform/matrix/preview_window.h"
 #include "platform/matrix/raw_print_device.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/progress.h"
 
 #include <QFile>
 
@@ -156,8 +157,14 @@ void PrintComponent::place(const char* operation, int line, int column, const QS
 
 void PrintComponent::Novapagina()
 {
-    if (requireJob("Novapagina"))
-        job_->newPage();
+    if (!requireJob("Novapagina"))
+        return;
+    if (progress_)
+        progress_->check();
+    job_->newPage();
+    if (progress_)
+        progress_->advance(); // a cancel now is seen at the next break, before a blank page
+
 }
 
 void PrintComponent::Fechar()
@@ -165,8 +172,14 @@ void PrintComponent::Fechar()
     if (!requireJob("Fechar"))
         return;
     const PageSetup setup = job_->setup();
+    const int sentBefore = job_->pagesSent();
     job_->finish();
+    const bool lastPageSent = job_->pagesSent() > sentBefore;
     job_.reset();
+    if (progress_ && lastPageSent)
+        progress_->advance();
+    if (collector_ && progress_ && progress_->cancelled())
+        collector_.reset(); // the user stopped the job: nothing to preview
     if (collector_) {
         runPreview(setup);
         return;

@@ -14,6 +14,10 @@
 
 class QIODevice;
 
+namespace ui {
+class Progress;
+}
+
 namespace matrix {
 
 class Job;
@@ -89,6 +93,13 @@ public:
     void setCodePage(CodePage::Id id) { codePage_ = CodePage(id); }
     CodePage codePage() const { return codePage_; }
 
+    // Counts the pages of each job as they are finished (the owner starts it with the total).
+    // A cancel takes effect at the next page break: Novapagina throws ui::Abort before the
+    // break, the caller's clean-up closes the job with Fechar, which keeps the pages finished
+    // and sent, sends the page in progress and skips the preview. Not owned; null for none.
+    void setProgress(ui::Progress* progress) { progress_ = progress; }
+    ui::Progress* progress() const { return progress_; }
+
     // Sinks that see every page of every job as it finishes (not owned).
     void addObserver(PageSink* sink);
     void removeObserver(PageSink* sink);
@@ -120,6 +131,7 @@ private:
     QString title_ = QStringLiteral("Impressão");
     CodePage codePage_;
     std::vector<PageSink*> observers_;
+    ui::Progress* progress_ = nullptr;
 
     std::unique_ptr<Job> job_;
     std::unique_ptr<PageCollector> collector_;

@@ -12,6 +12,10 @@
 #include "platform/report/sub_report.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/progress.h"
+#include "platform/ui/progress_dialog.h"
+
+#include <QApplication>
 
 #include <QDialog>
 #include <QPrinter>
@@ -136,6 +140,25 @@ private:
     Device& device_;
     std::vector<Device*> observers_;
 };
+
+// Counts the pages handed on; a cancel stops the run after the page that was being made.
+class ProgressDevice : public Device {
+public:
+    ProgressDevice(Device& device, ui::Progress& progress) : device_(device), progress_(progress) {}
+    void beginJob(const QString& title) override { device_.beginJob(title); }
+    void addOutline(const OutlineEntry& entry) override { device_.addOutline(entry); }
+    void addPage(Page&& page) override
+    {
+        device_.addPage(std::move(page));
+        progress_.step();
+    }
+    void endJob() override { device_.endJob(); }
+    void abortJob() override { device_.abortJob(); }
+
+private:
+    Device& device_;
+    ui::Progress& progress_;
+};
 } // namespace
 
 void Report::printTo(Device& target)
@@ -143,7 +166,11 @@ void Report::printTo(Device& target)
     std::optional<ObservedDevice> observed;
     if (!PrintObservers::all().empty())
         observed.emplace(target, PrintObservers::all());
-    Device& device = observed ? static_cast<Device&>(*observed) : target;
+    Device* chosen = observed ? static_cast<Device*>(&*observed) : &target;
+    std::optional<ProgressDevice> counted;
+    if (progress_)
+        chosen = &counted.emplace(*chosen, *progress_);
+    Device& device = *chosen;
     LayoutContext context;
     context.printTime = QDateTime::currentDateTime();
     device.beginJob(name_);
@@ -192,7 +219,7 @@ void Report::printToPrinter(QPrinter& printer)
     printTo(device);
 }
 
-void Report::printOnScreen()
+void Report::printOnScreen(ui::ProgressDialog* dialog)
 {
     QDialog window;
     window.setObjectName(QStringLiteral("ReportPreview"));
@@ -203,14 +230,43 @@ void Report::printOnScreen()
     window.resize(900, 700);
     viewer->setReport(this);
     viewer->produce();
+    if (dialog) {
+        // The pages are made: the preview's own print button runs without this dialog.
+        dialog->finish();
+        progress_ = nullptr;
+    }
     ui::dialogs().showModal(&window);
 }
 
 void Report::print()
 {
+    // The preview and the printer show how far the run is, with Cancelar, unless the caller
+    // follows the run itself.
+    std::optional<ui::ProgressDialog> dialog;
+    const bool onScreenOrPrinter = deviceType_.compare(Screen, Qt::CaseInsensitive) == 0
+                                   || deviceType_.compare(Printer, Qt::CaseInsensitive) == 0;
+    if (!progress_ && onScreenOrPrinter) {
+        dialog.emplace(QApplication::activeWindow(), QStringLiteral("Gerando %1").arg(name_));
+        dialog->progress().start(0, QStringLiteral("Páginas"));
+        progress_ = &dialog->progress();
+    }
+    struct Restore {
+        Report& report;
+        bool owned;
+        ~Restore()
+        {
+            if (owned)
+                report.progress_ = nullptr;
+        }
+    } restore{*this, dialog.has_value()};
+    printWithDevice(dialog ? &*dialog : nullptr);
+}
+
+void Report::printWithDevice(ui::ProgressDialog* dialog)
+{
     if (deviceType_.compare(Screen, Qt::CaseInsensitive) == 0) {
         if (devices_.empty())
-            printOnScreen();
+            printOnScreen(dialog);
         else
             printToDevices();
     } else if (deviceType_.compare(Printer, Qt::CaseInsensitive) == 0) {

@@ -13,6 +13,11 @@
 
 class QPrinter;
 
+namespace ui {
+class Progress;
+class ProgressDialog;
+}
+
 namespace report {
 
 class CalcField;
@@ -118,6 +123,12 @@ public:
     // when it prints to a file. Pages outside the printer's page range are left out.
     void printToPrinter(QPrinter& printer);
 
+    // Pages produced, one step each (the total is not known ahead); a cancel takes effect
+    // between pages: the run stops with ui::Abort and its device aborts the job (a PDF file
+    // is removed). Not owned; null for none.
+    void setProgress(ui::Progress* progress) { progress_ = progress; }
+    ui::Progress* progress() const { return progress_; }
+
     void attachDevice(Device* device);
     void detachDevice(Device* device);
 
@@ -125,7 +136,8 @@ public:
     int pageCount() const { return pageCount_; }
 
 private:
-    void printOnScreen();
+    void printOnScreen(ui::ProgressDialog* dialog);
+    void printWithDevice(ui::ProgressDialog* dialog);
 
     QString name_;
     QSizeF pageSize_{210.0, 297.0};
@@ -147,6 +159,7 @@ private:
     bool textSearch_ = true;
     std::vector<Device*> devices_;
     int pageCount_ = 0;
+    ui::Progress* progress_ = nullptr;
 };
 
 } // namespace report

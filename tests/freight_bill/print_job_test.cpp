@@ -5,6 +5,8 @@
 #include "hostapi/tf_fretes_ctrc.h"
 #include "platform/error/database_error.h"
 #include "platform/matrix/escp_decoder.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/progress.h"
 #include "printing/freight_bill/freight_bill_exports.h"
 
 namespace freighttest {
@@ -115,6 +117,33 @@ TEST_F(PrintJob, AFailureOnTheSecondBillStillClosesTheJobAndRefreshesAndReachesT
     EXPECT_FALSE(textAt(pages()[1], 12, 11).has_value());
     EXPECT_EQ(matrix::EscpDecoder::decode(escp_.data()).pages.size(), 2u);
     EXPECT_EQ(reopened_, 2);
+    EXPECT_TRUE(window_->Q_Fretes->active());
+}
+
+TEST_F(PrintJob, ACancelledJobIsClosedKeepsThePagesSentAndRefreshesTheList)
+{
+    addBill(1237);
+    refresh();
+    reopened_ = 0;
+    select({1234, 1235, 1236, 1237});
+    std::vector<int> seen;
+    // Cancelar is pressed once the first bill has gone out.
+    ui::Progress progress([&](int done, int total, const QString&) {
+        EXPECT_EQ(total, 4);
+        seen.push_back(done);
+        if (done == 1)
+            progress.cancel();
+    });
+    EXPECT_THROW(window_->print(Layout::Corvelo, &progress), ui::Abort);
+
+    EXPECT_FALSE(window_->RDprint1->isOpen());
+    EXPECT_EQ(window_->RDprint1->progress(), nullptr);
+    EXPECT_TRUE(collector_.ended());
+    // The bill in progress is finished; no blank form follows it.
+    EXPECT_EQ(numbersPrinted(), (QStringList{"001234", "001235"}));
+    EXPECT_EQ(matrix::EscpDecoder::decode(escp_.data()).pages.size(), 2u);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(reopened_, 1);
     EXPECT_TRUE(window_->Q_Fretes->active());
 }
 

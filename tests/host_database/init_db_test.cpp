@@ -6,6 +6,7 @@
 #include "host/database/schema_builder.h"
 #include "host/database/sql_script.h"
 #include "platform/error/database_error.h"
+#include "platform/ui/progress.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
@@ -62,12 +63,13 @@ struct CommandRun {
     QString err;
 };
 
-CommandRun initDb(const QStringList& args, const QString& defaultPath = QStringLiteral("/nonexistent/default.db"))
+CommandRun initDb(const QStringList& args, const QString& defaultPath = QStringLiteral("/nonexistent/default.db"),
+                  ui::Progress* progress = nullptr)
 {
     CommandRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
-    run.exitCode = hostdb::InitDbCommand::run(args, defaultPath, out, err);
+    run.exitCode = hostdb::InitDbCommand::run(args, defaultPath, out, err, progress);
     out.flush();
     err.flush();
     return run;
@@ -195,6 +197,35 @@ TEST(InitDb, AFailureLeavesNeitherAHalfWrittenDatabaseNorTemporaryFiles)
     EXPECT_EQ(initDb({QStringLiteral("--db"), fresh}).exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_EQ(entries(dir.path()).size(), beforeEntries.size() + 1);
+}
+
+TEST(InitDb, ScaleReportsItsStepsInOrderAndACancelWritesNothing)
+{
+    NoConfiguredPassword clean;
+    testsupport::TempDir dir;
+    const QString db = dir.file(QStringLiteral("erp.db"));
+    std::vector<int> seen;
+    ui::Progress progress([&](int done, int total, const QString&) {
+        EXPECT_EQ(total, 4); // the schema, the hand-written set, two generated blocks
+        seen.push_back(done);
+    });
+    ASSERT_EQ(initDb({QStringLiteral("--db"), db, QStringLiteral("--scale"), QStringLiteral("3")}, {}, &progress).exitCode, 0);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
+
+    // Cancelled after the schema (Ctrl+C or Cancelar): the old file stays, nothing is left over.
+    const QByteArray before = contents(db);
+    const QStringList beforeEntries = entries(dir.path());
+    ui::Progress cancelling([&](int done, int, const QString&) {
+        if (done == 1)
+            cancelling.cancel();
+    });
+    const CommandRun cancelled =
+        initDb({QStringLiteral("--db"), db, QStringLiteral("--demo"), QStringLiteral("--force")}, {}, &cancelling);
+    EXPECT_EQ(cancelled.exitCode, 130);
+    EXPECT_TRUE(cancelled.err.contains(QStringLiteral("interrupted"))) << cancelled.err.toStdString();
+    EXPECT_TRUE(cancelled.out.isEmpty());
+    EXPECT_EQ(contents(db), before);
+    EXPECT_EQ(entries(dir.path()), beforeEntries);
 }
 
 TEST(InitDb, DefaultPathFolderIsCreated)

@@ -4,7 +4,9 @@
 #include "platform/matrix/page_collector.h"
 #include "platform/matrix/preview_window.h"
 #include "platform/matrix/print_component.h"
+#include "platform/ui/abort.h"
 #include "platform/ui/dialog_script.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/screenshot.h"
 #include "tests/support/temp_dir.h"
 
@@ -289,6 +291,74 @@ TEST_F(PrintComponentTest, PreviewShowsThePagesAndPrintsOrSavesThemOnRequest)
     EXPECT_TRUE(saved.contains("TRANSPORTES AÇAÍ LTDA"));
     EXPECT_TRUE(saved.contains("--- página 2 ---"));
     EXPECT_GT(QFile(dir.file("saved.pdf")).size(), 0);
+}
+
+// The freight bill code's loop: a page break before every bill but the first, Fechar always.
+void printBills(PrintComponent& rd, int bills)
+{
+    rd.Abrir();
+    try {
+        for (int i = 1; i <= bills; ++i) {
+            if (i > 1)
+                rd.Novapagina();
+            rd.ImpF(1, 1, QStringLiteral("bill %1").arg(i));
+        }
+    } catch (...) {
+        rd.Fechar();
+        throw;
+    }
+    rd.Fechar();
+}
+
+TEST_F(PrintComponentTest, ProgressCountsPagesInOrderAndEndsAtTheTotal)
+{
+    std::vector<int> seen;
+    ui::Progress progress([&](int done, int total, const QString&) {
+        EXPECT_EQ(total, 4);
+        seen.push_back(done);
+    });
+    rd.setProgress(&progress);
+    progress.start(4);
+    printBills(rd, 4);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(pages.pages().size(), 4u);
+}
+
+TEST_F(PrintComponentTest, ACancelStopsAtTheNextBreakClosesTheJobAndKeepsThePagesSent)
+{
+    for (const bool preview : {false, true}) {
+        SCOPED_TRACE(preview ? "preview" : "printer");
+        PageCollector seen;
+        rd.removeObserver(&pages);
+        rd.addObserver(&seen);
+        rd.setPreview(preview);
+        out.buffer().clear();
+        out.seek(0);
+        // The user presses Cancelar while the second bill goes out.
+        ui::Progress progress([&](int done, int, const QString&) {
+            if (done == 2)
+                progress.cancel();
+        });
+        rd.setProgress(&progress);
+        progress.start(5);
+        EXPECT_THROW(printBills(rd, 5), ui::Abort);
+
+        EXPECT_FALSE(rd.isOpen());
+        ASSERT_EQ(seen.pages().size(), 3u); // two sent, the third finished by Fechar, no blank form
+        EXPECT_EQ(seen.pages()[2].items().front().text, "bill 3");
+        EXPECT_EQ(progress.done(), 3);
+        if (preview) {
+            EXPECT_TRUE(script.records().isEmpty()); // no preview of a stopped job
+        } else {
+            EXPECT_EQ(EscpDecoder::decode(out.data()).pages.size(), 3);
+        }
+        rd.removeObserver(&seen);
+        // The component takes the next job as usual.
+        rd.setProgress(nullptr);
+        rd.setPreview(false);
+        printBills(rd, 1);
+        EXPECT_FALSE(rd.isOpen());
+    }
 }
 
 } // namespace

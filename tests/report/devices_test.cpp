@@ -4,7 +4,9 @@
 #include "platform/report/archive_device.h"
 #include "platform/report/report_error.h"
 #include "platform/report/viewer.h"
+#include "platform/ui/abort.h"
 #include "platform/ui/dialog_script.h"
+#include "platform/ui/progress.h"
 #include "tests/support/temp_dir.h"
 
 #include <QFile>
@@ -75,6 +77,44 @@ TEST(PdfDeviceTest, FailingRunRemovesThePartialFile)
     sample.report.setDeviceType(Report::PdfFile);
     sample.report.setOutputFileName(dir.file("x.pdf"));
     EXPECT_THROW(sample.report.print(), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(dir.file("x.pdf")));
+}
+
+TEST(ProgressTest, PagesArriveInOrderAndEndAtThePageCount)
+{
+    testsupport::TempDir dir;
+    SampleReport sample(3, 30);
+    std::vector<int> seen;
+    ui::Progress progress([&](int done, int, const QString& label) {
+        EXPECT_EQ(label, "ppRelatorio");
+        seen.push_back(done);
+    });
+    sample.report.setProgress(&progress);
+    progress.start(0, sample.report.name());
+    CollectingDevice device;
+    sample.report.printTo(device);
+    ASSERT_GE(sample.report.pageCount(), 3);
+    std::vector<int> expected{0};
+    for (int page = 1; page <= sample.report.pageCount(); ++page)
+        expected.push_back(page);
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(ProgressTest, ACancelledPdfStopsBetweenPagesAndLeavesNoFile)
+{
+    testsupport::TempDir dir;
+    SampleReport sample(3, 30);
+    int pagesSeen = 0;
+    ui::Progress progress([&](int done, int, const QString&) {
+        pagesSeen = done;
+        if (done == 2)
+            progress.cancel();
+    });
+    sample.report.setProgress(&progress);
+    sample.report.setDeviceType(Report::PdfFile);
+    sample.report.setOutputFileName(dir.file("x.pdf"));
+    EXPECT_THROW(sample.report.print(), ui::Abort);
+    EXPECT_EQ(pagesSeen, 2);
     EXPECT_FALSE(QFile::exists(dir.file("x.pdf")));
 }
 
