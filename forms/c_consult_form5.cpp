@@ -2,7 +2,7 @@
 
 #include "forms/botao_barra.h"
 #include "platform/data/data_source.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
 #include "platform/data/query_model.h"
 #include "platform/ui/click_handler.h"

@@ -1,7 +1,7 @@
 #include "forms/caminho_contabil.h"
 
 #include "forms/u_processarcontabilizacaoinconsistencia.h"
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/data/query.h"
 #include "platform/ui/application.h"
 

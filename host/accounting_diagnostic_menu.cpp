@@ -3,7 +3,7 @@
 #include "host/gui_action.h"
 #include "library/host_interface.h"
 
-#include "platform/data/database_error.h"
+#include "platform/error/database_error.h"
 #include "platform/ui/application.h"
 
 #include <QMessageBox>
