@@ -1,7 +1,7 @@
 // The main window's diagnostic entry: raises an on-line accounting error inside the library's
 // event handling, so the accounting path (record, show, clean up) can be tried by hand.
 #include "host/gui_action.h"
-#include "library/host_interface.h"
+#include "hostapi/host_interface.h"
 
 #include "platform/error/database_error.h"
 #include "platform/ui/application.h"
