@@ -7,7 +7,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QHash>
+
 #include <cstdint>
+
+struct sqlite3_stmt;
 
 namespace data {
 
@@ -60,11 +64,24 @@ public:
     // Runs one SQLite statement with values for ?1, ?2, ... When rows is given, the statement's
     // columns and rows are stored there. Returns the number of rows the statement inserted,
     // updated or deleted. Raises DatabaseError with the engine's message when it fails.
+    // Prepared statements are kept per text (the least recently used go first), so a statement
+    // run again with new values is not prepared again.
     std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows = nullptr);
 
+    static constexpr int kStatementCacheSize = 64;
+
 private:
+    struct CachedStatement {
+        sqlite3_stmt* statement = nullptr;
+        quint64 lastUse = 0;
+    };
+    class StatementLease;
+
     void open(OpenMode mode);
     void release();
+    sqlite3_stmt* takeStatement(const QString& sql);
+    void giveBack(const QString& sql, sqlite3_stmt* statement);
+    void finalizeStatements();
 
     QString path_;
     dialect::ConnectionSettings settings_;
@@ -72,6 +89,10 @@ private:
     QString qtName_;
     QSqlDatabase qtDatabase_;
     sqlite3* handle_ = nullptr;
+    // Statements not running now; one that runs is taken out, so a statement run from inside
+    // another (a registered routine) never shares it.
+    QHash<QString, CachedStatement> statements_;
+    quint64 useCounter_ = 0;
 };
 
 } // namespace data
