@@ -315,12 +315,14 @@ std::int64_t Connection::execute(const QString& sql, const QVariantList& values,
         return 0;
     for (int i = 0; i < values.size(); ++i)
         bindValue(handle_, raw, i + 1, values.at(i));
-    if (rows)
+    const auto totalBefore = sqlite3_total_changes64(handle_);
+    int rc = sqlite3_step(raw);
+    // Columns are read after the first step: a kept statement is compiled again there when the
+    // schema changed since, and "*" may stand for other columns now.
+    if (rows && (rc == SQLITE_ROW || rc == SQLITE_DONE))
         describeColumns(raw, *rows);
     const int columns = sqlite3_column_count(raw);
-    const auto totalBefore = sqlite3_total_changes64(handle_);
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(raw)) {
         if (!rows)
             continue;
         QVariantList row;
