@@ -70,14 +70,13 @@ void selectBills(FreightBillWindow& window, const FreightBillBatch::Request& req
         window.selectAll();
         return;
     }
-    for (qint64 numero : request.bills)
-        if (!window.selectBill(numero))
-            throw FreightBillBatch::BadRequest(QStringLiteral("freight bill %1 is not listed for company %2 from %3 to %4")
-                                                   .arg(numero)
-                                                   .arg(request.company)
-                                                   .arg(request.from.toString(QStringLiteral("dd/MM/yyyy")),
-                                                        request.to.toString(QStringLiteral("dd/MM/yyyy")))
-                                                   .toStdString());
+    if (const std::optional<qint64> missing = window.selectBills(request.bills))
+        throw FreightBillBatch::BadRequest(QStringLiteral("freight bill %1 is not listed for company %2 from %3 to %4")
+                                               .arg(*missing)
+                                               .arg(request.company)
+                                               .arg(request.from.toString(QStringLiteral("dd/MM/yyyy")),
+                                                    request.to.toString(QStringLiteral("dd/MM/yyyy")))
+                                               .toStdString());
 }
 
 } // namespace

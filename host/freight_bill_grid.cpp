@@ -58,6 +58,22 @@ QList<int> FreightBillGrid::selectedRowNumbers() const
     return rows;
 }
 
+void FreightBillGrid::selectRowsInOrder(const QList<int>& rows)
+{
+    // Runs of consecutive rows as one range each: the selection model's work grows with ranges.
+    QItemSelection selection;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype end = i + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+            ++end;
+        selection.select(model()->index(rows[i], 0), model()->index(rows[end - 1], 0));
+        i = end;
+    }
+    pendingOrder_ = &rows;
+    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pendingOrder_ = nullptr;
+}
+
 void FreightBillGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableView::selectionChanged(selected, deselected);
@@ -66,8 +82,19 @@ void FreightBillGrid::selectionChanged(const QItemSelection& selected, const QIt
         return;
     for (int row : rowsOf(deselected))
         selected_.removeIf([row](const data::Query::Bookmark& b) { return b.row == row; });
+    QList<int> added = rowsOf(selected);
+    if (pendingOrder_) {
+        const QSet<int> newlySelected(added.cbegin(), added.cend());
+        added.clear();
+        QSet<int> seen;
+        for (int row : *pendingOrder_)
+            if (newlySelected.contains(row) && !seen.contains(row)) {
+                seen.insert(row);
+                added << row;
+            }
+    }
     // The grid's cursor follows the click, as the record the user works on.
-    for (int row : rowsOf(selected)) {
+    for (int row : std::as_const(added)) {
         query->setRecNo(row);
         selected_ << query->bookmark();
     }

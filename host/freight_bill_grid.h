@@ -26,6 +26,8 @@ public:
     void selectRow(int row);
     // Adds rows first to last, in that order.
     void selectRows(int first, int last);
+    // Adds these rows in this order, in one change of the selection.
+    void selectRowsInOrder(const QList<int>& rows);
     // The rows of the selection, in the order selected.
     QList<int> selectedRowNumbers() const;
 
@@ -38,6 +40,8 @@ private:
 
     data::DataSource& source_;
     QList<data::Query::Bookmark> selected_;
+    // The order of the rows being selected by selectRowsInOrder, which the selection's ranges lose.
+    const QList<int>* pendingOrder_ = nullptr;
 };
 
 } // namespace host

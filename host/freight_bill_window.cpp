@@ -12,6 +12,7 @@
 #include "platform/ui/progress_dialog.h"
 
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -259,16 +260,32 @@ void FreightBillWindow::refresh()
 
 bool FreightBillWindow::selectBill(qint64 numero)
 {
+    return fretes_.active() && !selectBills({numero});
+}
+
+std::optional<qint64> FreightBillWindow::selectBills(const QList<qint64>& numeros)
+{
     if (!fretes_.active())
-        return false;
+        return numeros.isEmpty() ? std::nullopt : std::optional<qint64>(numeros.first());
     const int column = fretes_.fieldByName(QStringLiteral("NUMERO_CTRC")).index();
+    // The first row of each number, as a scan from the top would find it.
+    QHash<qint64, int> rowOf;
+    rowOf.reserve(fretes_.recordCount());
     for (int row = 0; row < fretes_.recordCount(); ++row) {
-        if (fretes_.valueAt(row, column).toLongLong() == numero) {
-            grid_->selectRow(row);
-            return true;
-        }
+        const qint64 numero = fretes_.valueAt(row, column).toLongLong();
+        if (!rowOf.contains(numero))
+            rowOf.insert(numero, row);
     }
-    return false;
+    QList<int> rows;
+    rows.reserve(numeros.size());
+    for (qint64 numero : numeros) {
+        const auto it = rowOf.constFind(numero);
+        if (it == rowOf.cend())
+            return numero;
+        rows << *it;
+    }
+    grid_->selectRowsInOrder(rows);
+    return std::nullopt;
 }
 
 void FreightBillWindow::selectAll()

@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -56,6 +58,10 @@ public:
     // Selects the listed bill with this number after those selected before; false when the
     // list does not hold it.
     bool selectBill(qint64 numero);
+    // Selects the listed bills with these numbers, in this order, after those selected before,
+    // in one pass over the list. Returns the first number the list does not hold, and then
+    // selects none of them.
+    std::optional<qint64> selectBills(const QList<qint64>& numeros);
     // Selects every listed bill, in the list's order.
     void selectAll();
     void clearSelection();

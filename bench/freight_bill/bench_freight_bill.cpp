@@ -1,13 +1,16 @@
-// Prints the 10,000 generated freight bills of the scaled demo database (scale 51) to ESC/P in
-// each layout, through the host's freight bill window and the library's print job, and compares
-// with a baseline that only moves to the same selected rows and reads their fields. Reports time
-// per bill, the peak resident memory of each phase, and the resident memory after 1,000 and after
-// 10,000 pages sent, which must not differ by more than noise: the job keeps one page at a time.
+// Prints the generated freight bills of the scaled demo database (scale 100, about 20,000 bills of
+// company 1) to ESC/P in layout 1, through the host's freight bill window and the library's print
+// job, the way `erp-host print-ctrc --bills-file` does: the list is opened, the bills are selected
+// by number and the export runs. The baseline reads the same rows of the same list through the
+// same connection, as `erp-host sql` would. Each size is printed as its first 2,000 bills and as
+// all of them, so that the time per bill shows whether the job stays linear. Also reports the
+// resident memory after 1,000 pages and at the end, which must not differ by more than noise.
 #include "host/database/database_creator.h"
 #include "host/freight_bill_window.h"
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
 #include "platform/data/field.h"
+#include "platform/data/query.h"
 #include "platform/matrix/page_sink.h"
 #include "printing/freight_bill/freight_bill_exports.h"
 
@@ -18,12 +21,14 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <map>
 
 namespace {
 
-constexpr int billCount = 10000;
+constexpr int kSmallBatch = 2000;
 
 long statusKb(const char* key)
 {
@@ -36,14 +41,6 @@ long statusKb(const char* key)
     return -1;
 }
 
-// Starts a new peak: writing 5 to clear_refs resets the high-water mark.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // Notes the resident memory after given numbers of pages sent.
 class MemoryProbe : public matrix::PageSink {
 public:
@@ -51,10 +48,11 @@ public:
     void page(const matrix::Page&) override
     {
         ++pages_;
-        if (pages_ == 1000 || pages_ == billCount)
+        if (pages_ == 1000)
             rssAt[pages_] = statusKb("VmRSS:");
     }
-    void end() override {}
+    void end() override { rssAt[pages_] = statusKb("VmRSS:"); }
+    int pages() const { return pages_; }
     std::map<int, long> rssAt;
 
 private:
@@ -65,42 +63,101 @@ QString ensureDatabase(const QString& path, QTextStream& out)
 {
     if (QFileInfo::exists(path))
         return path;
-    out << "Creating the scaled demo database (scale 51) at " << path << " ...\n";
+    out << "Creating the scaled demo database (scale 100) at " << path << " ...\n";
     out.flush();
     QElapsedTimer timer;
     timer.start();
     hostdb::CreateOptions options;
     options.path = path;
     options.demo = true;
-    options.scale = 51;
+    options.scale = 100;
     hostdb::DatabaseCreator::create(options);
     out << "  created in " << timer.elapsed() / 1000.0 << " s\n";
     return path;
 }
 
-void openList(host::FreightBillWindow& window)
+void openList(host::FreightBillWindow& window, const QDate& to)
 {
     window.setCompany(1);
-    window.setPeriod(QDate(2024, 4, 1), QDate(2099, 12, 31));  // the generated bills only
+    window.setPeriod(QDate(1900, 1, 1), to);
     window.setStatuses(true, true, true);
     window.refresh();
-    window.selectAll();
 }
 
-double readSelectedRows(host::FreightBillWindow& window)
+// The first issue date by which the list holds at least `count` bills (every date when count is 0).
+QDate periodEndFor(host::FreightBillWindow& window, int count)
+{
+    const int column = window.Q_Fretes->fieldByName(QStringLiteral("DATA_EMISSAO")).index();
+    std::vector<QDate> dates;
+    for (int row = 0; row < window.Q_Fretes->recordCount(); ++row)
+        dates.push_back(window.Q_Fretes->valueAt(row, column).toDateTime().date());
+    std::sort(dates.begin(), dates.end());
+    return count > 0 && count <= int(dates.size()) ? dates[count - 1] : dates.back();
+}
+
+// The bill numbers of the list, in its order.
+QList<qint64> listedBills(host::FreightBillWindow& window, const QDate& to)
+{
+    openList(window, to);
+    QList<qint64> bills;
+    const int column = window.Q_Fretes->fieldByName(QStringLiteral("NUMERO_CTRC")).index();
+    for (int row = 0; row < window.Q_Fretes->recordCount(); ++row)
+        bills << window.Q_Fretes->valueAt(row, column).toLongLong();
+    return bills;
+}
+
+// What `erp-host sql` does with the list's rows: open the statement and turn every value into text.
+double readRows(const QList<qint64>& bills, const QDate& to)
 {
     QElapsedTimer timer;
     timer.start();
+    data::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSql({QStringLiteral("SELECT * FROM ORVEL_FRO.CONHECIMENTO_FRETE WHERE CODIGO_EMPRESA = 1"
+                                 " AND DATA_EMISSAO <= :ATE ORDER BY NUMERO_CTRC")});
+    query.paramByName(QStringLiteral("ATE")).setAsDateTime(to.startOfDay());
+    query.open();
     qint64 characters = 0;
-    for (int i = 0; i < window.DBGrid1->SelectedRowsCount(); ++i) {
-        window.Q_Fretes->gotoBookmark(window.DBGrid1->SelectedRowsItem(i));
-        for (int f = 0; f < window.Q_Fretes->fieldCount(); ++f)
-            characters += window.Q_Fretes->field(f).displayText().size();
-    }
+    int rows = 0;
+    for (query.first(); !query.eof(); query.next(), ++rows)
+        for (int f = 0; f < query.fieldCount(); ++f)
+            characters += query.field(f).displayText().size();
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (characters == 0)
-        std::fputs("no data read\n", stderr);
+    if (rows != bills.size() || characters == 0)
+        std::fprintf(stderr, "baseline read %d rows, not %lld\n", rows, qlonglong(bills.size()));
     return ms;
+}
+
+struct Run {
+    double ms = 0;
+    int pages = 0;
+    long rss1000 = 0;
+    long rssEnd = 0;
+};
+
+// The whole job as print-ctrc runs it: list, select by number, print.
+Run print(host::FreightBillWindow& window, const QList<qint64>& bills, const QDate& to)
+{
+    QFile escp(QDir::temp().filePath(QStringLiteral("erp-bench-freight.escp")));
+    escp.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    window.RDprint1->setOutputDevice(&escp);
+    MemoryProbe probe;
+    window.RDprint1->addObserver(&probe);
+    QElapsedTimer timer;
+    timer.start();
+    openList(window, to);
+    if (window.selectBills(bills))
+        std::fputs("a bill is not listed\n", stderr);
+    window.print(host::FreightBillWindow::Layout::Corvelo);
+    Run run{timer.nsecsElapsed() / 1e6, probe.pages(), probe.rssAt[1000], probe.rssAt[probe.pages()]};
+    window.RDprint1->removeObserver(&probe);
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 } // namespace
@@ -111,48 +168,43 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const QString path = ensureDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                                 : QDir::temp().filePath(QStringLiteral("erp-bench-freight-scale51.db")),
+                                                 : QDir::temp().filePath(QStringLiteral("erp-bench-freight-scale100.db")),
                                         out);
+    const int repetitions = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
 
     data::Connection connection(path, data::dialect::ConnectionSettings{QStringLiteral("ORVEL")});
     data::Database libraryDatabase(QStringLiteral("Data_Base"), connection.session());
     libraryDatabase.attach(&connection);
     host::FreightBillWindow window(connection, {&ex_Impressao_Frete_CTRC_Corvelo, &ex_impressao_frete_ctrc_tamiral});
+    openList(window, QDate(2099, 12, 31));
+    const QDate ends[] = {periodEndFor(window, kSmallBatch), periodEndFor(window, 0)};
 
-    resetPeak();
-    QElapsedTimer timer;
-    timer.start();
-    openList(window);
-    const int bills = window.DBGrid1->SelectedRowsCount();
-    const double listMs = timer.nsecsElapsed() / 1e6;
-    const double readMs = readSelectedRows(window);
-    const long baselinePeak = statusKb("VmHWM:");
-    out << "Bills selected: " << bills << " (listing and selecting them: " << listMs << " ms)\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5\n").arg("phase", -22).arg("us/bill", 10).arg("peak MB", 9)
-               .arg("RSS@1000", 10).arg("RSS@10000", 10);
-    out << QStringLiteral("%1 %2 %3\n").arg("baseline: read rows", -22).arg(readMs * 1000 / bills, 10, 'f', 1)
-               .arg(baselinePeak / 1024.0, 9, 'f', 1);
-
-    for (const auto layout : {host::FreightBillWindow::Layout::Corvelo, host::FreightBillWindow::Layout::Tamiral}) {
-        openList(window);
-        QFile escp(QDir::temp().filePath(QStringLiteral("erp-bench-freight-layout%1.escp").arg(int(layout))));
-        escp.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        window.RDprint1->setOutputDevice(&escp);
-        MemoryProbe probe;
-        window.RDprint1->addObserver(&probe);
-        resetPeak();
-        timer.restart();
-        window.print(layout);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        window.RDprint1->removeObserver(&probe);
-        escp.close();
-        out << QStringLiteral("%1 %2 %3 %4 %5\n")
-                   .arg(QStringLiteral("print layout %1 ESC/P").arg(int(layout)), -22)
-                   .arg(ms * 1000 / bills, 10, 'f', 1)
-                   .arg(statusKb("VmHWM:") / 1024.0, 9, 'f', 1)
-                   .arg(probe.rssAt[1000] / 1024.0, 10, 'f', 1)
-                   .arg(probe.rssAt[billCount] / 1024.0, 10, 'f', 1);
-        out << "  " << escp.fileName() << ": " << QFileInfo(escp.fileName()).size() / 1024 << " KiB\n";
+    out << "Freight bills of company 1 to ESC/P in layout 1, each list whole, medians of " << repetitions << "\n";
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n").arg("bills", 6).arg("read ms", 10).arg("print ms", 10)
+               .arg("ratio", 7).arg("us/bill", 9).arg("RSS@1000", 9).arg("RSS@end", 9);
+    for (const QDate& to : ends) {
+        const QList<qint64> bills = listedBills(window, to);
+        std::vector<double> reads;
+        std::vector<double> prints;
+        Run last;
+        for (int r = 0; r < repetitions; ++r) {
+            reads.push_back(readRows(bills, to));
+            last = print(window, bills, to);
+            prints.push_back(last.ms);
+            if (last.pages != bills.size())
+                std::fprintf(stderr, "%d pages for %lld bills\n", last.pages, qlonglong(bills.size()));
+        }
+        const double read = median(reads);
+        const double printed = median(prints);
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+                   .arg(bills.size(), 6)
+                   .arg(read, 10, 'f', 1)
+                   .arg(printed, 10, 'f', 1)
+                   .arg(printed / read, 6, 'f', 2)
+                   .arg(printed * 1000 / bills.size(), 9, 'f', 1)
+                   .arg(last.rss1000 / 1024.0, 9, 'f', 1)
+                   .arg(last.rssEnd / 1024.0, 9, 'f', 1);
+        out.flush();
     }
     return 0;
 }

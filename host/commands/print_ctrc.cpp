@@ -8,7 +8,10 @@
 
 #include "platform/error/database_error.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <cstdio>
@@ -56,24 +59,50 @@ int parseCompany(const QString& option, const QString& value)
     return int(number);
 }
 
-QList<qint64> parseBills(const QString& value)
+// Bill numbers in the order given, each once.
+QList<qint64> parseBills(const QString& option, const QStringList& parts)
 {
     QList<qint64> bills;
-    for (const QString& part : value.split(u','))
-        bills << parseNumber(QStringLiteral("--bills"), part);
-    for (qsizetype i = 0; i < bills.size(); ++i)
-        if (bills.indexOf(bills[i]) != i)
-            throw UsageError(QStringLiteral("--bills: %1 is given twice").arg(bills[i]));
+    bills.reserve(parts.size());
+    QSet<qint64> seen;
+    for (const QString& part : parts) {
+        const qint64 number = parseNumber(option, part);
+        if (seen.contains(number))
+            throw UsageError(QStringLiteral("%1: %2 is given twice").arg(option).arg(number));
+        seen.insert(number);
+        bills << number;
+    }
     return bills;
+}
+
+// A list too long for one argument: numbers separated by commas, blanks or new lines, from a
+// file or, for "-", standard input.
+QList<qint64> readBillsFile(const QString& option, const QString& path)
+{
+    QFile file;
+    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        throw UsageError(QStringLiteral("%1: cannot read %2: %3").arg(option, path, file.errorString()));
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    const QStringList parts = QString::fromUtf8(file.readAll()).split(separators, Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        throw UsageError(QStringLiteral("%1: no bill numbers in %2").arg(option, path));
+    return parseBills(option, parts);
 }
 
 Arguments parse(const QStringList& args)
 {
     Arguments parsed;
     std::optional<int> layout;
-    bool billsGiven = false;
+    int billChoices = 0; // --bills, --bills-file and --all choose the bills; one of them is needed
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& option = args[i];
+        if (option == QLatin1String("--all")) {
+            parsed.request.bills.clear(); // no numbers: every listed bill
+            ++billChoices;
+            continue;
+        }
         if (i + 1 >= args.size())
             throw UsageError(QStringLiteral("%1: missing value").arg(option));
         const QString value = args[++i];
@@ -90,8 +119,11 @@ Arguments parse(const QStringList& args)
         } else if (option == QLatin1String("--to")) {
             parsed.request.to = parseDate(option, value);
         } else if (option == QLatin1String("--bills")) {
-            parsed.request.bills = parseBills(value);
-            billsGiven = true;
+            parsed.request.bills = parseBills(option, value.split(u','));
+            ++billChoices;
+        } else if (option == QLatin1String("--bills-file")) {
+            parsed.request.bills = readBillsFile(option, value);
+            ++billChoices;
         } else if (option == QLatin1String("--escp")) {
             parsed.request.escpPath = value;
         } else if (option == QLatin1String("--items")) {
@@ -104,8 +136,10 @@ Arguments parse(const QStringList& args)
     }
     if (!layout)
         throw UsageError(QStringLiteral("--layout 1|2 is required"));
-    if (!billsGiven)
-        throw UsageError(QStringLiteral("--bills N1,N2,... is required"));
+    if (billChoices == 0)
+        throw UsageError(QStringLiteral("--bills N1,N2,... is required (or --bills-file FILE, or --all)"));
+    if (billChoices > 1)
+        throw UsageError(QStringLiteral("give only one of --bills, --bills-file and --all"));
     if (parsed.request.from > parsed.request.to)
         throw UsageError(QStringLiteral("--from is after --to"));
     parsed.request.layout = host::FreightBillWindow::Layout(*layout);
@@ -173,7 +207,7 @@ int run(const QStringList& given)
 
 const host::CommandRegistrar reg{
     {QStringLiteral("print-ctrc"),
-     QStringLiteral("--layout 1|2 [--db FILE] [--company N] [--from DD/MM/YYYY --to DD/MM/YYYY] --bills N1,N2,... "
+     QStringLiteral("--layout 1|2 [--db FILE] [--company N] [--from DD/MM/YYYY --to DD/MM/YYYY] --bills N1,N2,...|--bills-file FILE|--all "
                     "[--escp FILE] [--items FILE] [--text FILE] [--quiet]"),
      QStringLiteral("print freight bills through the library's layout 1 or 2, headless: ESC/P bytes, the placed "
                     "items (tab-separated) and the text rendering"),

@@ -76,11 +76,6 @@ DatabaseError engineError(sqlite3* db, const QString& path)
     }
 }
 
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
 void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& value)
 {
     int rc = SQLITE_OK;
@@ -240,6 +235,8 @@ void Connection::release()
     // A statement left unfinished would keep the engine from closing the file.
     for (Cursor* cursor : std::exchange(cursors_, {}))
         cursor->finish();
+    // The engine does not close a connection while statements of it are left.
+    finalizeStatements();
     handle_ = nullptr;
     if (qtDatabase_.isValid())
         qtDatabase_.close();
@@ -247,25 +244,89 @@ void Connection::release()
     QSqlDatabase::removeDatabase(qtName_);
 }
 
+// A statement taken from the cache for one run; it goes back reset and without values, even when
+// the run fails.
+class Connection::StatementLease {
+public:
+    StatementLease(Connection& connection, const QString& sql)
+        : connection_(connection), sql_(sql), statement_(connection.takeStatement(sql))
+    {
+    }
+    ~StatementLease()
+    {
+        if (!statement_)
+            return;
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+        connection_.giveBack(sql_, statement_);
+    }
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    Connection& connection_;
+    const QString& sql_;
+    sqlite3_stmt* statement_;
+};
+
+sqlite3_stmt* Connection::takeStatement(const QString& sql)
+{
+    if (auto it = statements_.find(sql); it != statements_.end()) {
+        sqlite3_stmt* statement = it->statement;
+        statements_.erase(it);
+        return statement;
+    }
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v3(handle_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr)
+        != SQLITE_OK)
+        throw engineError(handle_, path_);
+    return raw;
+}
+
+void Connection::giveBack(const QString& sql, sqlite3_stmt* statement)
+{
+    if (!handle_ || statements_.contains(sql)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    if (statements_.size() >= kStatementCacheSize) {
+        auto oldest = statements_.begin();
+        for (auto it = statements_.begin(); it != statements_.end(); ++it)
+            if (it->lastUse < oldest->lastUse)
+                oldest = it;
+        sqlite3_finalize(oldest->statement);
+        statements_.erase(oldest);
+    }
+    statements_.insert(sql, CachedStatement{statement, ++useCounter_});
+}
+
+void Connection::finalizeStatements()
+{
+    for (const CachedStatement& cached : std::as_const(statements_))
+        sqlite3_finalize(cached.statement);
+    statements_.clear();
+}
+
 std::int64_t Connection::execute(const QString& sql, const QVariantList& values, ResultSet* rows)
 {
     if (!handle_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
-    sqlite3_stmt* raw = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle_, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
-        throw engineError(handle_, path_);
+    StatementLease lease(*this, sql);
+    sqlite3_stmt* raw = lease.get();
     if (!raw) // only blanks or a comment: nothing to run
         return 0;
-    StatementPtr stmt(raw);
     for (int i = 0; i < values.size(); ++i)
         bindValue(handle_, raw, i + 1, values.at(i));
-    if (rows)
+    const auto totalBefore = sqlite3_total_changes64(handle_);
+    int rc = sqlite3_step(raw);
+    // Columns are read after the first step: a kept statement is compiled again there when the
+    // schema changed since, and "*" may stand for other columns now.
+    if (rows && (rc == SQLITE_ROW || rc == SQLITE_DONE))
         describeColumns(raw, *rows);
     const int columns = sqlite3_column_count(raw);
-    const auto totalBefore = sqlite3_total_changes64(handle_);
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(raw)) {
         if (!rows)
             continue;
         QVariantList row;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QHash>
+
 #include <cstdint>
 #include <memory>
 
@@ -83,14 +85,27 @@ public:
     // Runs one SQLite statement with values for ?1, ?2, ... When rows is given, the statement's
     // columns and rows are stored there. Returns the number of rows the statement inserted,
     // updated or deleted. Raises DatabaseError with the engine's message when it fails.
+    // Prepared statements are kept per text (the least recently used go first), so a statement
+    // run again with new values is not prepared again.
     std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows = nullptr);
     // Prepares one statement with values for ?1, ?2, ... and describes its columns in `header`;
     // its rows are read through the cursor. Raises DatabaseError when it cannot be prepared.
     std::unique_ptr<Cursor> openCursor(const QString& sql, const QVariantList& values, ResultSet& header);
 
+    static constexpr int kStatementCacheSize = 64;
+
 private:
+    struct CachedStatement {
+        sqlite3_stmt* statement = nullptr;
+        quint64 lastUse = 0;
+    };
+    class StatementLease;
+
     void open(OpenMode mode);
     void release();
+    sqlite3_stmt* takeStatement(const QString& sql);
+    void giveBack(const QString& sql, sqlite3_stmt* statement);
+    void finalizeStatements();
 
     QString path_;
     dialect::ConnectionSettings settings_;
@@ -99,6 +114,10 @@ private:
     QSqlDatabase qtDatabase_;
     sqlite3* handle_ = nullptr;
     QList<Cursor*> cursors_;
+    // Statements not running now; one that runs is taken out, so a statement run from inside
+    // another (a registered routine) never shares it.
+    QHash<QString, CachedStatement> statements_;
+    quint64 useCounter_ = 0;
 };
 
 } // namespace data

@@ -9,9 +9,8 @@
 #include "platform/data/stored_date.h"
 #include "platform/data/session.h"
 
-#include <QRegularExpression>
-
 #include <utility>
+#include <vector>
 
 namespace data {
 
@@ -34,15 +33,54 @@ bool declaredAsText(const QString& declared)
 }
 
 
+// How a column's text values read, decided once per statement from its declared type.
+enum class TextKind { Text, Date, ByShape };
+
+TextKind textKindOf(const QString& declared)
+{
+    if (declaredAsText(declared))
+        return TextKind::Text;
+    return declaredAsDate(declared) ? TextKind::Date : TextKind::ByShape;
+}
+
+// "dddd-dd-dd dd:dd:dd", the form dates are stored in.
+bool hasStoredDateShape(const QString& text)
+{
+    if (text.size() != 19)
+        return false;
+    for (qsizetype i = 0; i < 19; ++i) {
+        const char16_t c = text[i].unicode();
+        switch (i) {
+        case 4:
+        case 7:
+            if (c != u'-')
+                return false;
+            break;
+        case 10:
+            if (c != u' ')
+                return false;
+            break;
+        case 13:
+        case 16:
+            if (c != u':')
+                return false;
+            break;
+        default:
+            if (c < u'0' || c > u'9')
+                return false;
+        }
+    }
+    return true;
+}
+
 // Dates are stored as ISO text: a DATE column, or an expression giving exactly that form
 // (SYSDATE, TRUNC(...)), reads as a date-time. Declared text columns keep their text.
-QVariant fromEngine(const QVariant& raw, const QString& declared)
+QVariant fromEngine(const QVariant& raw, TextKind kind)
 {
-    if (raw.typeId() != QMetaType::QString || declaredAsText(declared))
+    if (kind == TextKind::Text || raw.typeId() != QMetaType::QString)
         return raw;
-    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
     const QString text = raw.toString();
-    if (declaredAsDate(declared) || iso.match(text).hasMatch()) {
+    if (kind == TextKind::Date || hasStoredDateShape(text)) {
         const QDateTime parsed = StoredDate::fromText(text);
         if (parsed.isValid())
             return parsed;
@@ -206,9 +244,14 @@ void Query::open()
 
 void Query::install(ResultSet& rows)
 {
+    std::vector<TextKind> kinds;
+    kinds.reserve(rows.declaredTypes.size());
+    for (const QString& declared : std::as_const(rows.declaredTypes))
+        kinds.push_back(textKindOf(declared));
     for (QVariantList& row : rows.rows)
         for (int c = 0; c < row.size(); ++c)
-            row[c] = fromEngine(row.at(c), rows.declaredTypes.at(c));
+            if (kinds[c] != TextKind::Text && row.at(c).typeId() == QMetaType::QString)
+                row[c] = fromEngine(row.at(c), kinds[c]);
     rows_ = std::move(rows.rows);
     declaredTypes_ = rows.declaredTypes;
     fields_.clear();

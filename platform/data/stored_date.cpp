@@ -11,8 +11,45 @@ QString StoredDate::toText(const QDateTime& value) { return value.toString(kDate
 
 QString StoredDate::toText(const QDate& value) { return QDateTime(value, QTime(0, 0)).toString(kDateTime); }
 
+namespace {
+
+// Digits at [from, from + count) as a number; -1 when one is not an ASCII digit.
+int digitsAt(const QString& text, qsizetype from, int count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
 QDateTime StoredDate::fromText(const QString& text)
 {
+    // The stored form itself is read by hand: the format parser is far slower, and a list reads
+    // one per row and column.
+    if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':'
+        && text[16] == u':') {
+        const int year = digitsAt(text, 0, 4);
+        const int month = digitsAt(text, 5, 2);
+        const int day = digitsAt(text, 8, 2);
+        const int hour = digitsAt(text, 11, 2);
+        const int minute = digitsAt(text, 14, 2);
+        const int second = digitsAt(text, 17, 2);
+        if (year > 0 && month >= 0 && day >= 0 && hour >= 0 && minute >= 0 && second >= 0) {
+            const QDate date(year, month, day);
+            const QTime time(hour, minute, second);
+            if (date.isValid() && time.isValid()) {
+                const QDateTime value(date, time);
+                if (value.isValid() && value.time() == time)
+                    return value;
+            }
+        }
+    }
     QDateTime parsed = QDateTime::fromString(text, kDateTime);
     if (!parsed.isValid())
         parsed = QDateTime::fromString(text, kDate);

@@ -1,10 +1,10 @@
 #include "platform/report/text_measure.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 namespace report {
 
@@ -24,19 +24,40 @@ const QPaintDevice* measuringDevice()
     return &image;
 }
 
+// What decides a font's metrics; compared as it stands, without building any text.
+struct MetricsKey {
+    QString family;
+    double size;
+    quint8 style;
+    bool operator==(const MetricsKey&) const = default;
+};
+
+quint8 styleOf(const Font& font) { return quint8(font.bold) | quint8(font.italic) << 1 | quint8(font.underline) << 2; }
+
+// A report uses a handful of fonts: a short list searched from the last one used beats hashing.
 const QFontMetricsF& metricsFor(const Font& font)
 {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString key = QStringLiteral("%1|%2|%3%4%5")
-                            .arg(Font::resolveFamily(font.family))
-                            .arg(font.size)
-                            .arg(font.bold)
-                            .arg(font.italic)
-                            .arg(font.underline);
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, std::make_shared<QFontMetricsF>(font.toQFont(), measuringDevice()));
-    return **it;
+    struct Entry {
+        MetricsKey key;
+        std::unique_ptr<QFontMetricsF> metrics;
+    };
+    static std::vector<Entry> cache;
+    static std::size_t last = 0;
+    const quint8 style = styleOf(font);
+    auto matches = [&](const Entry& e) {
+        return e.key.size == font.size && e.key.style == style && e.key.family == font.family;
+    };
+    if (last < cache.size() && matches(cache[last]))
+        return *cache[last].metrics;
+    for (std::size_t i = 0; i < cache.size(); ++i)
+        if (matches(cache[i])) {
+            last = i;
+            return *cache[i].metrics;
+        }
+    cache.push_back({MetricsKey{font.family, font.size, style},
+                     std::make_unique<QFontMetricsF>(font.toQFont(), measuringDevice())});
+    last = cache.size() - 1;
+    return *cache[last].metrics;
 }
 
 // Words of a paragraph with the blanks that follow them, so joining keeps the spacing.

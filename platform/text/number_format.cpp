@@ -244,15 +244,24 @@ QString applySection(const MaskSection& m, const Digits& d, const RegionalSettin
     return out;
 }
 
-QString formatBySection(const QString& section, double absValue, const RegionalSettings& s)
-{
-    const MaskSection m = parseSection(section);
-    return applySection(m, roundedDigits(absValue, m.maxDecimals), s);
-}
+// A mask read into its sections once; a report formats many values by the same few masks.
+struct ParsedMask {
+    QString mask;
+    QStringList sections;
+    std::vector<MaskSection> parsed;
+};
 
-bool roundsToZero(const QString& section, double absValue)
+const ParsedMask& parsedMask(const QString& mask)
 {
-    return roundedDigits(absValue, parseSection(section).maxDecimals).isZero();
+    thread_local ParsedMask last{QStringLiteral("\x01"), {}, {}};
+    if (last.mask != mask || last.parsed.empty()) {
+        last.mask = mask;
+        last.sections = splitSections(mask);
+        last.parsed.clear();
+        for (const QString& section : std::as_const(last.sections))
+            last.parsed.push_back(parseSection(section));
+    }
+    return last;
 }
 
 } // namespace
@@ -261,20 +270,22 @@ QString formatFloat(const QString& mask, double value, const RegionalSettings& s
 {
     if (!std::isfinite(value))
         return std::isnan(value) ? QStringLiteral("NAN") : (value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF"));
-    const QStringList sections = splitSections(mask);
-    const QString& positive = sections[0];
-    if (positive.isEmpty() && sections.size() == 1)
+    const ParsedMask& p = parsedMask(mask);
+    const QStringList& sections = p.sections;
+    if (sections[0].isEmpty() && sections.size() == 1)
         return formatGeneral(value, s);
 
     const double absValue = std::fabs(value);
     const bool ownNegative = sections.size() >= 2 && !sections[1].isEmpty();
-    const QString& chosen = (value < 0 && ownNegative) ? sections[1] : positive;
+    const MaskSection& chosen = (value < 0 && ownNegative) ? p.parsed[1] : p.parsed[0];
 
-    if (value == 0.0 || roundsToZero(chosen, absValue)) {
+    const Digits digits = roundedDigits(absValue, chosen.maxDecimals);
+    if (value == 0.0 || digits.isZero()) {
         const bool ownZero = sections.size() >= 3 && !sections[2].isEmpty();
-        return formatBySection(ownZero ? sections[2] : positive, 0.0, s);
+        const MaskSection& zero = ownZero ? p.parsed[2] : p.parsed[0];
+        return applySection(zero, roundedDigits(0.0, zero.maxDecimals), s);
     }
-    const QString body = formatBySection(chosen, absValue, s);
+    const QString body = applySection(chosen, digits, s);
     return (value < 0 && !ownNegative) ? QLatin1Char('-') + body : body;
 }
 

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using data::Connection;
@@ -114,6 +116,40 @@ TEST_F(ConnectionTest, ErrorsCarryTheirKind)
     }
     // An empty file may become a new database when asked for.
     EXPECT_NO_THROW(Connection(empty.fileName(), datatest::user(), Connection::OpenMode::Create));
+}
+
+TEST_F(ConnectionTest, StatementsRunAgainSeeNewValuesAndSchemaChanges)
+{
+    auto c = std::make_unique<Connection>(path, QStringLiteral("ORVEL"));
+    c->execute(QStringLiteral("CREATE TABLE REUSO (A INTEGER PRIMARY KEY, B TEXT)"), {});
+    const QString insert = QStringLiteral("INSERT INTO REUSO (A, B) VALUES (?1, ?2)");
+    EXPECT_EQ(c->execute(insert, {1, QStringLiteral("um")}), 1);
+    // A failed run leaves the statement fit for the next one.
+    EXPECT_EQ(raised([&] { c->execute(insert, {1, QStringLiteral("de novo")}); }).kind(), error::Kind::Failed);
+    // A value not given this time is null, not the one of the run before.
+    EXPECT_EQ(c->execute(insert, {2}), 1);
+    EXPECT_EQ(scalar(*c, QStringLiteral("SELECT COUNT(*) FROM REUSO WHERE B IS NULL")), QVariant(qint64(1)));
+
+    const QString all = QStringLiteral("SELECT * FROM REUSO ORDER BY A");
+    data::ResultSet before;
+    c->execute(all, {}, &before);
+    c->execute(QStringLiteral("ALTER TABLE REUSO ADD COLUMN C TEXT DEFAULT 'x'"), {});
+    data::ResultSet after;
+    c->execute(all, {}, &after);
+    EXPECT_EQ(before.columns, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(after.columns, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    ASSERT_EQ(after.rows.size(), 2);
+    EXPECT_EQ(after.rows[1], QVariantList({qint64(2), QVariant(), QStringLiteral("x")}));
+
+    // More texts than the connection keeps: the first one is prepared again and still right.
+    for (int i = 0; i < Connection::kStatementCacheSize + 8; ++i)
+        EXPECT_EQ(scalar(*c, QStringLiteral("SELECT %1 + A FROM REUSO WHERE A = 1").arg(i)), QVariant(qint64(i + 1)));
+    EXPECT_EQ(scalar(*c, QStringLiteral("SELECT 0 + A FROM REUSO WHERE A = 1")), QVariant(qint64(1)));
+
+    // Kept statements do not hold the connection open: closing the last one removes its log.
+    ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+    c.reset();
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
 }
 
 } // namespace

@@ -229,6 +229,33 @@ TEST_F(QueryTest, ExpressionsInIsoFormReadAsDates)
     EXPECT_EQ(q.fieldByName(QStringLiteral("TEXTO")).asDateTime(), QDateTime(QDate(2026, 3, 12), QTime(0, 0)));
 }
 
+TEST_F(QueryTest, OnlyRealDatesInIsoFormReadAsDates)
+{
+    // The shape alone is not enough: impossible days and times, and near misses, stay text.
+    const struct {
+        const char* text;
+        QDateTime expected; // invalid: read as the text itself
+    } cases[] = {
+        {"2024-02-29 23:59:59", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))},
+        {"0001-01-01 00:00:00", QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {"2023-02-29 00:00:00", {}},
+        {"2024-13-01 00:00:00", {}},
+        {"2024-01-01 24:00:00", {}},
+        {"2024-01-01 10:60:00", {}},
+        {"2024-01-01T10:00:00", {}},
+        {"2024-01-01 10:00:0x", {}},
+        {"2024-01-01 10:00:00 ", {}},
+    };
+    for (const auto& c : cases) {
+        q.close();
+        q.setSql({QStringLiteral("SELECT '%1' AS QUANDO FROM UM_REGISTRO").arg(QLatin1String(c.text))});
+        q.open();
+        const QVariant value = q.fieldByName(QStringLiteral("QUANDO")).value();
+        EXPECT_EQ(value, c.expected.isValid() ? QVariant(c.expected) : QVariant(QString::fromLatin1(c.text)))
+            << c.text;
+    }
+}
+
 TEST_F(QueryTest, PlainNumbers)
 {
     const std::vector<std::pair<double, const char*>> cases = {

@@ -31,12 +31,14 @@ protected:
         demo_ = hostdb::DatabaseCreator::create(options).path;
     }
 
-    Outcome run(QStringList args, const QString& database = {})
+    Outcome run(QStringList args, const QString& database = {}, const QByteArray& input = {})
     {
         args.prepend(QStringLiteral("print-ctrc"));
         args << QStringLiteral("--db") << (database.isEmpty() ? demo_ : database);
         QProcess process;
         process.start(testsupport::binaryDir() + QStringLiteral("/bin/erp-host"), args);
+        process.write(input);
+        process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
@@ -107,6 +109,30 @@ TEST_F(PrintCtrc, FirstLayoutWritesEscpItemsAndTextInTheOrderGiven)
     EXPECT_TRUE(text.contains(QStringLiteral("BOVINOS VIVOS")));
 }
 
+TEST_F(PrintCtrc, BillsComeFromAFileStandardInputOrTheWholeList)
+{
+    ASSERT_EQ(run({"--layout", "1", "--bills", "1242,1234,1236", "--items", dir_.file("given.tsv")}).exitCode, 0);
+    writeFile("bills.txt", "1242\n1234,\t1236\n\n");
+    const Outcome fromFile = run({"--layout", "1", "--bills-file", dir_.file("bills.txt"), "--items", dir_.file("file.tsv")});
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
+    const Outcome fromInput = run({"--layout", "1", "--bills-file", "-", "--items", dir_.file("stdin.tsv")}, {},
+                                  " 1242 1234 1236 ");
+    ASSERT_EQ(fromInput.exitCode, 0) << fromInput.err.toStdString();
+    EXPECT_FALSE(read("given.tsv").isEmpty());
+    EXPECT_EQ(read("file.tsv"), read("given.tsv"));
+    EXPECT_EQ(read("stdin.tsv"), read("given.tsv"));
+
+    // --all: every bill listed for the company and period, in the list's order.
+    const Outcome all = run({"--layout", "1", "--from", "05/03/2024", "--to", "05/03/2024", "--all", "--items",
+                             dir_.file("all.tsv")});
+    ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+    const Outcome day = run({"--layout", "1", "--from", "05/03/2024", "--to", "05/03/2024", "--bills",
+                             "1234,1235,1236,1237,1238", "--items", dir_.file("day.tsv")});
+    ASSERT_EQ(day.exitCode, 0) << day.err.toStdString();
+    EXPECT_TRUE(all.out.contains(QStringLiteral("5 bill(s), 5 page(s)"))) << all.out.toStdString();
+    EXPECT_EQ(read("all.tsv"), read("day.tsv"));
+}
+
 TEST_F(PrintCtrc, SecondLayoutMixesPitchesWherePaperExpectsThem)
 {
     const Outcome r = run({"--layout", "2", "--from", "05/03/2024", "--to", "05/03/2024", "--bills", "1234", "--escp",
@@ -129,6 +155,8 @@ TEST_F(PrintCtrc, SecondLayoutMixesPitchesWherePaperExpectsThem)
 
 TEST_F(PrintCtrc, RefusesWhatItCannotPrint)
 {
+    writeFile("blank.txt", " \n,\n");
+    writeFile("twice.txt", "1234\n1236\n1234\n");
     const struct {
         QStringList args;
         const char* message;
@@ -137,6 +165,10 @@ TEST_F(PrintCtrc, RefusesWhatItCannotPrint)
         {{"--layout", "1"}, "--bills"},
         {{"--layout", "1", "--bills", "1234,x"}, "not a number"},
         {{"--layout", "1", "--bills", "1234,1234"}, "twice"},
+        {{"--layout", "1", "--all", "--bills", "1234"}, "only one"},
+        {{"--layout", "1", "--bills-file", dir_.file("missing.txt")}, "cannot read"},
+        {{"--layout", "1", "--bills-file", dir_.file("blank.txt")}, "no bill numbers"},
+        {{"--layout", "1", "--bills-file", dir_.file("twice.txt")}, "1234 is given twice"},
         {{"--layout", "1", "--bills", "9999"}, "9999 is not listed"},
         {{"--layout", "1", "--company", "2", "--bills", "1235"}, "1235 is not listed"},
         {{"--layout", "1", "--company", "77", "--bills", "1234"}, "unknown company 77"},
