@@ -43,6 +43,11 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
 
 QString engineMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
 std::atomic<int> busyTimeoutSetting{-1};
 
 int busyTimeoutFromEnvironment()

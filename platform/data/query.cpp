@@ -88,6 +88,19 @@ QVariant fromEngine(const QVariant& raw, TextKind kind)
     return raw;
 }
 
+// How each column reads is decided once per statement from its declared type, not per value.
+void convertRows(QList<QVariantList>& rows, const QStringList& declaredTypes)
+{
+    std::vector<TextKind> kinds;
+    kinds.reserve(declaredTypes.size());
+    for (const QString& declared : declaredTypes)
+        kinds.push_back(textKindOf(declared));
+    for (QVariantList& row : rows)
+        for (int c = 0; c < row.size() && c < int(kinds.size()); ++c)
+            if (kinds[c] != TextKind::Text && row.at(c).typeId() == QMetaType::QString)
+                row[c] = fromEngine(row.at(c), kinds[c]);
+}
+
 Field::Type typeOf(const QString& declared, const QList<QVariantList>& rows, int column)
 {
     if (declaredAsDate(declared))
@@ -244,14 +257,7 @@ void Query::open()
 
 void Query::install(ResultSet& rows)
 {
-    std::vector<TextKind> kinds;
-    kinds.reserve(rows.declaredTypes.size());
-    for (const QString& declared : std::as_const(rows.declaredTypes))
-        kinds.push_back(textKindOf(declared));
-    for (QVariantList& row : rows.rows)
-        for (int c = 0; c < row.size(); ++c)
-            if (kinds[c] != TextKind::Text && row.at(c).typeId() == QMetaType::QString)
-                row[c] = fromEngine(row.at(c), kinds[c]);
+    convertRows(rows.rows, rows.declaredTypes);
     rows_ = std::move(rows.rows);
     declaredTypes_ = rows.declaredTypes;
     fields_.clear();
@@ -330,9 +336,7 @@ bool Query::fetchMore(int count)
         cursor_.reset();
     if (fetched.isEmpty())
         return false;
-    for (QVariantList& row : fetched)
-        for (int c = 0; c < row.size(); ++c)
-            row[c] = fromEngine(row.at(c), declaredTypes_.value(c));
+    convertRows(fetched, declaredTypes_);
     const int first = int(rows_.size());
     for (DataSource* source : dataSources_)
         source->queryRowsAboutToBeFetched(first, first + int(fetched.size()) - 1);
