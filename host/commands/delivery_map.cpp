@@ -1,6 +1,7 @@
 // erp-host delivery-map: prints the delivery map through the library's window, headless, to PDF
 // (and optionally the list of printed texts and the workbook of its rows).
 #include "host/command.h"
+#include "host/command_arguments.h"
 #include "host/default_database.h"
 #include "host/delivery_map_batch.h"
 #include "host/host_session.h"
@@ -16,34 +17,15 @@
 namespace {
 
 using Batch = host::DeliveryMapBatch;
+using host::parseCompany;
+using host::parseDate;
+using host::UsageError;
 
 struct Arguments {
     Batch::Request request;
     QString database;
     int language = 1;
 };
-
-class UsageError : public std::runtime_error {
-public:
-    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
-
-QDate parseDate(const QString& option, const QString& value)
-{
-    const QDate date = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
-    if (!date.isValid())
-        throw UsageError(QStringLiteral("%1: not a date DD/MM/YYYY: %2").arg(option, value));
-    return date;
-}
-
-int parseNumber(const QString& option, const QString& value)
-{
-    bool ok = false;
-    const int number = value.trimmed().toInt(&ok);
-    if (!ok || number < 0)
-        throw UsageError(QStringLiteral("%1: not a number: %2").arg(option, value));
-    return number;
-}
 
 // The user's data folder of erp-host, created when missing.
 QString defaultPdf()
@@ -68,7 +50,8 @@ Arguments parse(const QStringList& args)
         if (option == QLatin1String("--db")) {
             parsed.database = value;
         } else if (option == QLatin1String("--company")) {
-            parsed.request.company = parseNumber(option, value);
+            // 0: no company chosen, which covers every company.
+            parsed.request.company = parseCompany(option, value, 0);
         } else if (option == QLatin1String("--from")) {
             parsed.request.from = parseDate(option, value);
         } else if (option == QLatin1String("--to")) {

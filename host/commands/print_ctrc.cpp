@@ -1,6 +1,7 @@
 // erp-host print-ctrc: prints freight bills through the library's export of a layout, headless,
 // into ESC/P, item and text files.
 #include "host/command.h"
+#include "host/command_arguments.h"
 #include "host/default_database.h"
 #include "host/freight_bill_batch.h"
 #include "host/terminal_progress.h"
@@ -21,43 +22,15 @@
 namespace {
 
 using Batch = host::FreightBillBatch;
+using host::parseCompany;
+using host::parseDate;
+using host::parseNumber;
+using host::UsageError;
 
 struct Arguments {
     Batch::Request request;
     QString database;
 };
-
-class UsageError : public std::runtime_error {
-public:
-    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
-
-QDate parseDate(const QString& option, const QString& value)
-{
-    const QDate date = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
-    if (!date.isValid())
-        throw UsageError(QStringLiteral("%1: not a date DD/MM/YYYY: %2").arg(option, value));
-    return date;
-}
-
-qint64 parseNumber(const QString& option, const QString& value)
-{
-    bool ok = false;
-    const qint64 number = value.trimmed().toLongLong(&ok);
-    if (!ok || number < 0)
-        throw UsageError(QStringLiteral("%1: not a number: %2").arg(option, value));
-    return number;
-}
-
-// A company code: a whole number from 1 to the largest the column holds, never cut to fit.
-int parseCompany(const QString& option, const QString& value)
-{
-    const qint64 number = parseNumber(option, value);
-    if (number < 1 || number > std::numeric_limits<qint32>::max())
-        throw UsageError(QStringLiteral("%1: company out of range (1 to %2): %3")
-                             .arg(option).arg(std::numeric_limits<qint32>::max()).arg(value));
-    return int(number);
-}
 
 // Bill numbers in the order given, each once.
 QList<qint64> parseBills(const QString& option, const QStringList& parts)

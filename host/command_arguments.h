@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <stdexcept>
+
+namespace host {
+
+// Bad arguments of a command: the command prints the message and exits with ExitUsage.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// A date typed DD/MM/YYYY.
+QDate parseDate(const QString& option, const QString& value);
+// A whole number from 0, never cut to fit.
+qint64 parseNumber(const QString& option, const QString& value);
+// A company code: a whole number from `lowest` to the largest the column holds.
+int parseCompany(const QString& option, const QString& value, int lowest = 1);
+
+} // namespace host
