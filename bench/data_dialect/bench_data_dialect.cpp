@@ -9,7 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -20,7 +23,8 @@ void exec(sqlite3* db, const QString& oracle)
             throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-// A file with 40 tables, 20 routines, one temporary table and 2000 manifests.
+// A file with 40 tables, 20 routines, one temporary table and 2000 manifests, every company
+// having manifests in every month.
 struct Fixture {
     QTemporaryDir dir;
     QString file = dir.filePath(QStringLiteral("bench.sqlite"));
@@ -41,7 +45,7 @@ struct Fixture {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int k = 1; k <= 2000; ++k)
             sqlite3_exec(db, QStringLiteral("INSERT INTO ORVEL_VEN__ROMANEIO VALUES (%1, %2, '2026-%3-%4 00:00:00', %5, NULL)")
-                                 .arg(k).arg(k % 3 + 1).arg(k % 12 + 1, 2, 10, QLatin1Char('0')).arg(k % 28 + 1, 2, 10, QLatin1Char('0'))
+                                 .arg(k).arg(k % 3 + 1).arg(k / 3 % 12 + 1, 2, 10, QLatin1Char('0')).arg(k % 28 + 1, 2, 10, QLatin1Char('0'))
                                  .arg(k * 1.5).toUtf8().constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
@@ -66,50 +70,101 @@ void BM_OpenAndPrepareConnection(benchmark::State& state)
 }
 BENCHMARK(BM_OpenAndPrepareConnection)->Unit(benchmark::kMicrosecond);
 
-void runQuery(benchmark::State& state, const QString& sql, bool translateEachTime)
+// The same manifests of company 1 in February, written in Oracle's SQL (run through the
+// dialect: TO_CHAR of a number and of a date, ||, NVL, DECODE, TRUNC of a date) and by hand for SQLite.
+const QString kOracleQuery = QStringLiteral(
+    "SELECT R.SEQUENCIAL_ROMANEIO, TO_CHAR(R.CODIGO_EMPRESA, '09') || ' - ' || NVL(R.OBSERVACOES, 'sem') OBS, "
+    "TO_CHAR(R.DATA, 'DD/MM/YYYY') DIA, SUM(R.PESO) OVER (PARTITION BY R.CODIGO_EMPRESA) TOTAL FROM ORVEL_VEN.ROMANEIO R "
+    "WHERE R.CODIGO_EMPRESA = DECODE(NVL(:EMPRESA, 0), 0, R.CODIGO_EMPRESA, :EMPRESA) "
+    "AND TRUNC(R.DATA) BETWEEN '01/02/2026' AND '28/02/2026' ORDER BY R.DATA, R.SEQUENCIAL_ROMANEIO");
+const QString kSqliteQuery = QStringLiteral(
+    "SELECT R.SEQUENCIAL_ROMANEIO, printf(' %02d', R.CODIGO_EMPRESA) || ' - ' || coalesce(R.OBSERVACOES, 'sem') OBS, "
+    "strftime('%d/%m/%Y', R.DATA) DIA, SUM(R.PESO) OVER (PARTITION BY R.CODIGO_EMPRESA) TOTAL FROM ORVEL_VEN__ROMANEIO R "
+    "WHERE R.CODIGO_EMPRESA = CASE WHEN coalesce(?1, 0) = 0 THEN R.CODIGO_EMPRESA ELSE ?1 END "
+    "AND date(R.DATA) BETWEEN '2026-02-01' AND '2026-02-28' ORDER BY R.DATA, R.SEQUENCIAL_ROMANEIO");
+
+sqlite3* openPrepared()
 {
     sqlite3* db = nullptr;
     sqlite3_open(fixture().file.toUtf8().constData(), &db);
     data::dialect::prepareConnection(db, {QStringLiteral("bench")});
+    return db;
+}
+
+// Runs the query once (translating it first when it is Oracle's) and gives its row count.
+int runOnce(sqlite3* db, const QString& sql, bool oracle)
+{
+    const QString text = oracle ? data::dialect::translate(sql, db).front().sql : sql;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_bind_int(st, 1, 1);
+    int rows = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) ++rows;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    return rows;
+}
+
+void runQuery(benchmark::State& state, const QString& sql, bool oracle)
+{
+    sqlite3* db = openPrepared();
+    int rows = 0;
     for (auto _ : state) {
-        const QString text = translateEachTime ? data::dialect::translate(sql, db).front().sql : sql;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &st, nullptr);
-        sqlite3_bind_int(st, 1, 1);
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) ++rows;
-        sqlite3_finalize(st);
+        rows = runOnce(db, sql, oracle);
         benchmark::DoNotOptimize(rows);
     }
+    state.counters["rows"] = rows;
     sqlite3_close(db);
 }
 
 void BM_RewrittenOracleQuery(benchmark::State& state)
 {
-    runQuery(state, QStringLiteral(
-        "SELECT R.SEQUENCIAL_ROMANEIO, TO_CHAR(R.CODIGO_EMPRESA, '09') || ' - ' || NVL(R.OBSERVACOES, 'sem') OBS, "
-        "SUM(R.PESO) OVER (PARTITION BY R.CODIGO_EMPRESA) TOTAL FROM ORVEL_VEN.ROMANEIO R "
-        "WHERE R.CODIGO_EMPRESA = DECODE(NVL(:EMPRESA, 0), 0, R.CODIGO_EMPRESA, :EMPRESA) "
-        "AND TRUNC(R.DATA) BETWEEN '01/02/2026' AND '28/02/2026' ORDER BY R.DATA, R.SEQUENCIAL_ROMANEIO"), true);
+    runQuery(state, kOracleQuery, true);
 }
 BENCHMARK(BM_RewrittenOracleQuery)->Unit(benchmark::kMicrosecond);
 
 void BM_HandWrittenSqliteQuery(benchmark::State& state)
 {
-    runQuery(state, QStringLiteral(
-        "SELECT R.SEQUENCIAL_ROMANEIO, printf(' %02d', R.CODIGO_EMPRESA) || ' - ' || coalesce(R.OBSERVACOES, 'sem') OBS, "
-        "SUM(R.PESO) OVER (PARTITION BY R.CODIGO_EMPRESA) TOTAL FROM ORVEL_VEN__ROMANEIO R "
-        "WHERE R.CODIGO_EMPRESA = CASE WHEN coalesce(?1, 0) = 0 THEN R.CODIGO_EMPRESA ELSE ?1 END "
-        "AND date(R.DATA) BETWEEN '2026-02-01' AND '2026-02-28' ORDER BY R.DATA, R.SEQUENCIAL_ROMANEIO"), false);
+    runQuery(state, kSqliteQuery, false);
 }
 BENCHMARK(BM_HandWrittenSqliteQuery)->Unit(benchmark::kMicrosecond);
+
+// Both queries in turn on one connection; "ratio" is the median of Oracle-through-dialect time
+// over hand-written time, pair by pair, so that load shared with other work cancels out.
+void BM_OracleOverSqliteRatio(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    sqlite3* db = openPrepared();
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const int oracleRows = runOnce(db, kOracleQuery, true);
+        const auto t1 = Clock::now();
+        const int sqliteRows = runOnce(db, kSqliteQuery, false);
+        const auto t2 = Clock::now();
+        if (oracleRows != sqliteRows || oracleRows == 0) {
+            state.SkipWithError("the two queries disagree or return no row");
+            break;
+        }
+        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count());
+    }
+    if (!ratios.empty()) {
+        std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+        state.counters["ratio"] = ratios[ratios.size() / 2];
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_OracleOverSqliteRatio)->Unit(benchmark::kMicrosecond);
 
 void BM_TranslateUncachedText(benchmark::State& state)
 {
     sqlite3* db = nullptr;
     sqlite3_open(fixture().file.toUtf8().constData(), &db);
     data::dialect::prepareConnection(db, {QStringLiteral("bench")});
-    int n = 0;
+    // Numbered across the benchmark's runs, so that no text repeats and each translation misses the cache.
+    static int n = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(data::dialect::translate(
             QStringLiteral("SELECT NVL(A, 0) || 'x' FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = %1 ORDER BY 1").arg(++n), db));
