@@ -173,6 +173,23 @@ TEST_F(DialectConstructs, DateColumnsTakeOracleDateArithmetic)
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_VEN.ROMANEIO WHERE DATA + 1 = '06/02/2026'")), "1");
 }
 
+TEST_F(DialectConstructs, AStatementPushedOutOfTheTranslationCacheTranslatesAlikeAgain)
+{
+    const QString sql = QStringLiteral(
+        "SELECT TO_CHAR(R.DATA, 'DD/MM/YYYY') || ' ' || NVL(R.OBSERVACOES, :VAZIO) FROM ORVEL_VEN.ROMANEIO R "
+        "WHERE TRUNC(R.DATA) = '05/02/2026'");
+    const QList<data::dialect::Statement> first = data::dialect::translate(sql, db->handle());
+    for (qsizetype k = 0; k < data::dialect::kTranslationCacheEntries; ++k)
+        data::dialect::translate(QStringLiteral("SELECT %1 FROM DUAL").arg(k), db->handle());
+    const QList<data::dialect::Statement> again = data::dialect::translate(sql, db->handle());
+    ASSERT_EQ(again.size(), first.size());
+    for (qsizetype k = 0; k < first.size(); ++k) {
+        EXPECT_EQ(again[k].sql, first[k].sql);
+        EXPECT_EQ(again[k].parameters, first[k].parameters);
+    }
+    EXPECT_EQ(db->value(sql, {{QStringLiteral("VAZIO"), QStringLiteral("-")}}), "05/02/2026 primeiro");
+}
+
 TEST_F(DialectConstructs, CountDistinctOverAPartition)
 {
     db->run(QStringLiteral("INSERT INTO ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PESO) VALUES (123, 1, 10.5)"));

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <list>
 #include <mutex>
 #include <optional>
 #include <tuple>
@@ -17,15 +18,43 @@
 namespace data::dialect {
 namespace {
 
-// Translations by catalog and text; an entry holds while its catalog's generation does.
+// Translations by catalog and text; an entry holds while its catalog's generation does. At most
+// kTranslationCacheEntries are kept: a new one pushes out the one least recently used.
 struct Cache {
+    using Key = QPair<quint64, QString>;
     struct Entry {
         quint64 generation = 0;
         QList<Statement> statements;
+        std::list<Key>::iterator use;  // its place in `uses`
     };
-    static constexpr qsizetype kMaxEntries = 4096;
     std::mutex mutex;
-    QHash<QPair<quint64, QString>, Entry> entries;
+    QHash<Key, Entry> entries;
+    std::list<Key> uses;  // most recently used first
+
+    // The entry's statements when it holds for `generation`, marked as just used.
+    std::optional<QList<Statement>> find(const Key& key, quint64 generation)
+    {
+        const auto it = entries.find(key);
+        if (it == entries.end() || it->generation != generation) return std::nullopt;
+        uses.splice(uses.begin(), uses, it->use);
+        return it->statements;
+    }
+
+    void insert(const Key& key, quint64 generation, const QList<Statement>& statements)
+    {
+        if (const auto it = entries.find(key); it != entries.end()) {
+            uses.splice(uses.begin(), uses, it->use);
+            it->generation = generation;
+            it->statements = statements;
+            return;
+        }
+        if (entries.size() >= kTranslationCacheEntries) {
+            entries.remove(uses.back());
+            uses.pop_back();
+        }
+        uses.push_front(key);
+        entries.insert(key, Entry{generation, statements, uses.begin()});
+    }
 };
 
 Cache& cache()
@@ -267,12 +296,11 @@ QList<Statement> translateText(const QString& oracleSql, sqlite3* db, bool routi
 {
     const std::shared_ptr<SchemaCatalog> catalog = SchemaCatalog::of(db);
     // A body and a statement of the same text translate differently.
-    const QPair<quint64, QString> key(catalog->id(), routineBody ? QStringLiteral("\x01") + oracleSql : oracleSql);
+    const Cache::Key key(catalog->id(), routineBody ? QStringLiteral("\x01") + oracleSql : oracleSql);
     Cache& c = cache();
     {
         std::lock_guard lock(c.mutex);
-        auto it = c.entries.constFind(key);
-        if (it != c.entries.constEnd() && it->generation == catalog->generation()) return it->statements;
+        if (auto found = c.find(key, catalog->generation())) return *std::move(found);
     }
     // A text holding a password is never kept.
     if (!routineBody)
@@ -285,8 +313,7 @@ QList<Statement> translateText(const QString& oracleSql, sqlite3* db, bool routi
     // A text holding a password is never kept; DDL changed the catalog and is not worth keeping.
     if (mentionsPassword(tokens) || catalog->generation() != before) return out;
     std::lock_guard lock(c.mutex);
-    if (c.entries.size() >= Cache::kMaxEntries) c.entries.clear();
-    c.entries.insert(key, Cache::Entry{before, out});
+    c.insert(key, before, out);
     return out;
 }
 

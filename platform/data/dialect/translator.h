@@ -8,6 +8,8 @@ struct sqlite3;
 
 namespace data::dialect {
 
+inline constexpr qsizetype kTranslationCacheEntries = 1024;
+
 struct Statement {
     QString sql;             // SQLite SQL; parameters written as ?1, ?2, ...
     QStringList parameters;  // for ?k, the parameter's name as written without the colon ("empresa", "1")
@@ -16,7 +18,8 @@ struct Statement {
 // One Oracle text (one statement, or a PL/SQL anonymous block) → the SQLite statements to run
 // in order on `db`, a connection prepared by prepareConnection (its database's catalog decides
 // typed conversions). Several statements make one Oracle statement: the caller runs them all or
-// none (data::Query does so inside a savepoint). Results are cached per catalog and text.
+// none (data::Query does so inside a savepoint). Results are cached per catalog and text, the
+// kTranslationCacheEntries most recently used.
 // Throws data::DatabaseError when the text cannot be run: a second statement after ';', a
 // construct it does not translate faithfully (named in the message), a missing operand or table.
 QList<Statement> translate(const QString& oracleSql, sqlite3* db);
