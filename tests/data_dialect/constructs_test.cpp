@@ -85,6 +85,13 @@ TEST_F(DialectConstructs, ExpressionsGiveOracleResults)
         {"TO_NUMBER('1.234,5', '9G999D9')", "1234.5"},
         {"TRUNC(TO_DATE('05/02/2026 13:45', 'DD/MM/YYYY HH24:MI'))", "2026-02-05 00:00:00"},
         {"TRUNC(TO_DATE('05/02/2026', 'DD/MM/YYYY'), 'MM')", "2026-02-01 00:00:00"},
+        {"TRUNC(TO_DATE('05/02/2026 13:45', 'DD/MM/YYYY HH24:MI'), 'YYYY')", "2026-01-01 00:00:00"},
+        {"TRUNC(TO_DATE('29/02/2024 23:59:59', 'DD/MM/YYYY HH24:MI:SS'), 'year')", "2024-01-01 00:00:00"},
+        {"TRUNC(TO_DATE('29/02/2024 23:59:59', 'DD/MM/YYYY HH24:MI:SS'), 'dd')", "2024-02-29 00:00:00"},
+        {"TRUNC(TO_DATE('31/12/2026 23:59:59', 'DD/MM/YYYY HH24:MI:SS'), 'Mon')", "2026-12-01 00:00:00"},
+        {"TRUNC(TO_DATE('05/02/2026 13:45', 'DD/MM/YYYY HH24:MI'), 'HH24')", "2026-02-05 13:00:00"},
+        {"TRUNC('2026-02-05T13:45:10', 'MM')", "2026-02-01 00:00:00"},
+        {"TRUNC('2026-02-05', 'YYYY')", "2026-01-01 00:00:00"},
         {"TRUNC(-12.78)", "-12"},
         {"TRUNC(12.789, 2)", "12.78"},
         {"SUBSTR('ABCDEF', 0, 2)", "AB"},
@@ -169,6 +176,9 @@ TEST_F(DialectConstructs, DateColumnsTakeOracleDateArithmetic)
         "  FROM ORVEL_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = 120"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (QStringList{"2026-02-05 12:00:00", "1.75", "2026-02-04 00:00:00", "1.0"}));
+    // A unit that changes from row to row.
+    EXPECT_EQ(rowsOf("SELECT TRUNC(DATA, DECODE(SEQUENCIAL_ROMANEIO, 121, 'MM', 'YYYY')) FROM ORVEL_VEN.ROMANEIO ORDER BY 1"),
+              "2026-01-01 00:00:00|2026-01-01 00:00:00|2026-02-01 00:00:00");
     // A date compared with text after arithmetic still reads the text as a date.
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_VEN.ROMANEIO WHERE DATA + 1 = '06/02/2026'")), "1");
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <optional>
 #include <vector>
@@ -303,10 +304,70 @@ QDateTime truncDate(const QDateTime& dt, const QString& unit)
     return OracleFormat::dateTime(d, QTime(0, 0));
 }
 
+// The units TRUNC of a date cuts at straight on the stored text; Other goes through truncDate.
+enum class TruncUnit { Day, Month, Year, Other };
+
+// Read as truncDate reads it.
+TruncUnit truncUnitOf(const QString& unit)
+{
+    const QString u = unit.toUpper();
+    if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM") return TruncUnit::Month;
+    if (u.startsWith(u'Y') || u == "YEAR" || u.startsWith(QLatin1String("RR"))) return TruncUnit::Year;
+    static const QStringList others = {"Q", "HH", "HH24", "HH12", "MI", "D", "DY", "DAY"};
+    return others.contains(u) ? TruncUnit::Other : TruncUnit::Day;
+}
+
+// The unit of TRUNC(date, unit), read once per statement when the unit is a constant.
+TruncUnit truncUnit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc < 2) return TruncUnit::Day;
+    if (const auto* kept = static_cast<const TruncUnit*>(sqlite3_get_auxdata(ctx, 1))) return *kept;
+    const TruncUnit unit = isNull(argv[1]) ? TruncUnit::Day : truncUnitOf(rawText(argv[1]));
+    sqlite3_set_auxdata(ctx, 1, new TruncUnit(unit), [](void* p) { delete static_cast<TruncUnit*>(p); });
+    return unit;
+}
+
+// Two digits at p, or -1.
+int twoDigits(const unsigned char* p)
+{
+    return p[0] >= '0' && p[0] <= '9' && p[1] >= '0' && p[1] <= '9' ? (p[0] - '0') * 10 + (p[1] - '0') : -1;
+}
+
+// Whether the text is exactly a valid "YYYY-MM-DD HH:MM:SS" (years 1 to 9999), as dates are stored.
+bool isStoredDateTime(const unsigned char* t, int size)
+{
+    if (size != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
+    const int century = twoDigits(t), yy = twoDigits(t + 2), month = twoDigits(t + 5), day = twoDigits(t + 8);
+    const int hour = twoDigits(t + 11), minute = twoDigits(t + 14), second = twoDigits(t + 17);
+    if (century < 0 || yy < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0
+        || minute > 59 || second < 0 || second > 59)
+        return false;
+    const int year = century * 100 + yy;
+    if (year < 1) return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const bool hasUnit = argc > 1 && !isNull(argv[1]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        // A stored date cut at the day, month or year: its text with the rest zeroed.
+        const auto* text = sqlite3_value_text(argv[0]);
+        if (isStoredDateTime(text, sqlite3_value_bytes(argv[0]))) {
+            const TruncUnit unit = truncUnit(ctx, argc, argv);
+            if (unit != TruncUnit::Other) {
+                char out[19];
+                std::memcpy(out, text, 10);
+                std::memcpy(out + 10, " 00:00:00", 9);
+                if (unit != TruncUnit::Day) out[8] = '0', out[9] = '1';
+                if (unit == TruncUnit::Year) out[5] = '0', out[6] = '1';
+                return sqlite3_result_text(ctx, out, 19, SQLITE_TRANSIENT);
+            }
+        }
+    }
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
         if (auto dt = OracleFormat::parseIso(rawText(argv[0])))
             return resultDate(ctx, truncDate(*dt, hasUnit ? rawText(argv[1]) : QStringLiteral("DD")));
