@@ -1,5 +1,9 @@
 #include "host/command_arguments.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
 #include <limits>
 
 namespace host {
@@ -31,6 +35,22 @@ int parseCompany(const QString& option, const QString& value, int lowest)
                              .arg(std::numeric_limits<qint32>::max())
                              .arg(value));
     return int(number);
+}
+
+std::optional<std::pair<OutputOption, OutputOption>> sharedOutput(const std::vector<OutputOption>& outputs)
+{
+    QHash<QString, const OutputOption*> seen;
+    for (const OutputOption& output : outputs) {
+        if (output.path.isEmpty())
+            continue;
+        const QFileInfo info(output.path);
+        const QString canonical = info.canonicalFilePath();
+        const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+        if (const OutputOption* first = seen.value(key))
+            return std::pair{*first, output};
+        seen.insert(key, &output);
+    }
+    return std::nullopt;
 }
 
 } // namespace host

@@ -3,7 +3,10 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -19,5 +22,14 @@ QDate parseDate(const QString& option, const QString& value);
 qint64 parseNumber(const QString& option, const QString& value);
 // A company code: a whole number from `lowest` to the largest the column holds.
 int parseCompany(const QString& option, const QString& value, int lowest = 1);
+
+// An output file named by an option.
+struct OutputOption {
+    QString option;
+    QString path;
+};
+// The first two outputs that name the same file (after resolving links and "./"), if any; empty
+// paths are not outputs. The same file named twice would mix two outputs in one file.
+std::optional<std::pair<OutputOption, OutputOption>> sharedOutput(const std::vector<OutputOption>& outputs);
 
 } // namespace host

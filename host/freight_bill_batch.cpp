@@ -1,5 +1,6 @@
 #include "host/freight_bill_batch.h"
 
+#include "host/command_arguments.h"
 #include "host/host_session.h"
 #include "platform/matrix/item_list_writer.h"
 #include "platform/matrix/text_writer.h"
@@ -7,9 +8,6 @@
 #include "platform/ui/dialog_script.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 
 #include <memory>
@@ -39,24 +37,14 @@ std::unique_ptr<QSaveFile> openOutput(const QString& path)
     return file;
 }
 
-// The same file named twice would mix two outputs in one file.
 void checkDistinctOutputs(const FreightBillBatch::Request& request)
 {
-    const std::pair<const char*, QString> outputs[] = {
-        {"--escp", request.escpPath}, {"--items", request.itemsPath}, {"--text", request.textPath}};
-    QHash<QString, const char*> seen;
-    for (const auto& [option, path] : outputs) {
-        if (path.isEmpty())
-            continue;
-        const QFileInfo info(path);
-        const QString canonical = info.canonicalFilePath();
-        const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-        if (const char* first = seen.value(key))
-            throw FreightBillBatch::BadRequest(
-                QStringLiteral("%1 and %2 name the same file %3").arg(QLatin1String(first), QLatin1String(option), path)
-                    .toStdString());
-        seen.insert(key, option);
-    }
+    if (const auto shared = sharedOutput({{QStringLiteral("--escp"), request.escpPath},
+                                          {QStringLiteral("--items"), request.itemsPath},
+                                          {QStringLiteral("--text"), request.textPath}}))
+        throw FreightBillBatch::BadRequest(QStringLiteral("%1 and %2 name the same file %3")
+                                               .arg(shared->first.option, shared->second.option, shared->second.path)
+                                               .toStdString());
 }
 
 QString layoutName(FreightBillWindow::Layout layout)

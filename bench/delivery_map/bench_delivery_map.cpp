@@ -5,9 +5,10 @@
 // Reports time per page, the share of the run spent in the per-invoice and per-manifest
 // queries, and the peak resident memory at a tenth of the pages and at the end, which must not
 // differ by more than noise: pages are written as they are finished.
+#include "bench/support/process_memory.h"
+#include "bench/support/scaled_database.h"
 #include "reports/delivery_map/trelatoriomapaentregas.h"
 
-#include "host/database/database_creator.h"
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
 #include "platform/data/field.h"
@@ -27,42 +28,6 @@
 
 namespace {
 
-long statusKb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Starts a new peak: writing 5 to clear_refs resets the high-water mark.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-QString ensureDatabase(const QString& path, QTextStream& out)
-{
-    if (QFileInfo::exists(path))
-        return path;
-    out << "Creating the scaled demo database (scale 100) at " << path << " ...\n";
-    out.flush();
-    QElapsedTimer timer;
-    timer.start();
-    hostdb::CreateOptions options;
-    options.path = path;
-    options.demo = true;
-    options.scale = 100;
-    hostdb::DatabaseCreator::create(options);
-    out << "  created in " << timer.elapsed() / 1000.0 << " s\n";
-    return path;
-}
-
 // A PDF file that notes the peak memory after a given page.
 class ProbedPdf : public report::PdfDevice {
 public:
@@ -71,7 +36,7 @@ public:
     {
         PdfDevice::addPage(std::move(page));
         if (++pages == probeAt_)
-            peakAtProbe = statusKb("VmHWM:");
+            peakAtProbe = benchsupport::peakKilobytes();
     }
     int pages = 0;
     long peakAtProbe = -1;
@@ -128,7 +93,7 @@ Run printWithQueries(TRelatorioMapaEntregas& rel, const QString& file, int probe
         rel.ppGroupFooterBand2BeforePrint();
         run.queryMs += events.nsecsElapsed() / 1e6;
     });
-    resetPeak();
+    benchsupport::resetPeak();
     QElapsedTimer timer;
     timer.start();
     openMain(rel);
@@ -137,7 +102,7 @@ Run printWithQueries(TRelatorioMapaEntregas& rel, const QString& file, int probe
     run.ms = timer.nsecsElapsed() / 1e6;
     run.pages = pdf.pages;
     run.peakAtTenth = pdf.peakAtProbe;
-    run.peakAtEnd = statusKb("VmHWM:");
+    run.peakAtEnd = benchsupport::peakKilobytes();
     return run;
 }
 
@@ -148,7 +113,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const QString path = ensureDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1])
+    const QString path = benchsupport::ensureScaledDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1])
                                                  : QDir::temp().filePath(QStringLiteral("erp-bench-delivery-scale100.db")),
                                         out);
     data::Connection connection(path, data::dialect::ConnectionSettings{QStringLiteral("ORVEL")});

@@ -5,7 +5,8 @@
 // same connection, as `erp-host sql` would. Each size is printed as its first 2,000 bills and as
 // all of them, so that the time per bill shows whether the job stays linear. Also reports the
 // resident memory after 1,000 pages and at the end, which must not differ by more than noise.
-#include "host/database/database_creator.h"
+#include "bench/support/process_memory.h"
+#include "bench/support/scaled_database.h"
 #include "host/freight_bill_window.h"
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
@@ -30,17 +31,6 @@ namespace {
 
 constexpr int kSmallBatch = 2000;
 
-long statusKb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // Notes the resident memory after given numbers of pages sent.
 class MemoryProbe : public matrix::PageSink {
 public:
@@ -49,32 +39,15 @@ public:
     {
         ++pages_;
         if (pages_ == 1000)
-            rssAt[pages_] = statusKb("VmRSS:");
+            rssAt[pages_] = benchsupport::statusKilobytes("VmRSS:");
     }
-    void end() override { rssAt[pages_] = statusKb("VmRSS:"); }
+    void end() override { rssAt[pages_] = benchsupport::statusKilobytes("VmRSS:"); }
     int pages() const { return pages_; }
     std::map<int, long> rssAt;
 
 private:
     int pages_ = 0;
 };
-
-QString ensureDatabase(const QString& path, QTextStream& out)
-{
-    if (QFileInfo::exists(path))
-        return path;
-    out << "Creating the scaled demo database (scale 100) at " << path << " ...\n";
-    out.flush();
-    QElapsedTimer timer;
-    timer.start();
-    hostdb::CreateOptions options;
-    options.path = path;
-    options.demo = true;
-    options.scale = 100;
-    hostdb::DatabaseCreator::create(options);
-    out << "  created in " << timer.elapsed() / 1000.0 << " s\n";
-    return path;
-}
 
 void openList(host::FreightBillWindow& window, const QDate& to)
 {
@@ -167,7 +140,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const QString path = ensureDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1])
+    const QString path = benchsupport::ensureScaledDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1])
                                                  : QDir::temp().filePath(QStringLiteral("erp-bench-freight-scale100.db")),
                                         out);
     const int repetitions = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;

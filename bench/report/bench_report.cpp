@@ -1,6 +1,7 @@
 // Times the engine printing a 2,000-page report to PDF against drawing the same display lists
 // directly with QPainter on QPdfWriter, and measures the peak memory of the PDF run at 200 and
 // at 2,000 pages, each in a fresh process (the streaming device must keep it flat).
+#include "bench/support/process_memory.h"
 #include "platform/report/calc_field.h"
 #include "platform/report/data_field.h"
 #include "platform/report/device.h"
@@ -107,24 +108,6 @@ void drawDirect(const std::vector<report::Page>& pages, const QString& file)
     }
 }
 
-// Peak resident memory since the last resetPeak(), in kB (Linux).
-long peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 double cpuMs()
 {
     rusage usage{};
@@ -142,11 +125,11 @@ int memoryRun(int pages)
         Collecting sink;
         warm.report.printTo(sink);
     }
-    resetPeak();
-    const long before = peakKilobytes();
+    benchsupport::resetPeak();
+    const long before = benchsupport::peakKilobytes();
     report::PdfDevice pdf(QDir::temp().filePath(QStringLiteral("bench_report_mem.pdf")));
     b.report.printTo(pdf);
-    std::printf("%d %ld %ld\n", b.report.pageCount(), before, peakKilobytes());
+    std::printf("%d %ld %ld\n", b.report.pageCount(), before, benchsupport::peakKilobytes());
     QFile::remove(QDir::temp().filePath(QStringLiteral("bench_report_mem.pdf")));
     return 0;
 }

@@ -2,6 +2,7 @@
 // (TF_Print_Form5::exportar_excel2) and compares it with reading the same rows alone: time
 // and peak resident memory, each run in a fresh process. The workbook streams its rows, so
 // the memory it adds over the read must stay the same at half the rows and at all of them.
+#include "bench/support/process_memory.h"
 #include "forms/c_print_form5.h"
 
 #include "platform/data/connection.h"
@@ -23,16 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-long peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 // A database file with `rows` rows of three integer, three decimal, two text and two date
 // columns.
@@ -63,7 +54,7 @@ int run(const QString& mode, const QString& databasePath, const QString& output)
     script.setMessageHandler([](const ui::DialogRecord&) { return ui::Result::No; });
     ui::LaunchScript launch;
 
-    const long before = peakKilobytes();
+    const long before = benchsupport::peakKilobytes();
     QElapsedTimer timer;
     timer.start();
     data::Query query;
@@ -93,7 +84,7 @@ int run(const QString& mode, const QString& databasePath, const QString& output)
         cells = QFileInfo(output).size();
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("%d %.3f %ld %ld %ld\n", query.recordCount(), seconds, before, peakKilobytes(), cells);
+    std::printf("%d %.3f %ld %ld %ld\n", query.recordCount(), seconds, before, benchsupport::peakKilobytes(), cells);
     return 0;
 }
 

@@ -82,11 +82,10 @@ Arguments parse(const QStringList& args)
         throw UsageError(QStringLiteral("no database at %1 (create one with erp-host init-db)").arg(parsed.database));
     if (parsed.request.pdfPath.isEmpty())
         parsed.request.pdfPath = defaultPdf();
-    const QString* paths[] = {&parsed.request.pdfPath, &parsed.request.itemsPath, &parsed.request.xlsxPath};
-    for (const QString* path : paths)
-        for (const QString* other : paths)
-            if (path != other && !path->isEmpty() && QFileInfo(*path).absoluteFilePath() == QFileInfo(*other).absoluteFilePath())
-                throw UsageError(QStringLiteral("%1 is given for two outputs").arg(*path));
+    if (const auto shared = host::sharedOutput({{QStringLiteral("--pdf"), parsed.request.pdfPath},
+                                                {QStringLiteral("--items"), parsed.request.itemsPath},
+                                                {QStringLiteral("--xlsx"), parsed.request.xlsxPath}}))
+        throw UsageError(QStringLiteral("%1 is given for two outputs").arg(shared->second.path));
     return parsed;
 }
 
