@@ -1,4 +1,5 @@
 #include "forms/c_consult_form5.h"
+#include "platform/data/dialect/sql_quote.h"
 
 #include "forms/botao_barra.h"
 #include "platform/data/data_source.h"
@@ -66,7 +67,7 @@ void TF_Consult_Form5::CliqueTitulo(QTableView* Grid, int Column)
 {
     CursorAmpulheta ampulheta;
     data::Query& consulta = consultaDaGrade(Grid);
-    QString campo = consulta.field(Column).name();
+    const QString campo = consulta.field(Column).name();
     QStringList linhas = consulta.sql();
     qsizetype marcador = -1;
     for (qsizetype i = linhas.size() - 1; i >= 1; --i)
@@ -79,7 +80,7 @@ void TF_Consult_Form5::CliqueTitulo(QTableView* Grid, int Column)
     else
         linhas.append(kMarcadorWhere);
     linhas.append(kMarcadorOrderBy);
-    linhas.append(QStringLiteral("ORDER BY \"") + campo.replace(u'"', QStringLiteral("\"\"")) + u'"');
+    linhas.append(QStringLiteral("ORDER BY ") + data::dialect::quoteName(campo));
     consulta.setSql(linhas);
     consulta.open();
 }

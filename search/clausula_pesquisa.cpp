@@ -1,4 +1,5 @@
 #include "search/clausula_pesquisa.h"
+#include "platform/data/dialect/sql_quote.h"
 
 #include <stdexcept>
 
@@ -20,19 +21,9 @@ qsizetype ultimaLinha(const QStringList& linhas, const QString& marker)
 
 } // namespace
 
-QString ClausulaPesquisa::Identificador(const QString& nome)
-{
-    QString quoted = nome;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
+QString ClausulaPesquisa::Identificador(const QString& nome) { return data::dialect::quoteName(nome); }
 
-QString ClausulaPesquisa::Literal(const QString& valor)
-{
-    QString quoted = valor;
-    quoted.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + quoted + u'\'';
-}
+QString ClausulaPesquisa::Literal(const QString& valor) { return data::dialect::quoteLiteral(valor); }
 
 QString ClausulaPesquisa::MaiusculasAZ(const QString& texto)
 {

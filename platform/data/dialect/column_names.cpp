@@ -1,4 +1,5 @@
 #include "platform/data/dialect/column_names.h"
+#include "platform/data/dialect/sql_quote.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -168,7 +169,7 @@ void ColumnNames::applyBlock(const Block& block, Nodes& list)
         const Nodes item = SyntaxTree::trimmed(items[k]);
         if (block.names[k].isEmpty() || isPlainColumn(item) || hasAlias(item)) continue;
         const int last = SyntaxTree::prevSignificant(items[k], int(items[k].size()) - 1);
-        const QString quoted = u'"' + QString(block.names[k]).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        const QString quoted = quoteName(block.names[k]);
         items[k].insert(items[k].begin() + last + 1, {Node::space(), Node::word(QStringLiteral("AS")), Node::space(),
                                                       Node::leaf(Token::Kind::Quoted, quoted)});
     }

@@ -1,4 +1,5 @@
 #include "platform/data/dialect/expression_rewriter.h"
+#include "platform/data/dialect/sql_quote.h"
 
 #include "platform/error/database_error.h"
 #include "platform/data/dialect/outer_join_rewriter.h"
@@ -138,7 +139,7 @@ Node chainedCall(const QString& function, const std::vector<Nodes>& arguments, s
 
 Node stringLiteral(const QString& text)
 {
-    return Node::leaf(Token::Kind::String, u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'');
+    return Node::leaf(Token::Kind::String, quoteLiteral(text));
 }
 
 [[noreturn]] void unsupported(const QString& what)

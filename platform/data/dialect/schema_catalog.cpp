@@ -1,4 +1,5 @@
 #include "platform/data/dialect/schema_catalog.h"
+#include "platform/data/dialect/sql_quote.h"
 
 #include "platform/error/database_error.h"
 
@@ -44,11 +45,6 @@ Registry& registry()
 }
 
 std::atomic<quint64> nextId{1};
-
-QString quoteName(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
 
 bool sameColumns(const std::vector<SchemaCatalog::Column>& a, const std::vector<SchemaCatalog::Column>& b)
 {

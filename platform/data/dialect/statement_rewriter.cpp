@@ -1,4 +1,5 @@
 #include "platform/data/dialect/statement_rewriter.h"
+#include "platform/data/dialect/sql_quote.h"
 
 #include "platform/error/database_error.h"
 #include "platform/data/dialect/column_names.h"
@@ -14,11 +15,6 @@ namespace {
 using Type = SchemaCatalog::Type;
 
 const QString kTempTableDdl = QStringLiteral("CREATE TABLE IF NOT EXISTS SYS_TEMP_TABLE(NAME TEXT PRIMARY KEY, DDL TEXT)");
-
-QString quoteLiteral(const QString& text)
-{
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
 
 [[noreturn]] void unsupported(const QString& what)
 {

@@ -1,4 +1,5 @@
 #include "platform/data/dialect/translator.h"
+#include "platform/data/dialect/sql_quote.h"
 
 #include "platform/error/database_error.h"
 #include "platform/data/dialect/schema_catalog.h"
@@ -171,7 +172,7 @@ Statement setRole(const RoleCommand& command)
         const QByteArray digest = QCryptographicHash::hash(command.password->toUtf8(), QCryptographicHash::Sha256);
         hash = u'\'' + QString::fromLatin1(digest.toHex()) + u'\'';
     }
-    const QString quotedRole = u'\'' + QString(command.role).replace(u'\'', QStringLiteral("''")) + u'\'';
+    const QString quotedRole = quoteLiteral(command.role);
     return {QStringLiteral("SELECT ORA_SET_ROLE(%1, %2)").arg(quotedRole, hash), {}};
 }
 
