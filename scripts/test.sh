@@ -6,15 +6,17 @@ bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "${ERP_JOBS:-2}" --timeout 300
 
-# The dialect's fuzz target, for a bounded time, in a sanitized build of its own (only what the
-# target needs is built). Needs clang with libFuzzer; README.md tells how to run it longer.
+# The dialect's fuzz target in a sanitized build of its own (only what the target needs is
+# built). The run is repeatable: a fixed seed and a fixed number of inputs over the committed
+# corpus, so a commit's result does not depend on luck; exploring further (another seed, more
+# time) is a developer's run, described in README.md. Needs clang with libFuzzer.
 if command -v clang++ >/dev/null 2>&1; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DERP_FUZZ=ON -DERP_BENCH=OFF ${ERP_CMAKE_ARGS:-}
   cmake --build build-fuzz -j "${ERP_JOBS:-2}" --target dialect_fuzz
   findings="$(mktemp -d)"
   trap 'rm -rf "$findings"' EXIT
-  build-fuzz/bin/dialect_fuzz -max_total_time="${ERP_FUZZ_SECONDS:-60}" -timeout=1 -detect_leaks=0 \
+  build-fuzz/bin/dialect_fuzz -seed="${ERP_FUZZ_SEED:-1}" -runs="${ERP_FUZZ_RUNS:-30000}" -max_total_time=600 -timeout=1 -detect_leaks=0 \
     -rss_limit_mb=2048 -max_len=8192 -artifact_prefix=build-fuzz/ "$findings" fuzz/corpus
 else
   echo "test: clang++ not found; the fuzz target did not run" >&2

@@ -445,8 +445,11 @@ void ExpressionRewriter::rewriteListagg(Nodes& list, int at) const
         last = order;
         Nodes keys = list[order].children;
         rewriteFunctions(keys);
-        const int by = SyntaxTree::nextSignificant(keys, SyntaxTree::nextSignificant(keys, 0) + 1);
-        for (Nodes key : SyntaxTree::splitCommas(Nodes(keys.begin() + by + 1, keys.end()))) {
+        const int orderWord = SyntaxTree::nextSignificant(keys, 0);
+        const int by = orderWord >= 0 && keys[orderWord].isWord("ORDER") ? SyntaxTree::nextSignificant(keys, orderWord + 1) : -1;
+        if (by < 0 || !keys[by].isWord("BY"))
+            throw DatabaseError(QStringLiteral("ORA-30491: missing ORDER BY clause (WITHIN GROUP of LISTAGG)"));
+        for (Nodes key : SyntaxTree::splitCommas(Nodes(keys.begin() + (by + 1), keys.end()))) {
             key = SyntaxTree::trimmed(key);
             bool descending = false;
             std::optional<bool> nullsFirst;
