@@ -26,10 +26,11 @@ QList<int> rowsOf(const QItemSelection& selection)
 
 } // namespace
 
-FreightBillGrid::FreightBillGrid(data::DataSource& source, QWidget* parent) : QTableView(parent), source_(source)
+FreightBillGrid::FreightBillGrid(data::DataSource& source, QWidget* parent)
+    : QTableView(parent), source_(source), model_(new data::QueryModel(source, this))
 {
     setObjectName(QStringLiteral("DBGrid1"));
-    setModel(new data::QueryModel(source, this));
+    setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     verticalHeader()->setVisible(false);

@@ -7,6 +7,7 @@
 
 namespace data {
 class DataSource;
+class QueryModel;
 }
 
 namespace host {
@@ -18,6 +19,9 @@ class FreightBillGrid : public QTableView, public TDBGrid {
     Q_OBJECT
 public:
     FreightBillGrid(data::DataSource& source, QWidget* parent = nullptr);
+
+    // The grid's model over the data source.
+    data::QueryModel& queryModel() const { return *model_; }
 
     int SelectedRowsCount() const override { return selected_.size(); }
     data::Query::Bookmark SelectedRowsItem(int index) const override { return selected_.at(index); }
@@ -39,6 +43,7 @@ private:
     void forgetSelection();
 
     data::DataSource& source_;
+    data::QueryModel* model_;
     QList<data::Query::Bookmark> selected_;
     // The order of the rows being selected by selectRowsInOrder, which the selection's ranges lose.
     const QList<int>* pendingOrder_ = nullptr;

@@ -5,6 +5,7 @@
 #include "host/freight_bill_grid.h"
 #include "host/host_session.h"
 #include "platform/data/connection.h"
+#include "platform/data/query_model.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/dialogs.h"
@@ -14,6 +15,7 @@
 #include <QFormLayout>
 #include <QHash>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -27,6 +29,27 @@ namespace {
 
 // The grid shows the first columns of the freight query; the rest are there for the print layouts.
 constexpr int shownColumnCount = 6;
+
+// The shown columns as a clerk reads them: title and width (0 stretches with the window).
+struct ShownColumn {
+    const char* field;
+    const char* title;
+    int width;
+};
+constexpr ShownColumn shownColumns[shownColumnCount] = {
+    {"NUMERO_CTRC", "Número", 80},          {"STATUS", "Situação", 90},
+    {"DATA_EMISSAO", "Emissão", 90},        {"NOME_REMETENTE", "Remetente", 230},
+    {"NOME_DESTINATARIO", "Destinatário", 230}, {"VALOR_TOTAL", "Valor total (R$)", 0},
+};
+
+QString statusText(const QVariant& value)
+{
+    const QString code = value.toString();
+    if (code == QLatin1String("P")) return QStringLiteral("Pendente");
+    if (code == QLatin1String("I")) return QStringLiteral("Impresso");
+    if (code == QLatin1String("C")) return QStringLiteral("Cancelado");
+    return code;
+}
 
 const QStringList& freightSql()
 {
@@ -146,6 +169,7 @@ void FreightBillWindow::buildControls()
 {
     grid_ = new FreightBillGrid(source_, this);
     DBGrid1 = grid_;
+    presentColumns();
     DBLookupComboBox1 = named(new QComboBox(this), "DBLookupComboBox1");
     cbPendentes = named(new QCheckBox(QStringLiteral("Pendentes"), this), "cbPendentes");
     cbImpressos = named(new QCheckBox(QStringLiteral("Impressos"), this), "cbImpressos");
@@ -256,6 +280,21 @@ void FreightBillWindow::refresh()
     fretes_.open();
     for (int column = shownColumnCount; column < fretes_.fieldCount(); ++column)
         grid_->setColumnHidden(column, true);
+    for (int column = 0; column < shownColumnCount - 1; ++column)
+        grid_->setColumnWidth(column, shownColumns[column].width);
+}
+
+void FreightBillWindow::presentColumns()
+{
+    data::QueryModel& model = grid_->queryModel();
+    for (const ShownColumn& column : shownColumns)
+        model.setColumnTitle(QString::fromLatin1(column.field), QString::fromUtf8(column.title));
+    model.setDisplayFunction(QStringLiteral("STATUS"), statusText);
+    model.setDisplayFunction(QStringLiteral("VALOR_TOTAL"),
+                             [](const QVariant& value) { return text::formatFloat(QStringLiteral("#,0.00"), value.toDouble()); });
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
+    grid_->horizontalHeader()->setStretchLastSection(true);
 }
 
 bool FreightBillWindow::selectBill(qint64 numero)

@@ -79,6 +79,7 @@ public:
 private:
     void buildQueries();
     void buildControls();
+    void presentColumns();
     void loadCompanies();
     void printFromButton(Layout layout);
 

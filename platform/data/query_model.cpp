@@ -66,8 +66,14 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
         return {};
     const QVariant value = query->valueAt(index.row(), index.column());
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+        if (!displays_.isEmpty() && !value.isNull()) {
+            const auto display = displays_.constFind(fieldKey(index.column()));
+            if (display != displays_.cend())
+                return (*display)(value);
+        }
         return Field::displayTextOf(value);
+    }
     case Qt::EditRole:
         return value;
     case Qt::TextAlignmentRole: {
@@ -87,7 +93,29 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    return section >= 0 && section < query->fieldCount() ? query->field(section).name() : QVariant();
+    if (section < 0 || section >= query->fieldCount())
+        return {};
+    return titles_.value(fieldKey(section), query->field(section).name());
+}
+
+void QueryModel::setColumnTitle(const QString& field, const QString& title)
+{
+    titles_.insert(field.toUpper(), title);
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void QueryModel::setDisplayFunction(const QString& field, DisplayFunction display)
+{
+    displays_.insert(field.toUpper(), std::move(display));
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+QString QueryModel::fieldKey(int column) const
+{
+    Query* query = activeQuery(source_);
+    return query ? query->field(column).name().toUpper() : QString();
 }
 
 Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
+
+#include <functional>
 
 namespace data {
 
 class DataSource;
 
 // The records of a data source's query as a table for grids: one column per field, headers
-// the field names, display text as the query formats it. With cached updates on, cells are
+// the field names (or the titles given for them), display text as the query formats it (or as
+// the function given for the field writes it). With cached updates on, cells are
 // editable and edits go to the query's memory. A query that fetches on demand shows the rows
 // read so far, and the grid reads more as it scrolls to the end.
 class QueryModel : public QAbstractTableModel {
@@ -28,9 +32,21 @@ public:
     // The data source shown; nullptr once it is gone.
     DataSource* source() const;
 
+    // How a field looks in the grid, kept by field name (without regard to case) across reopens
+    // of the query: its column title, and the display text of its values (the value as the
+    // query holds it; a null value stays empty).
+    using DisplayFunction = std::function<QString(const QVariant& value)>;
+    void setColumnTitle(const QString& field, const QString& title);
+    void setDisplayFunction(const QString& field, DisplayFunction display);
+
 private:
+    QString fieldKey(int column) const;
+
+
     QPointer<DataSource> source_;
     bool resetting_ = false;
+    QHash<QString, QString> titles_;
+    QHash<QString, DisplayFunction> displays_;
 };
 
 } // namespace data

@@ -59,6 +59,28 @@ TEST_F(DataSourceTest, ModelShowsTheOpenQuery)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST_F(DataSourceTest, TitlesAndDisplayTextsFollowTheFieldAcrossReopens)
+{
+    DataSource source(q.get());
+    QueryModel model(source);
+    model.setColumnTitle(QStringLiteral("saldo"), QStringLiteral("Saldo (R$)"));
+    model.setDisplayFunction(QStringLiteral("Saldo"), [](const QVariant& v) { return QStringLiteral("<%1>").arg(v.toDouble()); });
+    q->open();
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Saldo (R$)"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+    EXPECT_EQ(model.index(1, 2).data().toString(), QStringLiteral("<12.5>"));
+    EXPECT_EQ(model.index(2, 2).data().toString(), QString()) << "a null value stays empty";
+    EXPECT_EQ(model.index(1, 1).data().toString(), q->valueAt(1, 1).toString()) << "other fields as the query writes them";
+
+    // The column moves when the query's text changes; the title and display go with the field.
+    q->close();
+    q->setSql({QStringLiteral("SELECT SALDO, ID FROM PESSOA ORDER BY ID")});
+    q->open();
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Saldo (R$)"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("<12.5>"));
+}
+
 TEST_F(DataSourceTest, GridEditsGoToTheCachedRecord)
 {
     q->setCachedUpdates(true);
