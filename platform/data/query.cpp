@@ -89,16 +89,34 @@ QVariant fromEngine(const QVariant& raw, TextKind kind)
 }
 
 // How each column reads is decided once per statement from its declared type, not per value.
+// Lists hold the same date in row after row: a column's text that equals the one before it
+// takes the value read for that one.
 void convertRows(QList<QVariantList>& rows, const QStringList& declaredTypes)
 {
-    std::vector<TextKind> kinds;
-    kinds.reserve(declaredTypes.size());
+    struct Column {
+        TextKind kind;
+        QString lastText;
+        QVariant lastValue;
+    };
+    std::vector<Column> columns;
+    columns.reserve(declaredTypes.size());
     for (const QString& declared : declaredTypes)
-        kinds.push_back(textKindOf(declared));
-    for (QVariantList& row : rows)
-        for (int c = 0; c < row.size() && c < int(kinds.size()); ++c)
-            if (kinds[c] != TextKind::Text && row.at(c).typeId() == QMetaType::QString)
-                row[c] = fromEngine(row.at(c), kinds[c]);
+        columns.push_back({textKindOf(declared), {}, {}});
+    for (QVariantList& row : rows) {
+        for (int c = 0; c < row.size() && c < int(columns.size()); ++c) {
+            Column& column = columns[size_t(c)];
+            if (column.kind == TextKind::Text || row.at(c).typeId() != QMetaType::QString)
+                continue;
+            const QString text = row.at(c).toString();
+            if (column.lastValue.isValid() && text == column.lastText) {
+                row[c] = column.lastValue;
+                continue;
+            }
+            row[c] = fromEngine(row.at(c), column.kind);
+            column.lastText = text;
+            column.lastValue = row.at(c);
+        }
+    }
 }
 
 Field::Type typeOf(const QString& declared, const QList<QVariantList>& rows, int column)
@@ -134,6 +152,22 @@ Field::Type typeOf(const QString& declared, const QList<QVariantList>& rows, int
     if (upper.contains(QLatin1String("BLOB")))
         return Field::Type::Blob;
     return Field::Type::String;
+}
+
+bool isAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool hasLowerAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c >= u'a' && c <= u'z')
+            return true;
+    return false;
 }
 
 QVariant normalized(const QVariant& value)
@@ -179,6 +213,7 @@ void Query::setSql(const QStringList& lines)
     const QStringList names = dialect::parameterNames(lines.join(u'\n'));
     close();
     sql_ = lines;
+    sqlText_ = lines.join(u'\n');
     std::vector<Param> rebuilt;
     for (const QString& name : names) {
         rebuilt.emplace_back(name);
@@ -264,6 +299,7 @@ void Query::install(ResultSet& rows)
     for (int c = 0; c < rows.columns.size(); ++c)
         fields_.push_back(std::unique_ptr<Field>(new Field(
             *this, c, rows.columns.at(c), rows.declaredTypes.at(c), typeOf(rows.declaredTypes.at(c), rows_, c))));
+    indexFieldNames();
     originals_.clear();
     editBuffer_.clear();
     ++generation_;
@@ -283,6 +319,7 @@ void Query::close()
     cursor_.reset();
     rows_.clear();
     fields_.clear();
+    fieldIndex_.clear();
     originals_.clear();
     editBuffer_.clear();
     current_ = -1;
@@ -423,8 +460,28 @@ Field& Query::field(int index)
     return *fields_[size_t(index)];
 }
 
+void Query::indexFieldNames()
+{
+    fieldIndex_.clear();
+    for (const auto& field : fields_) {
+        if (!isAscii(field->name())) {
+            fieldIndex_.clear();
+            return;
+        }
+        const QString key = field->name().toUpper();
+        if (!fieldIndex_.contains(key)) // the first of a name wins
+            fieldIndex_.insert(key, field->index());
+    }
+}
+
 Field* Query::findField(const QString& name)
 {
+    // An ASCII name matches an ASCII name without regard to case exactly when their upper
+    // cases are equal; other names may fold onto ASCII letters and are compared one by one.
+    if (!fieldIndex_.isEmpty() && isAscii(name)) {
+        const auto it = fieldIndex_.constFind(hasLowerAscii(name) ? name.toUpper() : name);
+        return it == fieldIndex_.cend() ? nullptr : fields_[size_t(*it)].get();
+    }
     for (const auto& field : fields_)
         if (field->name().compare(name, Qt::CaseInsensitive) == 0)
             return field.get();

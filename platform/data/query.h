@@ -57,7 +57,7 @@ public:
     void addSql(const QString& line);
     void clearSql() { setSql({}); }
     const QStringList& sql() const { return sql_; }
-    QString sqlText() const { return sql_.join(u'\n'); }
+    const QString& sqlText() const { return sqlText_; }
 
     // One parameter per name (":name", ":1"), in order of first appearance; names match
     // without regard to case.
@@ -135,15 +135,20 @@ private:
     void runStatements(Connection& connection, ResultSet* lastRows);
     void fetchAll() const;
     void install(ResultSet& rows);
+    void indexFieldNames();
     void afterScroll();
     void rowChanged(int row);
 
     Session* session_;
     QString databaseName_;
     QStringList sql_;
+    QString sqlText_; // the lines joined, as the statement runs
     std::vector<Param> params_;
     Database* database_ = nullptr; // set while open
     std::vector<std::unique_ptr<Field>> fields_;
+    // The fields by upper-case name, the first of each; empty when a name is not plain ASCII
+    // (then names are compared one by one).
+    QHash<QString, int> fieldIndex_;
     QList<QVariantList> rows_;
     QHash<int, QVariantList> originals_;
     QVariantList editBuffer_;

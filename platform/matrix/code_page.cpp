@@ -87,12 +87,19 @@ QString CodePage::name() const
 
 QByteArray CodePage::encode(const QString& text) const
 {
-    const Table& table = tableOf(id_);
     QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        out.append(encodeChar(table, c.unicode()));
+    encode(text, out);
     return out;
+}
+
+void CodePage::encode(const QString& text, QByteArray& out) const
+{
+    const Table& table = tableOf(id_);
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* bytes = out.data() + start;
+    for (const QChar c : text)
+        *bytes++ = encodeChar(table, c.unicode());
 }
 
 QString CodePage::decode(const QByteArray& bytes) const

@@ -23,6 +23,8 @@ public:
     QString name() const;
 
     QByteArray encode(const QString& text) const;
+    // The same, appended to `out`.
+    void encode(const QString& text, QByteArray& out) const;
     QString decode(const QByteArray& bytes) const;
 
     // ESC ( t assigning this table to table 1, then ESC t 1.

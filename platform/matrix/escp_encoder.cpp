@@ -13,17 +13,30 @@ constexpr char DC2 = 0x12;
 constexpr int maxFormLines = 127;
 constexpr int maxFormInches = 22;
 
-QByteArray esc(char command)
+void esc(char command, QByteArray& out)
 {
-    return QByteArray(1, ESC).append(command);
+    out.append(ESC).append(command);
 }
 
-QByteArray formLength(int lines, int linesPerInch)
+void formLength(int lines, int linesPerInch, QByteArray& out)
 {
-    if (lines <= maxFormLines)
-        return esc('C').append(char(std::max(lines, 1)));
+    esc('C', out);
+    if (lines <= maxFormLines) {
+        out.append(char(std::max(lines, 1)));
+        return;
+    }
     const int inches = std::min(maxFormInches, (lines + linesPerInch - 1) / linesPerInch);
-    return esc('C').append(char(0)).append(char(inches));
+    out.append(char(0)).append(char(inches));
+}
+
+// A page's commands and text take a few bytes per character placed; reserving that once keeps
+// the buffer from growing step by step.
+qsizetype expectedPageSize(const Page& page)
+{
+    qsizetype size = 16;
+    for (const Item& item : page.items())
+        size += item.text.size() + 16;
+    return size;
 }
 
 } // namespace
@@ -32,59 +45,61 @@ EscpEncoder::EscpEncoder(const PageSetup& setup) : setup_(setup) {}
 
 QByteArray EscpEncoder::jobStart()
 {
-    QByteArray out = esc('@');
+    QByteArray out;
+    esc('@', out);
     out += setup_.codePage.selectCommand();
-    out += esc(setup_.linesPerInch == 8 ? '0' : '2');
-    out += formLength(setup_.lines, setup_.linesPerInch);
+    esc(setup_.linesPerInch == 8 ? '0' : '2', out);
+    formLength(setup_.lines, setup_.linesPerInch, out);
     // After the reset the printer is at 10 cpi, not condensed; say it anyway so the default
     // pitch never depends on the printer's panel settings.
     currentCpi_ = 0;
-    out += switchPitch(setup_.defaultCpi());
+    switchPitch(setup_.defaultCpi(), out);
     return out;
 }
 
 QByteArray EscpEncoder::page(const Page& page)
 {
     QByteArray out;
+    out.reserve(expectedPageSize(page));
     int physicalLine = 1;
     int lastLine = 0;
-    for (const Item& item : page.itemsByPosition()) {
-        if (item.line != lastLine) {
-            const int target = item.line + setup_.topMarginLines;
+    for (const Item* item : page.positionOrder()) {
+        if (item->line != lastLine) {
+            const int target = item->line + setup_.topMarginLines;
             out.append('\r');
-            out.append(QByteArray(target - physicalLine, '\n'));
+            if (target > physicalLine)
+                out.append(target - physicalLine, '\n');
             physicalLine = target;
-            lastLine = item.line;
+            lastLine = item->line;
         }
-        out += moveTo(item.startInches);
-        out += switchPitch(charactersPerInch(item.pitch, setup_.defaultPitch));
-        out += setup_.codePage.encode(item.text);
+        moveTo(item->startInches, out);
+        switchPitch(charactersPerInch(item->pitch, setup_.defaultPitch), out);
+        setup_.codePage.encode(item->text, out);
     }
     out.append("\r\f");
     return out;
 }
 
-QByteArray EscpEncoder::switchPitch(int cpi)
+void EscpEncoder::switchPitch(int cpi, QByteArray& out)
 {
     if (cpi == currentCpi_)
-        return {};
+        return;
     const bool elite = cpi == 12 || cpi == 20;
     const bool condensed = cpi == 17 || cpi == 20;
-    QByteArray out;
     if (currentCpi_ == 0 || elite != elite_)
-        out += esc(elite ? 'M' : 'P');
+        esc(elite ? 'M' : 'P', out);
     if (currentCpi_ == 0 || condensed != condensed_)
         out.append(condensed ? SI : DC2);
     currentCpi_ = cpi;
     elite_ = elite;
     condensed_ = condensed;
-    return out;
 }
 
-QByteArray EscpEncoder::moveTo(double inches) const
+void EscpEncoder::moveTo(double inches, QByteArray& out) const
 {
     const int units = int(std::lround((inches + setup_.leftMarginInches) * 60.0));
-    return esc('$').append(char(units & 0xff)).append(char((units >> 8) & 0xff));
+    esc('$', out);
+    out.append(char(units & 0xff)).append(char((units >> 8) & 0xff));
 }
 
 } // namespace matrix

@@ -26,8 +26,9 @@ public:
     QByteArray page(const Page& page);
 
 private:
-    QByteArray switchPitch(int cpi);
-    QByteArray moveTo(double inches) const;
+    // Both append their commands to `out`: a page is built in one buffer.
+    void switchPitch(int cpi, QByteArray& out);
+    void moveTo(double inches, QByteArray& out) const;
 
     PageSetup setup_;
     int currentCpi_ = 0;

@@ -6,11 +6,23 @@ namespace matrix {
 
 std::vector<Item> Page::itemsByPosition() const
 {
-    std::vector<Item> sorted = items_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Item& a, const Item& b) {
-        if (a.line != b.line)
-            return a.line < b.line;
-        return a.startInches < b.startInches;
+    std::vector<Item> sorted;
+    sorted.reserve(items_.size());
+    for (const Item* item : positionOrder())
+        sorted.push_back(*item);
+    return sorted;
+}
+
+std::vector<const Item*> Page::positionOrder() const
+{
+    std::vector<const Item*> sorted;
+    sorted.reserve(items_.size());
+    for (const Item& item : items_)
+        sorted.push_back(&item);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Item* a, const Item* b) {
+        if (a->line != b->line)
+            return a->line < b->line;
+        return a->startInches < b->startInches;
     });
     return sorted;
 }

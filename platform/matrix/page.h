@@ -18,6 +18,8 @@ public:
 
     // The items as paper shows them: by line, then by start position; placement order breaks ties.
     std::vector<Item> itemsByPosition() const;
+    // The same order without copying the items; the pointers last while the page is unchanged.
+    std::vector<const Item*> positionOrder() const;
     // The last line that holds an item, 0 for an empty page.
     int lastLine() const;
 

@@ -29,8 +29,8 @@ void put(QString& row, int column, const QString& text)
 QStringList TextRenderer::render(const Page& page, const PageSetup& setup)
 {
     QStringList rows(std::max(setup.lines, page.lastLine()));
-    for (const Item& item : page.itemsByPosition())
-        put(rows[item.line - 1], gridStart(item), item.text);
+    for (const Item* item : page.positionOrder())
+        put(rows[item->line - 1], gridStart(*item), item->text);
     for (QString& row : rows) {
         qsizetype end = row.size();
         while (end > 0 && row.at(end - 1) == QLatin1Char(' '))

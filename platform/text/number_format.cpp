@@ -6,99 +6,162 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace text {
 
 namespace {
 
-// A non-negative number as decimal digit strings, already rounded.
+// A non-negative number as decimal digit strings, already rounded. Short strings of ASCII
+// digits: a value is formatted without allocating for them.
 struct Digits {
-    QString integer;  // no leading zeros; empty for zero
-    QString fraction; // exactly the number of decimals asked for
+    std::string integer;  // no leading zeros; empty for zero
+    std::string fraction; // exactly the number of decimals asked for
     bool isZero() const
     {
-        return integer.isEmpty() && std::all_of(fraction.begin(), fraction.end(),
-                                                [](QChar c) { return c == QLatin1Char('0'); });
+        return integer.empty() && std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
     }
 };
 
 // Adds one unit in the last place of a string of decimal digits; returns false on overflow.
-bool incrementDigits(QString& digits)
+bool incrementDigits(std::string& digits)
 {
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        if (digits[i] != QLatin1Char('9')) {
-            digits[i] = QChar(digits[i].unicode() + 1);
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
             return true;
         }
-        digits[i] = QLatin1Char('0');
+        digits[i] = '0';
     }
     return false;
 }
 
-Digits roundedDigits(double absValue, int decimals)
+constexpr std::size_t kSignificantDigits = 15;
+
+// The value's first 15 significant digits, rounded, and the position of the decimal point
+// relative to them (the point comes after `pointPos` of them).
+struct Mantissa {
+    std::string digits;
+    int pointPos = 0;
+};
+
+// The shortest text that reads back as the value is the 15-digit rounding itself whenever it
+// has at most 15 digits: a double's spacing is finer than 15 digits', so the value lies within
+// half a unit of the 15th digit from it. Only longer ones need the exact conversion.
+bool shortestMantissa(double absValue, Mantissa& m)
 {
-    // 15 significant digits: what a double holds reliably, and what the platform's own
-    // conversion rounds from.
-    const QString e = QString::number(absValue, 'e', 14); // d.dddddddddddddde±XX
-    const qsizetype ePos = e.indexOf(QLatin1Char('e'));
-    const QString mantissa = e.left(1) + e.mid(2, ePos - 2);
-    const int pointPos = e.mid(ePos + 1).toInt() + 1;
-
-    QString intPart;
-    QString fracPart;
-    if (absValue == 0.0) {
-        // nothing: zero has no significant digits
-    } else if (pointPos <= 0) {
-        fracPart = QString(-pointPos, QLatin1Char('0')) + mantissa;
-    } else if (pointPos >= mantissa.size()) {
-        intPart = mantissa + QString(pointPos - mantissa.size(), QLatin1Char('0'));
-    } else {
-        intPart = mantissa.left(pointPos);
-        fracPart = mantissa.mid(pointPos);
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, absValue, std::chars_format::scientific);
+    if (result.ec != std::errc())
+        return false;
+    const char* p = text;
+    for (; p < result.ptr && *p != 'e'; ++p) {
+        if (*p == '.')
+            continue;
+        if (m.digits.size() == kSignificantDigits)
+            return false;
+        m.digits += *p;
     }
-
-    if (fracPart.size() > decimals) {
-        const bool up = fracPart[decimals] >= QLatin1Char('5');
-        fracPart.truncate(decimals);
-        if (up) {
-            QString all = intPart + fracPart;
-            if (!incrementDigits(all))
-                all.prepend(QLatin1Char('1'));
-            intPart = all.left(all.size() - decimals);
-            fracPart = all.right(decimals);
-        }
-    }
-    fracPart = fracPart.leftJustified(decimals, QLatin1Char('0'));
-    while (!intPart.isEmpty() && intPart[0] == QLatin1Char('0'))
-        intPart.remove(0, 1);
-    return {intPart, fracPart};
+    m.digits.resize(kSignificantDigits, '0');
+    int exponent = 0;
+    if (p + 2 > result.ptr || std::from_chars(p + (p[1] == '+' ? 2 : 1), result.ptr, exponent).ec != std::errc())
+        return false;
+    m.pointPos = exponent + 1;
+    return true;
 }
 
-QString groupThousands(const QString& digits, QChar separator)
+Mantissa mantissaOf(double absValue)
 {
-    QString out;
-    for (qsizetype k = 0; k < digits.size(); ++k) {
-        out += digits[k];
-        const qsizetype left = digits.size() - 1 - k;
+    Mantissa m;
+    // Subnormal numbers are coarser than 15 digits: they take the exact conversion.
+    if (absValue >= std::numeric_limits<double>::min() && absValue <= std::numeric_limits<double>::max()
+        && shortestMantissa(absValue, m))
+        return m;
+    // 15 significant digits: what a double holds reliably, and what the platform's own
+    // conversion rounds from.
+    const QString e = QString::number(absValue, 'e', int(kSignificantDigits) - 1); // d.dddddddddddddde±XX
+    const qsizetype ePos = e.indexOf(QLatin1Char('e'));
+    m.digits = (e.left(1) + e.mid(2, ePos - 2)).toStdString();
+    m.pointPos = e.mid(ePos + 1).toInt() + 1;
+    return m;
+}
+
+Digits roundedDigits(double absValue, int decimals)
+{
+    if (absValue == 0.0) // zero has no significant digits
+        return {{}, std::string(std::size_t(decimals), '0')};
+    const Mantissa m = mantissaOf(absValue);
+    const std::string_view mantissa = m.digits;
+    const int pointPos = m.pointPos;
+
+    Digits d;
+    if (pointPos <= 0) {
+        d.fraction.assign(std::size_t(-pointPos), '0');
+        d.fraction += mantissa;
+    } else if (pointPos >= int(mantissa.size())) {
+        d.integer = mantissa;
+        d.integer.append(std::size_t(pointPos) - mantissa.size(), '0');
+    } else {
+        d.integer = mantissa.substr(0, std::size_t(pointPos));
+        d.fraction = mantissa.substr(std::size_t(pointPos));
+    }
+
+    if (d.fraction.size() > std::size_t(decimals)) {
+        const bool up = d.fraction[std::size_t(decimals)] >= '5';
+        d.fraction.resize(std::size_t(decimals));
+        if (up) {
+            std::string all = d.integer + d.fraction;
+            if (!incrementDigits(all))
+                all.insert(all.begin(), '1');
+            d.integer = all.substr(0, all.size() - std::size_t(decimals));
+            d.fraction = all.substr(all.size() - std::size_t(decimals));
+        }
+    }
+    if (d.fraction.size() < std::size_t(decimals))
+        d.fraction.append(std::size_t(decimals) - d.fraction.size(), '0');
+    const std::size_t firstNonZero = d.integer.find_first_not_of('0');
+    d.integer.erase(0, firstNonZero == std::string::npos ? d.integer.size() : firstNonZero);
+    return d;
+}
+
+void appendDigits(QString& out, std::string_view digits)
+{
+    for (const char c : digits)
+        out += QLatin1Char(c);
+}
+
+void appendGrouped(QString& out, std::string_view digits, QChar separator)
+{
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        out += QLatin1Char(digits[k]);
+        const std::size_t left = digits.size() - 1 - k;
         if (left > 0 && left % 3 == 0)
             out += separator;
     }
-    return out;
 }
 
 QString plainNotation(double value, int decimals, bool thousands, const RegionalSettings& s)
 {
     decimals = std::clamp(decimals, 0, 18);
     const Digits d = roundedDigits(std::fabs(value), decimals);
-    QString integer = d.integer.isEmpty() ? QStringLiteral("0") : d.integer;
+    const std::string_view integer = d.integer.empty() ? std::string_view("0") : std::string_view(d.integer);
+    QString out;
+    out.reserve(qsizetype(integer.size() + integer.size() / 3 + d.fraction.size() + 2));
+    if (value < 0 && !d.isZero())
+        out += QLatin1Char('-');
     if (thousands)
-        integer = groupThousands(integer, s.thousandSeparator);
-    QString out = (value < 0 && !d.isZero()) ? QStringLiteral("-") : QString();
-    out += integer;
-    if (decimals > 0)
-        out += s.decimalSeparator + d.fraction;
+        appendGrouped(out, integer, s.thousandSeparator);
+    else
+        appendDigits(out, integer);
+    if (decimals > 0) {
+        out += s.decimalSeparator;
+        appendDigits(out, d.fraction);
+    }
     return out;
 }
 
@@ -185,17 +248,17 @@ MaskSection parseSection(const QString& section)
 
 QString applySection(const MaskSection& m, const Digits& d, const RegionalSettings& s)
 {
-    QString integer = d.integer;
-    if (integer.size() < m.minIntegerDigits)
-        integer = integer.rightJustified(m.minIntegerDigits, QLatin1Char('0'));
-    QString fraction = d.fraction;
-    while (fraction.size() > m.minDecimals && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
+    std::string integer = d.integer;
+    if (integer.size() < std::size_t(m.minIntegerDigits))
+        integer.insert(0, std::size_t(m.minIntegerDigits) - integer.size(), '0');
+    std::string_view fraction = d.fraction;
+    while (fraction.size() > std::size_t(m.minDecimals) && fraction.back() == '0')
+        fraction.remove_suffix(1);
 
-    const qsizetype length = integer.size();
+    const qsizetype length = qsizetype(integer.size());
     auto emitIntegerDigits = [&](QString& out, qsizetype from, qsizetype to) {
         for (qsizetype k = std::max<qsizetype>(from, 0); k < to; ++k) {
-            out += integer[k];
+            out += QLatin1Char(integer[std::size_t(k)]);
             const qsizetype left = length - 1 - k;
             if (m.thousands && left > 0 && left % 3 == 0)
                 out += s.thousandSeparator;
@@ -203,6 +266,7 @@ QString applySection(const MaskSection& m, const Digits& d, const RegionalSettin
     };
 
     QString out;
+    out.reserve(length + length / 3 + qsizetype(fraction.size()) + 8);
     int integerIndex = 0;
     int fractionIndex = 0;
     bool integerDone = false;
@@ -231,12 +295,12 @@ QString applySection(const MaskSection& m, const Digits& d, const RegionalSettin
         }
         case MaskToken::Point:
             flushIntegerWithoutPlaceholders();
-            if (!fraction.isEmpty())
+            if (!fraction.empty())
                 out += s.decimalSeparator;
             break;
         case MaskToken::FractionDigit:
-            if (fractionIndex < fraction.size())
-                out += fraction[fractionIndex];
+            if (std::size_t(fractionIndex) < fraction.size())
+                out += QLatin1Char(fraction[std::size_t(fractionIndex)]);
             ++fractionIndex;
             break;
         }
@@ -251,17 +315,26 @@ struct ParsedMask {
     std::vector<MaskSection> parsed;
 };
 
+// The masks read last, most recent first: a page alternates among a handful of them.
+constexpr std::size_t kParsedMaskCache = 8;
+
 const ParsedMask& parsedMask(const QString& mask)
 {
-    thread_local ParsedMask last{QStringLiteral("\x01"), {}, {}};
-    if (last.mask != mask || last.parsed.empty()) {
-        last.mask = mask;
-        last.sections = splitSections(mask);
-        last.parsed.clear();
-        for (const QString& section : std::as_const(last.sections))
-            last.parsed.push_back(parseSection(section));
+    thread_local std::vector<ParsedMask> recent;
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        if (it->mask == mask) {
+            if (it != recent.begin())
+                std::rotate(recent.begin(), it, it + 1);
+            return recent.front();
+        }
     }
-    return last;
+    ParsedMask read{mask, splitSections(mask), {}};
+    for (const QString& section : std::as_const(read.sections))
+        read.parsed.push_back(parseSection(section));
+    if (recent.size() == kParsedMaskCache)
+        recent.pop_back();
+    recent.insert(recent.begin(), std::move(read));
+    return recent.front();
 }
 
 } // namespace

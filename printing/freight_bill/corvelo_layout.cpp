@@ -3,6 +3,7 @@
 #include "hostapi/tf_fretes_ctrc.h"
 #include "platform/data/query.h"
 #include "printing/freight_bill/bill_page.h"
+#include "printing/freight_bill/billing_type_query.h"
 #include "printing/freight_bill/print_job.h"
 
 namespace {
@@ -82,12 +83,17 @@ void carga(const BillPage& p)
 
 } // namespace
 
-CorveloLayout::CorveloLayout() : FreightBillLayout({matrix::Seis, matrix::S17cpp, 36, 140}) {}
+CorveloLayout::CorveloLayout()
+    : FreightBillLayout({matrix::Seis, matrix::S17cpp, 36, 140}), tiposCobranca_(std::make_unique<BillingTypeQuery>())
+{
+}
+
+CorveloLayout::~CorveloLayout() = default;
 
 void CorveloLayout::ImprimePagina(TF_Fretes_CTRC& janela) const
 {
     const BillPage p(janela);
-    const QString tipoCobranca = ObtemTipoCobranca(p.campo(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")).asFloat());
+    const QString tipoCobranca = tiposCobranca_->of(p.campo(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")).asFloat());
     cabecalho(p);
     remetente(p);
     destinatario(p);
@@ -105,21 +111,5 @@ void Impressao_Frete_CTRC_Corvelo(TF_Fretes_CTRC** janela)
 
 QString ObtemTipoCobranca(double sequencialNotaFrete)
 {
-    data::Query consulta;
-    consulta.setDatabaseName(QStringLiteral("Data_Base"));
-    consulta.setSql({
-        QStringLiteral("SELECT DISTINCT TIPO"),
-        QStringLiteral("  FROM (SELECT EC.TIPO"),
-        QStringLiteral("          FROM ORVEL_FIN.RELACIONAMENTO_TITULO_RECEBER RC,"),
-        QStringLiteral("               ORVEL_FIN.ESPECIE_COBRANCA EC,"),
-        QStringLiteral("               ORVEL_FIN.TITULO_RECEBER TR"),
-        QStringLiteral("         WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA"),
-        QStringLiteral("           AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER"),
-        QStringLiteral("           AND RC.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_FRETE)"),
-    });
-    consulta.paramByName(QStringLiteral("SEQUENCIAL_NOTA_FRETE")).setAsFloat(sequencialNotaFrete);
-    consulta.open();
-    if (consulta.eof())
-        return QStringLiteral("AV");
-    return consulta.fieldByName(QStringLiteral("TIPO")).displayText();
+    return BillingTypeQuery().of(sequencialNotaFrete);
 }

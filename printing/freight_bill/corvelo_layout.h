@@ -4,12 +4,21 @@
 
 #include <QString>
 
+#include <memory>
+
+class BillingTypeQuery;
+
 // The first customer's form: 36 lines by 140 columns, everything in the job's condensed default
 // pitch, with the billing type of the freight invoice's receivables marked on line 17.
 class CorveloLayout : public FreightBillLayout {
 public:
     CorveloLayout();
+    ~CorveloLayout() override;
     void ImprimePagina(TF_Fretes_CTRC& janela) const override;
+
+private:
+    // One statement for the billing types of the whole job.
+    std::unique_ptr<BillingTypeQuery> tiposCobranca_;
 };
 
 // Prints the bills selected in the host's window on the first customer's form.

@@ -185,6 +185,54 @@ TEST_F(QueryTest, FieldsAreFoundWithoutRegardToCase)
                                            QStringLiteral("NASCIMENTO"), QStringLiteral("CODIGO")}));
 }
 
+TEST_F(QueryTest, ANameFindsTheFirstFieldThatMatchesWithoutRegardToCase)
+{
+    // Plain ASCII names, and names where a letter outside ASCII folds onto an ASCII one (the
+    // Kelvin sign onto "k") or is itself accented.
+    const QString ascii = QStringLiteral("SELECT 1 AS \"id\", 2 AS \"ID\", 3 AS \"k\" FROM UM_REGISTRO");
+    const QString accented = QStringLiteral("SELECT 1 AS \"id\", 2 AS \"Ação\", 3 AS \"AÇÃO\" FROM UM_REGISTRO");
+    const struct {
+        const QString& sql;
+        QString name;
+        int index; // -1: none
+    } cases[] = {
+        {ascii, QStringLiteral("ID"), 0},        {ascii, QStringLiteral("Id"), 0},
+        {ascii, QStringLiteral("K"), 2},         {ascii, QStringLiteral("\u212A"), 2},
+        {ascii, QStringLiteral("idx"), -1},      {accented, QStringLiteral("iD"), 0},
+        {accented, QStringLiteral("aÇÃo"), 1},   {accented, QStringLiteral("ACAO"), -1},
+    };
+    for (const auto& c : cases) {
+        q.close();
+        q.setSql({c.sql});
+        q.open();
+        EXPECT_EQ(q.findField(c.name), c.index < 0 ? nullptr : &q.field(c.index)) << c.name.toStdString();
+    }
+}
+
+TEST_F(QueryTest, RepeatedValuesOfAColumnReadLikeTheFirst)
+{
+    // A list repeats one date row after row; text that only looks like a date, nulls and other
+    // text come between.
+    const char* const texts[] = {"2024-03-05 00:00:00", "2024-03-05 00:00:00", "2024-02-30 00:00:00",
+                                 "2024-02-30 00:00:00", nullptr, "2024-03-05 00:00:00", "texto", "2024-03-06 10:00:00"};
+    QStringList sql;
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        sql << QStringLiteral("%1 SELECT %2 AS N, %3 AS QUANDO FROM UM_REGISTRO")
+                   .arg(i ? QStringLiteral("UNION ALL") : QString())
+                   .arg(i)
+                   .arg(texts[i] ? QStringLiteral("'%1'").arg(QLatin1String(texts[i])) : QStringLiteral("NULL"));
+    q.setSql(sql << QStringLiteral("ORDER BY 1"));
+    q.open();
+    for (const char* text : texts) {
+        const QDateTime date = text ? QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                    : QDateTime();
+        const QVariant expected = !text ? QVariant() : date.isValid() ? QVariant(date) : QVariant(QString::fromLatin1(text));
+        EXPECT_EQ(q.fieldByName(QStringLiteral("QUANDO")).value(), expected) << (text ? text : "null");
+        q.next();
+    }
+    EXPECT_TRUE(q.eof());
+}
+
 TEST_F(QueryTest, FieldValuesAreTyped)
 {
     openPeople();

@@ -4,6 +4,7 @@
 #include "tests/freight_bill/freight_fixture.h"
 
 #include "platform/text/regional_settings.h"
+#include "printing/freight_bill/billing_type_query.h"
 #include "printing/freight_bill/corvelo_layout.h"
 
 namespace freighttest {
@@ -216,6 +217,15 @@ TEST_F(Layouts, FirstLayoutMarksBillingTypeAndWhoPays)
         collector_ = {};
         EXPECT_EQ(markColumns(printOne(++numero, Layout::Corvelo), 17), std::vector<int>{c.column});
     }
+    // One job over all of them, last first: each page reads its own bill's type.
+    collector_ = {};
+    refresh();
+    select({7, 6, 5, 4, 3, 2, 1});
+    print(Layout::Corvelo);
+    ASSERT_EQ(pages().size(), std::size(cases));
+    for (size_t i = 0; i < pages().size(); ++i)
+        EXPECT_EQ(markColumns(pages()[i], 17), std::vector<int>{cases[std::size(cases) - 1 - i].column})
+            << cases[std::size(cases) - 1 - i].name;
 }
 
 TEST_F(Layouts, BillingTypeIsCashWhenTheInvoiceHasNoReceivable)
@@ -226,6 +236,11 @@ TEST_F(Layouts, BillingTypeIsCashWhenTheInvoiceHasNoReceivable)
     EXPECT_EQ(ObtemTipoCobranca(500), QStringLiteral("CO"));
     EXPECT_EQ(ObtemTipoCobranca(501), QStringLiteral("CA"));
     EXPECT_EQ(ObtemTipoCobranca(502), QStringLiteral("AV"));
+    // One statement asked again and again, as a job asks it.
+    BillingTypeQuery tipos;
+    const std::pair<double, const char*> sequence[] = {{501, "CA"}, {502, "AV"}, {500, "CO"}, {501, "CA"}};
+    for (const auto& [invoice, tipo] : sequence)
+        EXPECT_EQ(tipos.of(invoice), QLatin1String(tipo)) << invoice;
 }
 
 TEST_F(Layouts, SecondLayoutMarksOnlyWhoPays)

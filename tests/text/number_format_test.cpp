@@ -43,7 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"0.00;(0.00)", -5, "(5,00)"}, MaskCase{"0.00;;\"zero\"", 0, "zero"},
         MaskCase{"0.00;;\"zero\"", -0.001, "zero"}, MaskCase{"0.00;", -5, "-5,00"},
         MaskCase{"000-000", 12345, "012-345"}, MaskCase{".00", 12.5, "12,50"},
-        MaskCase{"", 12.5, "12,5"}, MaskCase{"#,##0", 1e15, "1.000.000.000.000.000"}));
+        MaskCase{"", 12.5, "12,5"}, MaskCase{"#,##0", 1e15, "1.000.000.000.000.000"},
+        // Fifteen significant digits first, then the mask's decimals: values stored just below
+        // a half still round up, digits past the fifteenth are noise, and tiny or huge values
+        // keep their magnitude.
+        MaskCase{"0.00", 9.995, "10,00"}, MaskCase{"0.00", 1.005, "1,01"},
+        MaskCase{"0.0000000000000000", 0.30000000000000004, "0,3000000000000000"},
+        MaskCase{"0.00000000000000", 1.0000000000000002, "1,00000000000000"},
+        MaskCase{"0", 999999999999999.5, "1000000000000000"}, MaskCase{"0", 9999999999999998.0, "10000000000000000"},
+        MaskCase{"#,0", 123456789012345678.0, "123.456.789.012.346.000"},
+        MaskCase{"0", 1e22, "10000000000000000000000"}, MaskCase{"0.000", 0.0005, "0,001"},
+        MaskCase{"0.00", 5e-324, "0,00"}));
 
 TEST(FormatFloatTest, UsesTheSettingsInForce)
 {
