@@ -131,18 +131,28 @@ void BM_HandWrittenSqliteQuery(benchmark::State& state)
 }
 BENCHMARK(BM_HandWrittenSqliteQuery)->Unit(benchmark::kMicrosecond);
 
+// The two queries of the ratio under names of their own, so that a profiler counts them apart:
+//   valgrind --tool=callgrind --toggle-collect='*runOracleQuery*' --toggle-collect='*runSqliteQuery*' \
+//       build/bin/bench_data_dialect --benchmark_filter=Ratio
+//   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep -E 'run(Oracle|Sqlite)Query'
+[[gnu::noinline]] int runOracleQuery(sqlite3* db) { return runOnce(db, kOracleQuery, true); }
+[[gnu::noinline]] int runSqliteQuery(sqlite3* db) { return runOnce(db, kSqliteQuery, false); }
+
 // Both queries in turn on one connection; "ratio" is the median of Oracle-through-dialect time
-// over hand-written time, pair by pair, so that load shared with other work cancels out.
+// over hand-written time, pair by pair, so that load shared with other work cancels out. Each runs
+// once first, outside the pairs (the connection's first translation of the Oracle text).
 void BM_OracleOverSqliteRatio(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     sqlite3* db = openPrepared();
+    runOnce(db, kOracleQuery, true);
+    runOnce(db, kSqliteQuery, false);
     std::vector<double> ratios;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const int oracleRows = runOnce(db, kOracleQuery, true);
+        const int oracleRows = runOracleQuery(db);
         const auto t1 = Clock::now();
-        const int sqliteRows = runOnce(db, kSqliteQuery, false);
+        const int sqliteRows = runSqliteQuery(db);
         const auto t2 = Clock::now();
         if (oracleRows != sqliteRows || oracleRows == 0) {
             state.SkipWithError("the two queries disagree or return no row");

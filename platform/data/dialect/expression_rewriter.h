@@ -10,10 +10,13 @@ namespace data::dialect {
 // The rewrites that apply inside any statement: schema-qualified names and package routines (an
 // unaliased schema table keeps its bare name as alias), the first select's column names of a
 // compound select, Oracle functions and pseudo-columns, decimal division, LISTAGG and CAST, nulls
-// ordering, typed comparisons and concatenation. Works on the syntax tree in place.
+// ordering, typed comparisons and concatenation, and last DECODE whose choice is fixed for the
+// statement as CASE. Works on the syntax tree in place.
 class ExpressionRewriter {
 public:
-    enum class Context { Query, CreateIndex };
+    // View: a query kept in the database file, which names no function newer than the rewrites
+    // it has always had (fixed DECODE stays a call), so that any version of the library reads it.
+    enum class Context { Query, CreateIndex, View };
 
     explicit ExpressionRewriter(const SchemaCatalog& catalog, Context context = Context::Query);
 
@@ -30,6 +33,7 @@ public:
     void orderNulls(Nodes& list) const;
     void convertComparisons(Nodes& list) const;
     void rewriteConcatenation(Nodes& list) const;
+    void rewriteFixedDecode(Nodes& list) const;
     void collectTables(const Nodes& list);
 
     // The catalog type of a primary expression (a column, literal or function call).

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -37,24 +38,55 @@ const QStringList& dateElements()
     return e;
 }
 
+// The element at pos as dateElements() spells it (in capitals), or empty.
 QString matchElement(const QString& format, int pos)
 {
+    const QStringView rest = QStringView(format).mid(pos);
     for (const QString& e : dateElements())
-        if (format.mid(pos, e.size()).compare(e, Qt::CaseInsensitive) == 0) return e;
+        if (rest.left(e.size()).compare(e, Qt::CaseInsensitive) == 0) return e;
     return {};
 }
 
-// Month and day names follow the case of the element: MONTH, Month, month.
-QString cased(const QString& name, const QString& element)
+// Month and day names as TO_CHAR writes them, in UTF-8: in capitals whatever the element's case
+// (matchElement gives the element in capitals), MONTH and DAY padded with spaces to 9 and 13
+// characters unless in fill mode, DY the first three letters of the day.
+struct NameTexts {
+    std::string month[12], monthPadded[12], monthAbbreviation[12];
+    std::string day[7], dayPadded[7], dayAbbreviation[7];  // 0 = Sunday
+};
+
+const NameTexts& nameTexts()
 {
-    if (element.size() > 1 && element[0].isUpper() && element[1].isLower()) return name.left(1) + name.mid(1).toLower();
-    if (element[0].isLower()) return name.toLower();
-    return name;
+    static const NameTexts texts = [] {
+        NameTexts t;
+        for (int k = 0; k < 12; ++k) {
+            t.month[k] = monthNames()[k].toStdString();
+            t.monthPadded[k] = monthNames()[k].leftJustified(9).toStdString();
+            t.monthAbbreviation[k] = monthAbbreviations()[k].toStdString();
+        }
+        for (int k = 0; k < 7; ++k) {
+            t.day[k] = dayNames()[k].toStdString();
+            t.dayPadded[k] = dayNames()[k].leftJustified(13).toStdString();
+            t.dayAbbreviation[k] = dayNames()[k].left(3).toStdString();
+        }
+        return t;
+    }();
+    return texts;
 }
 
-QString padded(int value, int width, bool fillMode)
+// A number's digits, with leading zeros up to `width` (0: none).
+void putNumber(std::string& out, int value, int width)
 {
-    return fillMode ? QString::number(value) : QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    char digits[12];
+    int n = 0;
+    unsigned v = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0) out += '-';
+    for (int k = n; k < width; ++k) out += '0';
+    while (n > 0) out += digits[--n];
 }
 
 int fullYear(int twoDigits, bool rr)
@@ -223,53 +255,89 @@ std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QSt
     return OracleFormat::dateTime(date, time);
 }
 
-QString OracleFormat::formatDate(const QDateTime& dt, const QString& format)
+DateMask::DateMask(const QString& format)
 {
-    QString out;
+    QString literal;  // text to write as it stands, up to the next element
+    auto add = [&](Op op, bool fillMode) {
+        if (!literal.isEmpty()) steps_.push_back({Op::Text, false, literal.toStdString()});
+        literal.clear();
+        steps_.push_back({op, fillMode, {}});
+    };
     bool fillMode = false;
-    const QDate d = dt.date();
-    const QTime t = dt.time();
     int f = 0;
     while (f < format.size()) {
         if (format[f] == u'"') {
             const qsizetype close = format.indexOf(u'"', f + 1);
-            out += format.mid(f + 1, (close < 0 ? format.size() : close) - f - 1);
+            literal += format.mid(f + 1, (close < 0 ? format.size() : close) - f - 1);
             f = close < 0 ? int(format.size()) : int(close) + 1;
             continue;
         }
-        const QString element = matchElement(format, f);
-        if (element.isEmpty()) {
-            out += format[f++];
+        const QString e = matchElement(format, f);
+        if (e.isEmpty()) {
+            literal += format[f++];
             continue;
         }
-        f += element.size();
-        const QString e = element.toUpper();
-        const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+        f += int(e.size());
         if (e == "FM") fillMode = !fillMode;
-        else if (e == "YYYY" || e == "RRRR" || e == "SYYYY") out += padded(d.year(), 4, false);
-        else if (e == "YYY") out += padded(d.year() % 1000, 3, false);
-        else if (e == "YY" || e == "RR") out += padded(d.year() % 100, 2, false);
-        else if (e == "Y") out += QString::number(d.year() % 10);
-        else if (e == "MM") out += padded(d.month(), 2, fillMode);
-        else if (e == "MONTH") {
-            const QString name = cased(monthNames()[d.month() - 1], element);
-            out += fillMode ? name : name.leftJustified(9);
-        } else if (e == "MON") out += cased(monthAbbreviations()[d.month() - 1], element);
-        else if (e == "DD") out += padded(d.day(), 2, fillMode);
-        else if (e == "DDD") out += padded(d.dayOfYear(), 3, fillMode);
-        else if (e == "D") out += QString::number(d.dayOfWeek() % 7 + 1);
-        else if (e == "DAY") {
-            const QString name = cased(dayNames()[d.dayOfWeek() % 7], element);
-            out += fillMode ? name : name.leftJustified(13);
-        } else if (e == "DY") out += cased(dayNames()[d.dayOfWeek() % 7].left(3), element);
-        else if (e == "HH24") out += padded(t.hour(), 2, fillMode);
-        else if (e == "HH" || e == "HH12") out += padded(hour12, 2, fillMode);
-        else if (e == "MI") out += padded(t.minute(), 2, fillMode);
-        else if (e == "SS") out += padded(t.second(), 2, fillMode);
-        else if (e == "AM" || e == "PM") out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-        else if (e == "Q") out += QString::number((d.month() - 1) / 3 + 1);
+        else if (e == "YYYY" || e == "RRRR" || e == "SYYYY") add(Op::Year4, fillMode);
+        else if (e == "YYY") add(Op::Year3, fillMode);
+        else if (e == "YY" || e == "RR") add(Op::Year2, fillMode);
+        else if (e == "Y") add(Op::Year1, fillMode);
+        else if (e == "MM") add(Op::Month, fillMode);
+        else if (e == "MONTH") add(Op::MonthName, fillMode);
+        else if (e == "MON") add(Op::MonthAbbreviation, fillMode);
+        else if (e == "DD") add(Op::Day, fillMode);
+        else if (e == "DDD") add(Op::DayOfYear, fillMode);
+        else if (e == "D") add(Op::WeekDay, fillMode);
+        else if (e == "DAY") add(Op::DayName, fillMode);
+        else if (e == "DY") add(Op::DayAbbreviation, fillMode);
+        else if (e == "HH24") add(Op::Hour24, fillMode);
+        else if (e == "HH" || e == "HH12") add(Op::Hour12, fillMode);
+        else if (e == "MI") add(Op::Minute, fillMode);
+        else if (e == "SS") add(Op::Second, fillMode);
+        else if (e == "AM" || e == "PM") add(Op::Meridiem, fillMode);
+        else if (e == "Q") add(Op::Quarter, fillMode);
     }
-    return out;
+    if (!literal.isEmpty()) steps_.push_back({Op::Text, false, literal.toStdString()});
+}
+
+void DateMask::write(const DateFields& d, std::string& out) const
+{
+    if (d.month < 1 || d.month > 12) return;  // not a date
+    const NameTexts& names = nameTexts();
+    auto weekDay = [&] { return QDate(d.year, d.month, d.day).dayOfWeek() % 7; };  // 0 = Sunday
+    for (const Step& s : steps_) {
+        switch (s.op) {
+        case Op::Text: out += s.text; break;
+        case Op::Year4: putNumber(out, d.year, 4); break;
+        case Op::Year3: putNumber(out, d.year % 1000, 3); break;
+        case Op::Year2: putNumber(out, d.year % 100, 2); break;
+        case Op::Year1: putNumber(out, d.year % 10, 0); break;
+        case Op::Month: putNumber(out, d.month, s.fillMode ? 0 : 2); break;
+        case Op::MonthName: out += (s.fillMode ? names.month : names.monthPadded)[d.month - 1]; break;
+        case Op::MonthAbbreviation: out += names.monthAbbreviation[d.month - 1]; break;
+        case Op::Day: putNumber(out, d.day, s.fillMode ? 0 : 2); break;
+        case Op::DayOfYear: putNumber(out, QDate(d.year, d.month, d.day).dayOfYear(), s.fillMode ? 0 : 3); break;
+        case Op::WeekDay: putNumber(out, weekDay() + 1, 0); break;
+        case Op::DayName: out += (s.fillMode ? names.day : names.dayPadded)[weekDay()]; break;
+        case Op::DayAbbreviation: out += names.dayAbbreviation[weekDay()]; break;
+        case Op::Hour24: putNumber(out, d.hour, s.fillMode ? 0 : 2); break;
+        case Op::Hour12: putNumber(out, d.hour % 12 == 0 ? 12 : d.hour % 12, s.fillMode ? 0 : 2); break;
+        case Op::Minute: putNumber(out, d.minute, s.fillMode ? 0 : 2); break;
+        case Op::Second: putNumber(out, d.second, s.fillMode ? 0 : 2); break;
+        case Op::Meridiem: out += d.hour < 12 ? "AM" : "PM"; break;
+        case Op::Quarter: putNumber(out, (d.month - 1) / 3 + 1, 0); break;
+        }
+    }
+}
+
+QString OracleFormat::formatDate(const QDateTime& dt, const QString& format)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    std::string out;
+    DateMask(format).write({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()}, out);
+    return QString::fromStdString(out);
 }
 
 std::optional<double> OracleFormat::parseNumber(const QString& input, const NlsSettings& nls)
@@ -306,57 +374,92 @@ QString OracleFormat::numberText(double value, const NlsSettings& nls)
     return s;
 }
 
-QString OracleFormat::formatNumber(double value, const QString& formatIn, const NlsSettings& nls)
+NumberMask::NumberMask(const QString& formatIn)
 {
     QString format = formatIn.toUpper();
-    const int width = int(format.size()) + 1;
-    const bool fillMode = format.startsWith(QLatin1String("FM"));
-    if (fillMode) format.remove(0, 2);
-    bool leadingSign = false, trailingMinus = false;
-    if (format.startsWith(u'S')) { leadingSign = true; format.remove(0, 1); }
-    if (format.endsWith(QLatin1String("MI"))) { trailingMinus = true; format.chop(2); }
-    else if (format.endsWith(u'S')) { trailingMinus = true; format.chop(1); }
+    width_ = int(format.size()) + 1;
+    fillMode_ = format.startsWith(QLatin1String("FM"));
+    if (fillMode_) format.remove(0, 2);
+    if (format.startsWith(u'S')) { leadingSign_ = true; format.remove(0, 1); }
+    if (format.endsWith(QLatin1String("MI"))) { trailingMinus_ = true; format.chop(2); }
+    else if (format.endsWith(u'S')) { trailingMinus_ = true; format.chop(1); }
     qsizetype point = format.indexOf(u'D');
     if (point < 0) point = format.indexOf(u'.');
     const QString intFormat = point < 0 ? format : format.left(point);
     const QString fracFormat = point < 0 ? QString() : format.mid(point + 1);
-    const int fracDigits = int(fracFormat.count(u'9') + fracFormat.count(u'0'));
-    const int intSlots = int(intFormat.count(u'9') + intFormat.count(u'0'));
+    fracDigits_ = int(fracFormat.count(u'9') + fracFormat.count(u'0'));
+    intSlots_ = int(intFormat.count(u'9') + intFormat.count(u'0'));
+    firstZero_ = intFormat.indexOf(u'0');
+    hasPoint_ = point >= 0;
+    pointIsD_ = hasPoint_ && format[point] == u'D';
+    fracHasZero_ = fracFormat.count(u'0') != 0;
+    intFormat_ = intFormat.toStdU16String();
+}
 
+void NumberMask::write(double value, const NlsSettings& nls, std::u16string& out) const
+{
     const bool negative = value < 0;
-    const QString fixed = QString::number(std::fabs(value), 'f', fracDigits);
-    QString intDigits = fixed.section(u'.', 0, 0);
-    QString fracText = fixed.section(u'.', 1, 1);
-    if (intDigits == "0" && fracDigits > 0) intDigits.clear();  // .50, as Oracle writes it
-    if (intDigits.size() > intSlots) return QString(fillMode ? width - 2 : width, u'#');
+    // The value's digits with fracDigits_ decimals: a whole number by hand, any other by Qt.
+    std::string intDigits, fracText;
+    const double magnitude = std::fabs(value);
+    if (magnitude == std::trunc(magnitude) && magnitude < 1e15) {
+        auto whole = static_cast<unsigned long long>(magnitude);
+        do {
+            intDigits.insert(intDigits.begin(), char('0' + whole % 10));
+            whole /= 10;
+        } while (whole != 0);
+        fracText.assign(size_t(fracDigits_), '0');
+    } else {
+        const QString fixed = QString::number(magnitude, 'f', fracDigits_);
+        intDigits = fixed.section(u'.', 0, 0).toStdString();
+        fracText = fixed.section(u'.', 1, 1).toStdString();
+    }
+    if (intDigits == "0" && fracDigits_ > 0) intDigits.clear();  // .50, as Oracle writes it
+    if (qsizetype(intDigits.size()) > intSlots_) {
+        out.append(size_t(fillMode_ ? width_ - 2 : width_), u'#');
+        return;
+    }
 
-    const qsizetype firstZero = intFormat.indexOf(u'0');
-    QString intOut;
+    std::u16string text;  // built from the right, then turned round
     int digit = int(intDigits.size()) - 1;
-    for (int k = int(intFormat.size()) - 1; k >= 0; --k) {
-        const QChar c = intFormat[k];
+    for (int k = int(intFormat_.size()) - 1; k >= 0; --k) {
+        const char16_t c = intFormat_[size_t(k)];
         if (c == u'9' || c == u'0') {
-            if (digit >= 0) intOut.prepend(intDigits[digit--]);
-            else intOut.prepend(firstZero >= 0 && k >= firstZero ? u'0' : u' ');
+            if (digit >= 0) text += char16_t(intDigits[size_t(digit--)]);
+            else text += firstZero_ >= 0 && k >= firstZero_ ? u'0' : u' ';
         } else if (c == u'G' || c == u',') {
-            const bool digitsLeft = digit >= 0 || (firstZero >= 0 && k > firstZero);
-            intOut.prepend(digitsLeft ? (c == u'G' ? nls.group : u',') : u' ');
+            const bool digitsLeft = digit >= 0 || (firstZero_ >= 0 && k > firstZero_);
+            text += digitsLeft ? (c == u'G' ? char16_t(nls.group.unicode()) : u',') : u' ';
         } else {
-            intOut.prepend(c);
+            text += c;
         }
     }
-    if (fillMode && fracFormat.count(u'0') == 0)
-        while (fracText.endsWith(u'0')) fracText.chop(1);
-    QString out = intOut;
-    if (point >= 0) out += (format[point] == u'D' ? nls.decimal : u'.') + fracText;
+    std::reverse(text.begin(), text.end());
+    if (fillMode_ && !fracHasZero_)
+        while (!fracText.empty() && fracText.back() == '0') fracText.pop_back();
+    if (hasPoint_) {
+        text += pointIsD_ ? char16_t(nls.decimal.unicode()) : u'.';
+        for (char c : fracText) text += char16_t(c);
+    }
     // The sign takes the place just left of the first printed character.
-    int firstPrinted = 0;
-    while (firstPrinted < out.size() && out[firstPrinted] == u' ') ++firstPrinted;
-    if (leadingSign) out.insert(firstPrinted, negative ? u'-' : u'+');
-    else if (!trailingMinus) out.insert(firstPrinted, negative ? u'-' : u' ');
-    else out += negative ? u'-' : u' ';
-    if (fillMode) out = out.trimmed();
-    return out;
+    size_t firstPrinted = 0;
+    while (firstPrinted < text.size() && text[firstPrinted] == u' ') ++firstPrinted;
+    if (leadingSign_) text.insert(firstPrinted, 1, negative ? u'-' : u'+');
+    else if (!trailingMinus_) text.insert(firstPrinted, 1, negative ? u'-' : u' ');
+    else text += negative ? u'-' : u' ';
+    if (fillMode_) {
+        const QStringView trimmed = QStringView(text).trimmed();
+        out.append(trimmed.utf16(), size_t(trimmed.size()));
+    } else {
+        out += text;
+    }
+}
+
+QString OracleFormat::formatNumber(double value, const QString& format, const NlsSettings& nls)
+{
+    std::u16string out;
+    NumberMask(format).write(value, nls, out);
+    return QString::fromStdU16String(out);
 }
 
 } // namespace data::dialect

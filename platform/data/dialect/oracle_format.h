@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace data::dialect {
 
@@ -12,6 +14,49 @@ struct NlsSettings {
     QString dateFormat = QStringLiteral("DD/MM/YYYY");
     QChar decimal = u',';
     QChar group = u'.';
+};
+
+// A calendar date and clock time by its fields (years 1 to 9999, as dates are stored).
+struct DateFields {
+    int year = 1, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+};
+
+// A TO_CHAR date format model read once into its steps, then written for any number of dates
+// without going through QDateTime or QString: the same text OracleFormat::formatDate gives.
+class DateMask {
+public:
+    explicit DateMask(const QString& format);
+    // Appends the date as the format writes it, in UTF-8.
+    void write(const DateFields& date, std::string& out) const;
+
+private:
+    enum class Op : unsigned char {
+        Text, Year4, Year3, Year2, Year1, Month, MonthName, MonthAbbreviation, Day, DayOfYear, WeekDay,
+        DayName, DayAbbreviation, Hour24, Hour12, Minute, Second, Meridiem, Quarter
+    };
+    struct Step {
+        Op op;
+        bool fillMode;     // FM in effect: numbers without leading zeros, names without padding
+        std::string text;  // Op::Text: the literal text
+    };
+    std::vector<Step> steps_;
+};
+
+// A TO_CHAR number format model (9 0 . , D G S MI FM) read once, then written for any number of
+// values: the same text OracleFormat::formatNumber gives, built without QString for whole numbers.
+class NumberMask {
+public:
+    explicit NumberMask(const QString& format);
+    // Appends the value as the format writes it, in UTF-16 (the session's characters may be any).
+    void write(double value, const NlsSettings& nls, std::u16string& out) const;
+
+private:
+    std::u16string intFormat_;  // the elements left of the decimal point
+    qsizetype firstZero_ = -1;  // the first 0 of intFormat_
+    int intSlots_ = 0, fracDigits_ = 0, width_ = 0;
+    bool fillMode_ = false, leadingSign_ = false, trailingMinus_ = false;
+    bool hasPoint_ = false, pointIsD_ = false, fracHasZero_ = false;
 };
 
 // Oracle's conversions between numbers, dates and text. Dates travel as ISO text

@@ -11,10 +11,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <optional>
 #include <vector>
@@ -208,17 +210,118 @@ void castNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultNumber(ctx, isNull(argv[1]) ? *v : roundTo(*v, placesOf(argv[1])));
 }
 
+// UTF-8 text as resultText gives it: empty is null, longer than Oracle's longest text an error.
+void resultUtf8(sqlite3_context* ctx, const std::string& utf8, const QString& tooLong = kTextTooLong)
+{
+    if (utf8.empty()) return sqlite3_result_null(ctx);
+    if (utf8.size() > size_t(kMaxText)) return resultError(ctx, tooLong);
+    sqlite3_result_text(ctx, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// Two digits at p, or -1.
+int twoDigits(const unsigned char* p)
+{
+    return p[0] >= '0' && p[0] <= '9' && p[1] >= '0' && p[1] <= '9' ? (p[0] - '0') * 10 + (p[1] - '0') : -1;
+}
+
+// Whether the text is exactly a valid "YYYY-MM-DD HH:MM:SS" (years 1 to 9999), as dates are stored.
+bool isStoredDateTime(const unsigned char* t, int size)
+{
+    if (size != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
+    const int century = twoDigits(t), yy = twoDigits(t + 2), month = twoDigits(t + 5), day = twoDigits(t + 8);
+    const int hour = twoDigits(t + 11), minute = twoDigits(t + 14), second = twoDigits(t + 17);
+    if (century < 0 || yy < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0
+        || minute > 59 || second < 0 || second > 59)
+        return false;
+    const int year = century * 100 + yy;
+    if (year < 1) return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+// The fields of a text isStoredDateTime accepts.
+DateFields storedDateFields(const unsigned char* t)
+{
+    return {twoDigits(t) * 100 + twoDigits(t + 2), twoDigits(t + 5), twoDigits(t + 8),
+            twoDigits(t + 11), twoDigits(t + 14), twoDigits(t + 17)};
+}
+
+DateFields dateFieldsOf(const QDateTime& dt)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+// Appends UTF-16 text as UTF-8 (by Qt unless it is all ASCII).
+void appendUtf8(std::string& out, const std::u16string& text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        for (char16_t c : text) out += char(c);
+        return;
+    }
+    out += QStringView(text).toUtf8().toStdString();
+}
+
+// TO_CHAR's format read once per statement while it stays the same: as a date format for dates,
+// as a number format for numbers, each on first use.
+struct CompiledFormat {
+    QByteArray text;  // the format as given (UTF-8)
+    std::optional<DateMask> date;
+    std::optional<NumberMask> number;
+    std::string out;  // the text written, kept for its capacity
+    std::u16string digits;
+};
+
+void deleteFormat(void* p) { delete static_cast<CompiledFormat*>(p); }
+
+// TO_CHAR(value, format) of a date or of a number (`date` or `number` set), the format (argument
+// 1) kept with the statement.
+void resultFormatted(sqlite3_context* ctx, sqlite3_value* format, const DateFields* date, double number)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(format));
+    const int size = sqlite3_value_bytes(format);
+    auto* kept = static_cast<CompiledFormat*>(sqlite3_get_auxdata(ctx, 1));
+    std::unique_ptr<CompiledFormat> fresh;
+    if (!kept || kept->text.size() != size || (size > 0 && std::memcmp(kept->text.constData(), text, size_t(size)) != 0)) {
+        fresh = std::make_unique<CompiledFormat>();
+        fresh->text = QByteArray(text, size);
+        kept = fresh.get();
+    }
+    kept->out.clear();
+    if (date) {
+        if (!kept->date) kept->date.emplace(QString::fromUtf8(kept->text));
+        kept->date->write(*date, kept->out);
+    } else {
+        if (!kept->number) kept->number.emplace(QString::fromUtf8(kept->text));
+        kept->digits.clear();
+        kept->number->write(number, session(ctx).nls, kept->digits);
+        appendUtf8(kept->out, kept->digits);
+    }
+    resultUtf8(ctx, kept->out);
+    // Last: SQLite may delete it at once (when it cannot keep it).
+    if (fresh) sqlite3_set_auxdata(ctx, 1, fresh.release(), deleteFormat);
+}
+
 void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     if (argc < 2 || isNull(argv[1])) return resultText(ctx, textOf(ctx, argv[0]));
-    const QString format = rawText(argv[1]);
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
-        if (auto dt = OracleFormat::parseIso(rawText(argv[0])))
-            return resultText(ctx, OracleFormat::formatDate(*dt, format));
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const auto* text = sqlite3_value_text(argv[0]);
+        if (isStoredDateTime(text, sqlite3_value_bytes(argv[0]))) {
+            const DateFields date = storedDateFields(text);
+            return resultFormatted(ctx, argv[1], &date, 0);
+        }
+        if (auto dt = OracleFormat::parseIso(rawText(argv[0]))) {
+            const DateFields date = dateFieldsOf(*dt);
+            return resultFormatted(ctx, argv[1], &date, 0);
+        }
+    }
     const auto v = numberOf(ctx, argv[0]);
     if (!v) return resultError(ctx, kInvalidNumber);
-    resultText(ctx, OracleFormat::formatNumber(*v, format, session(ctx).nls));
+    resultFormatted(ctx, argv[1], nullptr, *v);
 }
 
 void dateText(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -271,8 +374,55 @@ void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_null(ctx);
 }
 
+// The place (1, 2, ...) of the first of the search values (arguments 1 on) that DECODE would
+// match with argument 0, or 0: the choice of a DECODE rewritten as CASE.
+void decodeIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int k = 1; k < argc; ++k)
+        if (decodeEqual(ctx, argv[0], argv[k])) return sqlite3_result_int(ctx, k);
+    sqlite3_result_int(ctx, 0);
+}
+
+// Appends a whole number as QString::number writes it.
+void appendInteger(std::string& out, sqlite3_int64 v)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
+}
+
+// The concatenation of ASCII text, whole numbers and nulls byte by byte, which is what the
+// general path gives for them; false (nothing given) when an argument needs the general path.
+bool concatAscii(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    thread_local std::string out;  // kept for its capacity; nothing below runs another concatenation
+    out.clear();
+    for (int k = 0; k < argc; ++k) {
+        switch (sqlite3_value_type(argv[k])) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: appendInteger(out, sqlite3_value_int64(argv[k])); break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[k]));
+            const int size = sqlite3_value_bytes(argv[k]);
+            for (int i = 0; i < size; ++i)
+                if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+            out.append(text, size_t(size));
+            break;
+        }
+        default: return false;  // a decimal number by the session's settings, a blob
+        }
+        if (out.size() > size_t(kMaxText)) {
+            resultError(ctx, kConcatTooLong);
+            return true;
+        }
+    }
+    resultUtf8(ctx, out, kConcatTooLong);
+    return true;
+}
+
 void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (concatAscii(ctx, argc, argv)) return;
     QString out;
     for (int k = 0; k < argc; ++k) {
         out += textOf(ctx, argv[k]);
@@ -325,28 +475,6 @@ TruncUnit truncUnit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const TruncUnit unit = isNull(argv[1]) ? TruncUnit::Day : truncUnitOf(rawText(argv[1]));
     sqlite3_set_auxdata(ctx, 1, new TruncUnit(unit), [](void* p) { delete static_cast<TruncUnit*>(p); });
     return unit;
-}
-
-// Two digits at p, or -1.
-int twoDigits(const unsigned char* p)
-{
-    return p[0] >= '0' && p[0] <= '9' && p[1] >= '0' && p[1] <= '9' ? (p[0] - '0') * 10 + (p[1] - '0') : -1;
-}
-
-// Whether the text is exactly a valid "YYYY-MM-DD HH:MM:SS" (years 1 to 9999), as dates are stored.
-bool isStoredDateTime(const unsigned char* t, int size)
-{
-    if (size != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
-    const int century = twoDigits(t), yy = twoDigits(t + 2), month = twoDigits(t + 5), day = twoDigits(t + 8);
-    const int hour = twoDigits(t + 11), minute = twoDigits(t + 14), second = twoDigits(t + 17);
-    if (century < 0 || yy < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0
-        || minute > 59 || second < 0 || second > 59)
-        return false;
-    const int year = century * 100 + yy;
-    if (year < 1) return false;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -1008,7 +1136,8 @@ const ScalarFunction kFunctions[] = {
     {"ORA_CAST_NUMBER", 2, 2, castNumber, true}, {"ORA_TO_CHAR", 1, 3, toChar, true},
     {"ORA_DATE_TEXT", 1, 1, dateText, true},     {"ORA_PARAM_TEXT", 1, 1, paramText, true},
     {"ORA_NVL", 2, 2, nvl, true},                {"ORA_NVL2", 3, 3, nvl2, true},
-    {"ORA_DECODE", 3, -1, decode, true},         {"ORA_CONCAT", 0, -1, concat, true},
+    {"ORA_DECODE", 3, -1, decode, true},         {"ORA_DECODE_INDEX", 1, -1, decodeIndex, true},
+    {"ORA_CONCAT", 0, -1, concat, true},
     {"ORA_SYSDATE", 0, 0, sysdate, false},       {"ORA_TRUNC", 1, 2, trunc, true},
     {"ORA_ROUND", 1, 2, round, true},            {"ORA_ADD_MONTHS", 2, 2, addMonths, true},
     {"ORA_LAST_DAY", 1, 1, lastDay, true},       {"ORA_SUBSTR", 2, 3, substr, true},

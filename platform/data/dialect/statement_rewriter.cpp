@@ -256,7 +256,7 @@ QList<Statement> createView(SchemaCatalog& catalog, Nodes& nodes, int viewWord)
     while (as < int(nodes.size()) && !nodes[as].isWord("AS")) ++as;
     if (as >= int(nodes.size())) unsupported(QStringLiteral("CREATE VIEW without AS"));
     Nodes query(nodes.begin() + as + 1, nodes.end());
-    ExpressionRewriter(catalog).rewrite(query);
+    ExpressionRewriter(catalog, ExpressionRewriter::Context::View).rewrite(query);
     Nodes head{nodes[nameAt]};
     ExpressionRewriter(catalog).mapNames(head);
     const QString name = SyntaxTree::render(head);
