@@ -73,6 +73,9 @@ TEST_F(DialectConstructs, ExpressionsGiveOracleResults)
         {"TO_CHAR(0.25)", ",25"},
         {"TO_CHAR(1234.5, '9999.99')", " 1234.50"},  // '.' is a point whatever the session says
         {"TO_CHAR(TO_DATE('2026-02-05 08:09:10', 'YYYY-MM-DD HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS')", "05/02/2026 08:09:10"},
+        // Names take the letter case of the element as spelled.
+        {"TO_CHAR(TO_DATE('02/03/2026', 'DD/MM/YYYY'), 'FMDay, DD \"de\" Month')", "Segunda-feira, 2 de Março"},
+        {"TO_CHAR(TO_DATE('02/03/2026', 'DD/MM/YYYY'), 'dy mon MONTH')", "seg mar MARÇO    "},
         {"TO_CHAR(TO_DATE('05/02/2026', 'DD/MM/YYYY'), 'DD \"de\" MON YY')", "05 de FEV 26"},
         {"TO_DATE('05/02/2026')", "2026-02-05 00:00:00"},
         {"TO_DATE('05/02/2026 13:45', 'DD/MM/YYYY HH24:MI')", "2026-02-05 13:45:00"},

@@ -91,6 +91,7 @@ QString formatDate(const QDateTime& dt, const QString& format)
             out += format[f++];
             continue;
         }
+        const QString spelled = format.mid(f, element.size());
         f += element.size();
         const QString e = element.toUpper();
         const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
@@ -101,16 +102,16 @@ QString formatDate(const QDateTime& dt, const QString& format)
         else if (e == "Y") out += QString::number(d.year() % 10);
         else if (e == "MM") out += padded(d.month(), 2, fillMode);
         else if (e == "MONTH") {
-            const QString name = cased(monthNames()[d.month() - 1], element);
+            const QString name = cased(monthNames()[d.month() - 1], spelled);
             out += fillMode ? name : name.leftJustified(9);
-        } else if (e == "MON") out += cased(monthAbbreviations()[d.month() - 1], element);
+        } else if (e == "MON") out += cased(monthAbbreviations()[d.month() - 1], spelled);
         else if (e == "DD") out += padded(d.day(), 2, fillMode);
         else if (e == "DDD") out += padded(d.dayOfYear(), 3, fillMode);
         else if (e == "D") out += QString::number(d.dayOfWeek() % 7 + 1);
         else if (e == "DAY") {
-            const QString name = cased(dayNames()[d.dayOfWeek() % 7], element);
+            const QString name = cased(dayNames()[d.dayOfWeek() % 7], spelled);
             out += fillMode ? name : name.leftJustified(13);
-        } else if (e == "DY") out += cased(dayNames()[d.dayOfWeek() % 7].left(3), element);
+        } else if (e == "DY") out += cased(dayNames()[d.dayOfWeek() % 7].left(3), spelled);
         else if (e == "HH24") out += padded(t.hour(), 2, fillMode);
         else if (e == "HH" || e == "HH12") out += padded(hour12, 2, fillMode);
         else if (e == "MI") out += padded(t.minute(), 2, fillMode);

@@ -47,31 +47,52 @@ QString matchElement(const QString& format, int pos)
     return {};
 }
 
-// Month and day names as TO_CHAR writes them, in UTF-8: in capitals whatever the element's case
-// (matchElement gives the element in capitals), MONTH and DAY padded with spaces to 9 and 13
+// Month and day names as TO_CHAR writes them, in UTF-8, in each letter case an element may ask
+// for (its spelling decides: MONTH, Month, month), MONTH and DAY padded with spaces to 9 and 13
 // characters unless in fill mode, DY the first three letters of the day.
 struct NameTexts {
-    std::string month[12], monthPadded[12], monthAbbreviation[12];
-    std::string day[7], dayPadded[7], dayAbbreviation[7];  // 0 = Sunday
+    std::string month[3][12], monthPadded[3][12], monthAbbreviation[3][12];
+    std::string day[3][7], dayPadded[3][7], dayAbbreviation[3][7];  // 0 = Sunday
 };
+
+// A name in the letter case asked for: 0 as stored (capitals), 1 a capital first letter and the
+// rest small ("Segunda-feira"), 2 all small.
+QString inLetterCase(const QString& name, int letterCase)
+{
+    if (letterCase == 0) return name;
+    const QString small = name.toLower();
+    return letterCase == 1 ? name.left(1) + small.mid(1) : small;
+}
 
 const NameTexts& nameTexts()
 {
     static const NameTexts texts = [] {
         NameTexts t;
-        for (int k = 0; k < 12; ++k) {
-            t.month[k] = monthNames()[k].toStdString();
-            t.monthPadded[k] = monthNames()[k].leftJustified(9).toStdString();
-            t.monthAbbreviation[k] = monthAbbreviations()[k].toStdString();
-        }
-        for (int k = 0; k < 7; ++k) {
-            t.day[k] = dayNames()[k].toStdString();
-            t.dayPadded[k] = dayNames()[k].leftJustified(13).toStdString();
-            t.dayAbbreviation[k] = dayNames()[k].left(3).toStdString();
+        for (int c = 0; c < 3; ++c) {
+            for (int k = 0; k < 12; ++k) {
+                const QString name = inLetterCase(monthNames()[k], c);
+                t.month[c][k] = name.toStdString();
+                t.monthPadded[c][k] = name.leftJustified(9).toStdString();
+                t.monthAbbreviation[c][k] = inLetterCase(monthAbbreviations()[k], c).toStdString();
+            }
+            for (int k = 0; k < 7; ++k) {
+                const QString name = inLetterCase(dayNames()[k], c);
+                t.day[c][k] = name.toStdString();
+                t.dayPadded[c][k] = name.leftJustified(13).toStdString();
+                t.dayAbbreviation[c][k] = inLetterCase(dayNames()[k].left(3), c).toStdString();
+            }
         }
         return t;
     }();
     return texts;
+}
+
+// The letter case an element asks for by its spelling at pos: a small first letter asks for
+// small letters; a capital followed by a small letter for initial capitals; else capitals.
+int letterCaseAt(const QString& format, int pos)
+{
+    if (format[pos].isLower()) return 2;
+    return pos + 1 < format.size() && format[pos + 1].isLower() ? 1 : 0;
 }
 
 // A number's digits, with leading zeros up to `width` (0: none).
@@ -258,10 +279,10 @@ std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QSt
 DateMask::DateMask(const QString& format)
 {
     QString literal;  // text to write as it stands, up to the next element
-    auto add = [&](Op op, bool fillMode) {
+    auto add = [&](Op op, bool fillMode, int letterCase = 0) {
         if (!literal.isEmpty()) steps_.push_back({Op::Text, false, literal.toStdString()});
         literal.clear();
-        steps_.push_back({op, fillMode, {}});
+        steps_.push_back({op, fillMode, {}, letterCase});
     };
     bool fillMode = false;
     int f = 0;
@@ -277,6 +298,7 @@ DateMask::DateMask(const QString& format)
             literal += format[f++];
             continue;
         }
+        const int letterCase = letterCaseAt(format, f);
         f += int(e.size());
         if (e == "FM") fillMode = !fillMode;
         else if (e == "YYYY" || e == "RRRR" || e == "SYYYY") add(Op::Year4, fillMode);
@@ -284,13 +306,13 @@ DateMask::DateMask(const QString& format)
         else if (e == "YY" || e == "RR") add(Op::Year2, fillMode);
         else if (e == "Y") add(Op::Year1, fillMode);
         else if (e == "MM") add(Op::Month, fillMode);
-        else if (e == "MONTH") add(Op::MonthName, fillMode);
-        else if (e == "MON") add(Op::MonthAbbreviation, fillMode);
+        else if (e == "MONTH") add(Op::MonthName, fillMode, letterCase);
+        else if (e == "MON") add(Op::MonthAbbreviation, fillMode, letterCase);
         else if (e == "DD") add(Op::Day, fillMode);
         else if (e == "DDD") add(Op::DayOfYear, fillMode);
         else if (e == "D") add(Op::WeekDay, fillMode);
-        else if (e == "DAY") add(Op::DayName, fillMode);
-        else if (e == "DY") add(Op::DayAbbreviation, fillMode);
+        else if (e == "DAY") add(Op::DayName, fillMode, letterCase);
+        else if (e == "DY") add(Op::DayAbbreviation, fillMode, letterCase);
         else if (e == "HH24") add(Op::Hour24, fillMode);
         else if (e == "HH" || e == "HH12") add(Op::Hour12, fillMode);
         else if (e == "MI") add(Op::Minute, fillMode);
@@ -314,13 +336,13 @@ void DateMask::write(const DateFields& d, std::string& out) const
         case Op::Year2: putNumber(out, d.year % 100, 2); break;
         case Op::Year1: putNumber(out, d.year % 10, 0); break;
         case Op::Month: putNumber(out, d.month, s.fillMode ? 0 : 2); break;
-        case Op::MonthName: out += (s.fillMode ? names.month : names.monthPadded)[d.month - 1]; break;
-        case Op::MonthAbbreviation: out += names.monthAbbreviation[d.month - 1]; break;
+        case Op::MonthName: out += (s.fillMode ? names.month : names.monthPadded)[s.letterCase][d.month - 1]; break;
+        case Op::MonthAbbreviation: out += names.monthAbbreviation[s.letterCase][d.month - 1]; break;
         case Op::Day: putNumber(out, d.day, s.fillMode ? 0 : 2); break;
         case Op::DayOfYear: putNumber(out, QDate(d.year, d.month, d.day).dayOfYear(), s.fillMode ? 0 : 3); break;
         case Op::WeekDay: putNumber(out, weekDay() + 1, 0); break;
-        case Op::DayName: out += (s.fillMode ? names.day : names.dayPadded)[weekDay()]; break;
-        case Op::DayAbbreviation: out += names.dayAbbreviation[weekDay()]; break;
+        case Op::DayName: out += (s.fillMode ? names.day : names.dayPadded)[s.letterCase][weekDay()]; break;
+        case Op::DayAbbreviation: out += names.dayAbbreviation[s.letterCase][weekDay()]; break;
         case Op::Hour24: putNumber(out, d.hour, s.fillMode ? 0 : 2); break;
         case Op::Hour12: putNumber(out, d.hour % 12 == 0 ? 12 : d.hour % 12, s.fillMode ? 0 : 2); break;
         case Op::Minute: putNumber(out, d.minute, s.fillMode ? 0 : 2); break;

@@ -39,6 +39,7 @@ private:
         Op op;
         bool fillMode;     // FM in effect: numbers without leading zeros, names without padding
         std::string text;  // Op::Text: the literal text
+        int letterCase = 0; // names: 0 capitals (MONTH), 1 initial capitals (Month), 2 small letters (month)
     };
     std::vector<Step> steps_;
 };
