@@ -678,14 +678,6 @@ int termEnd(const Nodes& list, int from)
     }
 }
 
-Nodes operands(const Nodes& list, int leftBegin, int op, int rightEnd)
-{
-    Nodes args(list.begin() + leftBegin, list.begin() + op);
-    args.push_back(Node::symbol(QStringLiteral(",")));
-    args.insert(args.end(), list.begin() + op + 1, list.begin() + rightEnd + 1);
-    return args;
-}
-
 } // namespace
 
 SchemaCatalog::Type ExpressionRewriter::termType(const Nodes& term) const
