@@ -23,6 +23,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -154,14 +155,27 @@ int main(int argc, char** argv)
     b.report.printTo(lists); // also warms the font caches for both runs below
     const double layoutMs = cpuMs() - cpu;
 
-    cpu = cpuMs();
-    drawDirect(lists.pages, directFile);
-    const double directMs = cpuMs() - cpu;
+    // Paired runs, the two sides alternating, so that a busy moment of the machine weighs on
+    // one pair rather than on one side; the ratio reported is the median of the pairs'.
+    constexpr int kPairs = 3;
+    std::vector<double> ratios;
+    double engineMs = 0, directMs = 0;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        cpu = cpuMs();
+        drawDirect(lists.pages, directFile);
+        directMs = cpuMs() - cpu;
 
-    cpu = cpuMs();
-    report::PdfDevice pdf(engineFile);
-    b.report.printTo(pdf);
-    const double engineMs = cpuMs() - cpu;
+        cpu = cpuMs();
+        {
+            report::PdfDevice pdf(engineFile);
+            b.report.printTo(pdf);
+        }
+        engineMs = cpuMs() - cpu;
+        ratios.push_back(engineMs / directMs);
+        std::printf("pair %d: engine %.0f ms, direct %.0f ms, ratio %.2f\n", pair + 1, engineMs, directMs, ratios.back());
+    }
+    std::vector<double> sorted = ratios;
+    std::sort(sorted.begin(), sorted.end());
 
     std::printf("pages: %d (times are CPU time of this process)\n", b.report.pageCount());
     std::printf("engine to PDF (layout + drawing): %.0f ms (%.0f pages/s), %lld bytes\n", engineMs,
@@ -169,7 +183,8 @@ int main(int argc, char** argv)
     std::printf("layout only (display lists kept): %.0f ms\n", layoutMs);
     std::printf("display lists straight with QPainter on QPdfWriter: %.0f ms, %lld bytes\n", directMs,
                 QFile(directFile).size());
-    std::printf("engine / direct drawing: %.2f\n", engineMs / directMs);
+    std::printf("engine / direct drawing: %.2f (median of %d pairs; spread %.2f-%.2f)\n", sorted[kPairs / 2], kPairs,
+                sorted.front(), sorted.back());
     QFile::remove(engineFile);
     QFile::remove(directFile);
 
