@@ -54,11 +54,12 @@ HostSession::~HostSession()
     database_.reset();
 }
 
-void HostSession::takeLibrary(HostSession& other)
+void HostSession::startLibrary(HostSession* previous, const QString& path)
 {
-    loader_.swap(other.loader_);
-    released_ = other.released_;
-    other.released_ = false;
+    if (previous)
+        previous->unloadLibrary();
+    if (!libraryLoaded())
+        loadLibrary(path);
 }
 
 void HostSession::loadLibrary(const QString& path)
