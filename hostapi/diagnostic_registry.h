@@ -5,11 +5,13 @@
 // calls: the library registers its topics here while it is loaded and takes them back before it
 // is unmapped; the host asks for a topic by name.
 
+#include "hostapi/hostapi_export.h"
+
 #include <QString>
 
 namespace hostapi {
 
-class DiagnosticRegistry {
+class ERP_HOSTAPI_EXPORT DiagnosticRegistry {
 public:
     using Text = QString (*)();
 
