@@ -20,7 +20,8 @@ endfunction()
 
 # erp_system_library(<target> [DEPS <libs>...])
 # The system's own code (datamodule, forms, ...): a static PIC library that libexpedicao.so takes
-# whole, and that tests may link directly.
+# whole, and that tests may link directly. Compiled with hidden visibility: nothing of it is
+# exported from the plug-in but its entry points (EXPEDICAO_EXPORT).
 function(erp_system_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -31,6 +32,14 @@ function(erp_system_library target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  erp_hidden_visibility(${target})
+endfunction()
+
+# erp_hidden_visibility(<target>)
+# Symbols (inline functions and template instances included) stay inside the binary unless their
+# declaration is marked for export.
+function(erp_hidden_visibility target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
 # erp_gtest(<target> [DEPS <libs>...])

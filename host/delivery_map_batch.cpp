@@ -6,6 +6,7 @@
 #include "platform/report/text_list_writer.h"
 #include "platform/ui/dialog_script.h"
 #include "platform/ui/find_child.h"
+#include "platform/ui/progress.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -68,10 +69,21 @@ private:
     QString temp_;
 };
 
+// Counts the pages printed and steps the progress with each: a cancel stops the report there
+// (ui::Abort from the step, which the report's clean-up and the window's event handling take).
 class PageCounter : public report::Device {
 public:
-    void addPage(report::Page&&) override { ++pages; }
+    explicit PageCounter(ui::Progress* progress) : progress_(progress) {}
+    void addPage(report::Page&&) override
+    {
+        ++pages;
+        if (progress_)
+            progress_->step();
+    }
     int pages = 0;
+
+private:
+    ui::Progress* progress_;
 };
 
 // Keeps a device among the print observers while it lives.
@@ -127,8 +139,11 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
         itemsWriter = std::make_unique<report::TextListWriter>(itemsFile.get());
         observingItems = std::make_unique<Observing>(itemsWriter.get());
     }
-    PageCounter counter;
+    PageCounter counter(request.progress);
     Observing observingPages(&counter);
+    const auto cancelled = [&request] { return request.progress && request.progress->cancelled(); };
+    if (request.progress)
+        request.progress->start(0, QStringLiteral("delivery-map pages"));
 
     Result result;
     QString badRequest;
@@ -159,7 +174,7 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
             sequence->click();
         ui::findChild<QAbstractButton>(&form, QStringLiteral("B_Imprime"))->click();
         // The rows go to the workbook through the export window, only when the map printed.
-        if (xlsx.used() && printAsked && script.messageTexts().isEmpty() && result.error.isEmpty())
+        if (xlsx.used() && printAsked && !cancelled() && script.messageTexts().isEmpty() && result.error.isEmpty())
             ui::findChild<QAbstractButton>(&form, QStringLiteral("B_Exportar"))->click();
     });
     if (xlsx.used())
@@ -180,12 +195,16 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
         throw BadRequest(badRequest.toStdString());
     if (result.error.isEmpty())
         result.error = raised;
+    result.pages = counter.pages;
+    // Stopped: the staged files go with their destructors, the targets stay as they were.
+    result.cancelled = cancelled();
+    if (result.cancelled)
+        return result;
     for (const QString& message : script.messageTexts())
         if (!(exported && message.startsWith(QStringLiteral("Exportação concluída"))))
             result.messages << message;
     if (xlsx.used() && !exported && result.messages.isEmpty() && result.error.isEmpty())
         result.error = QStringLiteral("the export window did not open");
-    result.pages = counter.pages;
     if (!printAsked && result.messages.isEmpty() && result.error.isEmpty())
         result.error = QStringLiteral("the delivery map window printed nothing");
     if (!result.printed())

@@ -7,6 +7,10 @@
 #include <optional>
 #include <stdexcept>
 
+namespace ui {
+class Progress;
+}
+
 namespace host {
 
 class HostSession;
@@ -15,7 +19,8 @@ class HostSession;
 // library opens it modally (Ex_F_RMapaEntregas), a dialog script fills its controls (company,
 // dates, one manifest per line, the delivery sequence check box), clicks Imprime and answers
 // the print dialog with "print to PDF file". The files are written beside their targets and
-// renamed into place only when whole.
+// renamed into place only when whole. A cancel of the request's progress stops the report after
+// the page it was making, as Cancelar does in a window, and leaves every target untouched.
 class DeliveryMapBatch {
 public:
     struct Request {
@@ -28,12 +33,14 @@ public:
         QString pdfPath;             // required
         QString itemsPath;           // optional: every text printed (page band element field ...)
         QString xlsxPath;            // optional: the map's rows through the export window
+        ui::Progress* progress = nullptr;  // optional: counts the pages printed; a cancel stops the print
     };
     struct Result {
         int pages = 0;
         QStringList messages;  // what the window told the user (validation), in order
         QString error;         // an error the library raised or showed in its exception dialog
-        bool printed() const { return messages.isEmpty() && error.isEmpty(); }
+        bool cancelled = false;  // the progress was cancelled (Ctrl+C): no file was written
+        bool printed() const { return messages.isEmpty() && error.isEmpty() && !cancelled; }
     };
     // The request cannot be carried out: a file that cannot be written, a company the window
     // does not list, a library without the export. Nothing was printed.

@@ -261,6 +261,19 @@ void GuiMainWindow::updateState()
     updateRecentMenu();
 }
 
+bool GuiMainWindow::start() { return startLibrary(nullptr); }
+
+bool GuiMainWindow::startLibrary(HostSession* previous)
+{
+    bound_ = false;
+    const QString failure = HostSession::callExport([&] { session_->startLibrary(previous); });
+    if (!failure.isEmpty()) {
+        updateState();
+        return report(QStringLiteral("Carregar a biblioteca"), failure);
+    }
+    return bind();
+}
+
 bool GuiMainWindow::bind()
 {
     const QString failure = HostSession::callExport([this] {
@@ -282,21 +295,11 @@ bool GuiMainWindow::openDatabase(const QString& path)
         return report(QStringLiteral("Abrir banco de dados"), e.message());
     }
     closeLibraryWindows();
-    // The library is bound anew with DBSync on the new connection (it closes its connection and
-    // attaches the new one), not unloaded and loaded again: it cannot be loaded twice in one
-    // process, since it stays mapped after dlclose. The old connection lives until the library
-    // has let go of it.
-    next->takeLibrary(*session_);
-    std::unique_ptr<HostSession> old = std::exchange(session_, std::move(next));
-    bound_ = false;
+    const std::unique_ptr<HostSession> previous = std::exchange(session_, std::move(next));
     fillCompanies(company() > 0 ? company() : 1);
     rememberDatabase(session_->databasePath());
-    const bool ok = bind();
-    if (ok)
-        old.reset();
-    else
-        retired_.push_back(std::move(old)); // the library may still hold its connection
-    return ok;
+    // The previous connection closes when `previous` goes, after the library let go of it.
+    return startLibrary(previous.get());
 }
 
 bool GuiMainWindow::createDatabase(const QString& path, bool demo)

@@ -19,15 +19,15 @@ struct GuiAction;
 // erp-host's main window: the database the host has open, the company and language it hands
 // to the library, and the entries (menus and a tool bar) that call the library's entry points.
 // Changing the company or the language writes the parameters again and calls DBSync again, as
-// the ERP does when its user switches; opening or creating another database binds the library
-// to the new connection with DBSync. Its size and the last databases opened are
-// kept between runs (QSettings).
+// the ERP does when its user switches; opening or creating another database runs the host's
+// whole sequence again: LibExit, unload, load, DBSync on the new connection. Its size and the
+// last databases opened are kept between runs (QSettings).
 class GuiMainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int maxRecent = 5;
 
-    // Takes the session, its library loaded.
+    // Takes the session, its library loaded or not; start() binds it.
     GuiMainWindow(std::unique_ptr<HostSession> session, int company, int language, QWidget* parent = nullptr);
     ~GuiMainWindow() override;
 
@@ -36,11 +36,15 @@ public:
     int language() const;
     bool bound() const { return bound_; }
 
+    // The host's start-up with the library: loads it (unless the session has it) and binds it.
+    // Returns whether DBSync succeeded; a failure is shown.
+    bool start();
     // Writes the parameters and calls DBSync; a failure is shown with the library's message.
     // Returns whether DBSync succeeded.
     bool bind();
-    // Binds the library to the database at `path` and closes the current one, keeping the
-    // company when the new database has it. A database that cannot be opened is reported and
+    // Opens the database at `path` and moves the library to it as the host's sequence does
+    // (LibExit, unload, load, DBSync), keeping the company when the new database has it; the
+    // current connection closes after that. A database that cannot be opened is reported and
     // the current one stays. Returns whether the library is bound to the new one.
     bool openDatabase(const QString& path);
     // Creates a database file (with the demo data on request) under a progress dialog, then
@@ -56,6 +60,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The sequence of start() and openDatabase(): the library leaves `previous` (when given),
+    // this session loads it, bind().
+    bool startLibrary(HostSession* previous);
     void buildActions();
     void buildMenus();
     void addAction(const GuiAction& action);
@@ -70,7 +77,6 @@ private:
     bool report(const QString& what, const QString& failure);
 
     std::unique_ptr<HostSession> session_;
-    std::vector<std::unique_ptr<HostSession>> retired_;
     bool bound_ = false;
     QComboBox* companies_;
     QComboBox* languages_;

@@ -2,7 +2,7 @@
 
 #include "host/default_database.h"
 
-#include "hostapi/diagnostics.h"
+#include "hostapi/diagnostic_registry.h"
 #include "hostapi/host_interface.h"
 
 #include "platform/data/connection.h"
@@ -54,11 +54,12 @@ HostSession::~HostSession()
     database_.reset();
 }
 
-void HostSession::takeLibrary(HostSession& other)
+void HostSession::startLibrary(HostSession* previous, const QString& path)
 {
-    loader_.swap(other.loader_);
-    released_ = other.released_;
-    other.released_ = false;
+    if (previous)
+        previous->unloadLibrary();
+    if (!libraryLoaded())
+        loadLibrary(path);
 }
 
 void HostSession::loadLibrary(const QString& path)
@@ -150,8 +151,7 @@ QString HostSession::callExport(const std::function<void()>& call)
 
 QString HostSession::diagnostic(const char* topic) const
 {
-    auto function = reinterpret_cast<ExpedicaoDiagnosticFunction>(resolve("ExpedicaoDiagnostic"));
-    return function ? QString::fromUtf8(function(topic)) : QString();
+    return libraryLoaded() ? hostapi::DiagnosticRegistry::text(topic) : QString();
 }
 
 } // namespace host

@@ -45,8 +45,11 @@ public:
     // Loads libexpedicao.so (std::runtime_error when it cannot).
     void loadLibrary(const QString& path = LibraryLoader::defaultPath());
     bool libraryLoaded() const { return loader_.isLoaded(); }
-    // Takes over `other`'s loaded library (and whether LibExit ran); `other` is left without one.
-    void takeLibrary(HostSession& other);
+    // Brings the library to this session, at the host's start-up (no previous session) and when
+    // its user opens another database: the library leaves the previous session first (LibExit,
+    // unload), then this one loads it unless it has it already. The previous connection stays
+    // open: the caller closes it once the library is bound to this one.
+    void startLibrary(HostSession* previous, const QString& path = LibraryLoader::defaultPath());
     // The address of an export; null when the library does not export it or is not loaded.
     void* resolve(const char* name) const { return loader_.resolve(name); }
     bool exports(const char* name) const { return resolve(name) != nullptr; }

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <functional>
-#include <utility>
 
 namespace host {
 
@@ -25,8 +24,6 @@ public:
     // The address of an export, or null when the library does not export it.
     void* resolve(const char* name) const;
     void unload();
-    // Hands the loaded library over (or back) between two loaders.
-    void swap(LibraryLoader& other) noexcept { std::swap(handle_, other.handle_); }
 
     // Loads the library as the ERP does, lets read take what it needs, then releases it (LibExit)
     // and unloads it. What read returns must not point into the library.

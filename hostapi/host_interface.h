@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// Marks the library's entry points, the only symbols it exports: everything else is built with
+// hidden visibility (and a version script keeps the rest out of its dynamic symbol table).
+#define EXPEDICAO_EXPORT __attribute__((visibility("default")))
+
 namespace data {
 class Connection;
 }

@@ -1,41 +1,17 @@
-#include "hostapi/diagnostics.h"
+#include "library/diagnostics.h"
 
+#include "hostapi/diagnostic_registry.h"
 #include "json/udedadosparajson.h"
 #include "library/shared_objects.h"
 
-#include <QByteArray>
-#include <QString>
+namespace library {
 
-#include <cstring>
-
-namespace {
-
-struct Topic {
-    const char* name;
-    QString (*text)();
-};
-
-// One line per topic.
-constexpr Topic topics[] = {
-    {"bankslip", &CatalogoCamposJSON},
-    {"language", &library::languageDiagnostic},
-};
-
-// Holds the last answer: the caller's pointer stays valid until the next call.
-QByteArray lastAnswer;
-
-} // namespace
-
-extern "C" const char* ExpedicaoDiagnostic(const char* topic)
+void RegisterDiagnostics()
 {
-    lastAnswer.clear();
-    if (topic) {
-        for (const Topic& candidate : topics) {
-            if (std::strcmp(candidate.name, topic) == 0) {
-                lastAnswer = candidate.text().toUtf8();
-                break;
-            }
-        }
-    }
-    return lastAnswer.constData();
+    hostapi::DiagnosticRegistry::add("bankslip", &CatalogoCamposJSON);
+    hostapi::DiagnosticRegistry::add("language", &languageDiagnostic);
 }
+
+void UnregisterDiagnostics() { hostapi::DiagnosticRegistry::clear(); }
+
+} // namespace library

@@ -9,17 +9,17 @@
 
 extern "C" {
 
-__attribute__((visibility("default"))) void DBSync(void* ignored, HostDatabaseHandle database, void* ignored2)
+EXPEDICAO_EXPORT void DBSync(void* ignored, HostDatabaseHandle database, void* ignored2)
 {
     library::BindToHost(database);
 }
 
-__attribute__((visibility("default"))) void LibExit()
+EXPEDICAO_EXPORT void LibExit()
 {
     library::ReleaseSharedObjects();
 }
 
-__attribute__((visibility("default"))) void Ex_F_RMapaEntregas(void* ignored, std::uint8_t Modal)
+EXPEDICAO_EXPORT void Ex_F_RMapaEntregas(void* ignored, std::uint8_t Modal)
 {
     ui::Application* application = library::application();
     F_RMapaEntregas = application ? application->create<TF_RMapaEntregas>() : new TF_RMapaEntregas;

@@ -6,8 +6,11 @@
 // registries, the shared objects) or is constant data, never a namespace-scope object of
 // another file. For the same reason it is destroyed after the library's other static objects:
 // the unload touches only what is never destroyed (the units' registries) or plain pointers.
+#include "library/diagnostics.h"
 #include "library/shared_objects.h"
 #include "library/unit_initialization.h"
+
+#include "platform/ui/process_exit.h"
 
 #include <cstdio>
 #include <exception>
@@ -21,6 +24,7 @@ public:
         try {
             library::RunUnitInitializations();
             library::LoadLibrary();
+            library::RegisterDiagnostics();
         } catch (const std::exception& e) {
             // Nothing may leave the load; the host finds the library without its objects.
             std::fprintf(stderr, "expedicao: load failed: %s\n", e.what());
@@ -29,6 +33,7 @@ public:
 
     ~LibraryLifetime()
     {
+        library::UnregisterDiagnostics();
         library::UnloadLibrary();
         library::RunUnitFinalizations();
     }
@@ -38,5 +43,11 @@ public:
 };
 
 const LibraryLifetime lifetime __attribute__((init_priority(101)));
+
+// Built right after the lifetime, so that at the process's exit the note is taken before the
+// lifetime's destructor runs; a dlclose runs the destructor without it.
+const struct ProcessExitWatch {
+    ProcessExitWatch() { ui::ProcessExit::watch(); }
+} processExitWatch __attribute__((init_priority(102)));
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/text/regional_settings.h"
 #include "platform/ui/application.h"
+#include "platform/ui/process_exit.h"
 
 #include <QApplication>
 
@@ -106,12 +107,19 @@ void ReleaseSharedObjects()
 void UnloadLibrary()
 {
     ControlLibrary::finalizeCheck();
-    // The library is never unmapped (it carries GNU unique symbols, which make the loader keep
-    // it), so this runs when the process ends, after the host's QApplication and Qt's per-thread
-    // data are gone: freeing windows here would crash. What LibExit did not free stays; only the
-    // hook into the library's code is taken back.
-    if (app)
-        app->setOnException({});
+    if (!app)
+        return;
+    app->setOnException({});
+    // The library is unmapped after this, so no object of its classes may outlive it: while the
+    // host's QApplication lives (dlclose), the application object goes, and with it what LibExit
+    // did not free (the shared objects of a host that forgot LibExit, windows left open). When the
+    // process exits instead, Qt is being torn down and windows can no longer be freed; nothing of
+    // the library runs again then.
+    if (!QCoreApplication::instance() || ui::ProcessExit::started())
+        return;
+    freeSharedObjects();
+    delete app;
+    app = nullptr;
 }
 
 QString languageDiagnostic()

@@ -13,7 +13,8 @@ namespace library {
 ui::Application* application();
 
 // Load: the application object, the control library, the shared objects in their order, the
-// short date format. Unload: the complaint when LibExit was not called.
+// short date format. Unload: the complaint when LibExit was not called, then the application
+// object and whatever it still owns, so that nothing of the library outlives its mapping.
 void LoadLibrary();
 void UnloadLibrary();
 

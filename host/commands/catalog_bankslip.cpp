@@ -1,7 +1,7 @@
 // erp-host catalog bankslip: prints the bank-slip field map that the library builds at load.
 #include "host/command.h"
 #include "host/library_loader.h"
-#include "hostapi/diagnostics.h"
+#include "hostapi/diagnostic_registry.h"
 
 #include <QTextStream>
 
@@ -14,15 +14,14 @@ int run(const QStringList& args)
         err << "erp-host catalog bankslip: unexpected argument: " << args.first() << '\n';
         return host::ExitUsage;
     }
-    bool exported = true;
-    // Copy the text before the library goes: it lives inside it.
-    const QString text = host::LibraryLoader::readLoaded([&exported](host::LibraryLoader& library) {
-        const auto diagnostic = reinterpret_cast<ExpedicaoDiagnosticFunction>(library.resolve("ExpedicaoDiagnostic"));
-        exported = diagnostic != nullptr;
-        return exported ? QString::fromUtf8(diagnostic("bankslip")) : QString();
+    bool offered = true;
+    // Read while the library is loaded: it takes its topics back when it goes.
+    const QString text = host::LibraryLoader::readLoaded([&offered](host::LibraryLoader&) {
+        offered = hostapi::DiagnosticRegistry::has("bankslip");
+        return hostapi::DiagnosticRegistry::text("bankslip");
     });
-    if (!exported) {
-        err << "erp-host catalog bankslip: the library does not export ExpedicaoDiagnostic\n";
+    if (!offered) {
+        err << "erp-host catalog bankslip: the library offers no bankslip diagnostic\n";
         return host::ExitFailure;
     }
     QTextStream out(stdout);

@@ -5,6 +5,7 @@
 #include "host/default_database.h"
 #include "host/delivery_map_batch.h"
 #include "host/host_session.h"
+#include "host/terminal_progress.h"
 
 #include "platform/error/database_error.h"
 
@@ -89,8 +90,10 @@ Arguments parse(const QStringList& args)
     return parsed;
 }
 
-int run(const QStringList& args)
+int run(const QStringList& given)
 {
+    QStringList args = given;
+    host::TerminalProgress progress(args);
     QTextStream out(stdout);
     QTextStream err(stderr);
     Arguments arguments;
@@ -107,7 +110,13 @@ int run(const QStringList& args)
         arguments.request.sessionCompany = company > 0 ? company : 1;
         session.writeParameters(session.defaultParameters(arguments.language, arguments.request.sessionCompany));
         session.dbSync();
+        arguments.request.progress = &progress.progress();
         const Batch::Result result = Batch::run(session, arguments.request);
+        progress.finishLine();
+        if (result.cancelled) {
+            err << "delivery-map: interrupted; no file written\n";
+            return host::TerminalProgress::exitInterrupted;
+        }
         for (const QString& message : result.messages)
             err << "delivery-map: " << message << '\n';
         if (!result.error.isEmpty())
@@ -136,7 +145,7 @@ int run(const QStringList& args)
 const host::CommandRegistrar reg{
     {QStringLiteral("delivery-map"),
      QStringLiteral("[--db FILE] [--company N] [--from DD/MM/YYYY] [--to DD/MM/YYYY] [--manifests N,N,...] [--sequence] "
-                    "[--language 1|2|3] [--pdf FILE] [--xlsx FILE] [--items FILE]"),
+                    "[--language 1|2|3] [--pdf FILE] [--xlsx FILE] [--items FILE] [--quiet]"),
      QStringLiteral("print the delivery map through the library's window, headless, to PDF (default: "
                     "~/.local/share/erp-host/delivery-map.pdf); --items lists every text printed, --xlsx saves the map's rows"),
      &run}};

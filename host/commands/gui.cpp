@@ -76,11 +76,10 @@ int run(const QStringList& args)
     }
     try {
         auto session = std::make_unique<host::HostSession>(parsed->database);
-        session->loadLibrary();
-        // The window owns the session from here: it may switch databases, and its destruction
-        // calls LibExit and unloads the library.
+        // The window owns the session from here: it loads and binds the library, may switch
+        // databases, and its destruction calls LibExit and unloads the library.
         host::GuiMainWindow window(std::move(session), parsed->company, parsed->language);
-        if (!window.bind())
+        if (!window.start())
             return host::ExitFailure;
         window.show();
         return QApplication::exec() == 0 ? host::ExitOk : host::ExitFailure;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/database/host_database_export.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -10,7 +12,7 @@ class Progress;
 
 namespace hostdb {
 
-struct CreateOptions {
+struct ERP_HOSTDB_EXPORT CreateOptions {
     QString path;
     bool demo = false;
     int scale = 1;      // demo only: 1 is the hand-written data set
@@ -21,7 +23,7 @@ struct CreateOptions {
     int steps() const { return 1 + (demo ? scale : 0); }
 };
 
-struct CreateResult {
+struct ERP_HOSTDB_EXPORT CreateResult {
     QString path;            // absolute
     QString rolePasswordIni; // where a generated role password was stored; empty when configured
 };
@@ -30,7 +32,7 @@ struct CreateResult {
 // messages, and on request the demo data. Everything is written into a temporary file in the
 // same folder, which replaces the target only once it is complete, so the target is never a
 // half-written database.
-class DatabaseCreator {
+class ERP_HOSTDB_EXPORT DatabaseCreator {
 public:
     // The request itself cannot be carried out (the file exists and force is off, the folder is
     // missing, a bad scale); nothing was written.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/database/host_database_export.h"
+
 #include <QByteArray>
 
 namespace data {
@@ -19,7 +21,7 @@ namespace hostdb {
 //
 // Scale N adds N - 1 generated blocks of manifests (with their orders, invoices, items and
 // receivables) and freight bills, dated after the hand-written rows, for benchmarks.
-class DemoData {
+class ERP_HOSTDB_EXPORT DemoData {
 public:
     // Generated per block of the scale.
     static constexpr int manifestsPerBlock = 20;

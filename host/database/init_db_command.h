@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/database/host_database_export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +17,7 @@ namespace hostdb {
 // the default path is used and its folder created when missing. Exit codes: 0 created,
 // 1 the creation failed, 2 bad arguments or a target that cannot be used (it exists without
 // --force, its folder is missing), 130 interrupted (the progress was cancelled: nothing written).
-class InitDbCommand {
+class ERP_HOSTDB_EXPORT InitDbCommand {
 public:
     static inline const QString usage = QStringLiteral("[--db FILE] [--demo] [--scale N] [--force]");
     static inline const QString summary = QStringLiteral(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/database/host_database_export.h"
+
 #include <QString>
 
 namespace hostdb {
@@ -8,7 +10,7 @@ namespace hostdb {
 // database file ("<db>.ini", section [Database], key RolePassword), else ERP_ROLE_PASSWORD or
 // the deployment's INI read by data::DeploymentSettings. A database created without one gets a
 // random password, stored in "<db>.ini" readable by its owner only. Never printed.
-class RolePassword {
+class ERP_HOSTDB_EXPORT RolePassword {
 public:
     static QString iniPathFor(const QString& databasePath);
     // Empty when none is configured.

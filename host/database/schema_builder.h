@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/database/host_database_export.h"
+
 #include <QString>
 
 namespace data {
@@ -11,7 +13,7 @@ namespace hostdb {
 // Builds the structure of a host database on an open connection: the tables (Oracle DDL run
 // through the dialect), the database's own routines, the application role and the error
 // message table. The routines take effect on connections opened afterwards.
-class SchemaBuilder {
+class ERP_HOSTDB_EXPORT SchemaBuilder {
 public:
     static inline const QString roleName = QStringLiteral("ORVEL_USER");
 

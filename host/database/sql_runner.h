@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/database/host_database_export.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -14,7 +16,7 @@ namespace hostdb {
 
 // Runs Oracle SQL on one open connection through the data layer's statement runner (the same
 // path as data::Query). Values are given by position for the parameters :1, :2, ... or by name.
-class SqlRunner {
+class ERP_HOSTDB_EXPORT SqlRunner {
 public:
     explicit SqlRunner(data::Connection& connection) : connection_(connection) {}
 

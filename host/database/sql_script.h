@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/database/host_database_export.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,7 +9,7 @@
 namespace hostdb {
 
 // A routine of the database as its script declares it.
-struct RoutineDefinition {
+struct ERP_HOSTDB_EXPORT RoutineDefinition {
     QString name;   // upper case, as SYS_ROUTINE keeps it
     QString kind;   // "FUNCTION" or "PROCEDURE"
     int argCount = 0;
@@ -16,7 +18,7 @@ struct RoutineDefinition {
 
 // The SQL scripts embedded in the library: splitting a script into statements and reading
 // the routine file.
-class SqlScript {
+class ERP_HOSTDB_EXPORT SqlScript {
 public:
     // The text of an embedded script (":/hostdb/sql/schema.sql"); raises std::runtime_error
     // when it is missing.

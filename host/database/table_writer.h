@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/database/host_database_export.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,7 @@ namespace hostdb {
 
 // Inserts rows into one table: the Oracle INSERT is written, translated and prepared once, then
 // run for every row with that row's values, given in the order of the columns.
-class TableWriter {
+class ERP_HOSTDB_EXPORT TableWriter {
 public:
     TableWriter(data::Connection& connection, const QString& table, const QStringList& columns);
     ~TableWriter();

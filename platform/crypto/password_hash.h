@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/crypto/crypto_export.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,7 +10,7 @@ namespace crypto {
 // The check value of a password as a database stores it: PBKDF2-HMAC-SHA256 with a random salt,
 // written "pbkdf2-sha256$<iterations>$<salt hex>$<key hex>", so that reading the value gives
 // nothing cheaper than guessing the password through the slow derivation.
-class PasswordHash {
+class ERP_CRYPTO_EXPORT PasswordHash {
 public:
     static constexpr int kDefaultIterations = 100000;
 

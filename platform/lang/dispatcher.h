@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/lang/lang_export.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@ class Translator;
 
 // Holds the user interface language, numbered from 1, and switches every linked translator
 // at once when it changes.
-class Dispatcher {
+class ERP_LANG_EXPORT Dispatcher {
 public:
     // Languages in number order; the active language starts at 1.
     explicit Dispatcher(QStringList languageNames = {"Portuguese", "Spanish", "English"});

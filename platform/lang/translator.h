@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/lang/lang_export.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -13,7 +15,7 @@ namespace lang {
 class Dispatcher;
 
 // One text per language (index 0 = language 1).
-struct Entry {
+struct ERP_LANG_EXPORT Entry {
     QString component;  // objectName under the root; empty or the root's name: the root itself
     QString property;   // a Qt property ("text", "toolTip", "windowTitle") or "Caption"/"Hint"
     QStringList texts;
@@ -26,7 +28,7 @@ struct Entry {
 //
 // Named strings (texts that are no property, such as message box captions) are read with
 // string() and applied by whoever listens with setOnLanguageChanged().
-class Translator {
+class ERP_LANG_EXPORT Translator {
 public:
     explicit Translator(QObject* root = nullptr);
     ~Translator();  // unlinks from its dispatcher

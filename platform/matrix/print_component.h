@@ -34,7 +34,8 @@ enum FonteOpcao { Comp10 = 0x1, Comp12 = 0x2, Comp17 = 0x4, Comp20 = 0x8 };
 Q_DECLARE_FLAGS(Fonte, FonteOpcao)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Fonte)
 // The colour argument of the print operations: clNone is the device's default text colour.
-inline const QColor clNone{};
+// A constant of each translation unit, not an inline variable shared across binaries.
+constexpr QColor clNone{};
 
 Pitch pitchOf(Fonte fonte);
 

@@ -44,12 +44,13 @@ public:
     enum class Orientation { Portrait, Landscape };
     using Event = std::function<void(Report&)>;
 
-    // Device types as the report layouts name them.
-    static inline const QString Screen = QStringLiteral("Screen");
-    static inline const QString Printer = QStringLiteral("Printer");
-    static inline const QString PdfFile = QStringLiteral("PDFFile");
+    // Device types as the report layouts name them. Constant Latin-1 data rather than QString
+    // members: those would be objects built at load in every binary that uses them.
+    static constexpr QLatin1StringView Screen{"Screen"};
+    static constexpr QLatin1StringView Printer{"Printer"};
+    static constexpr QLatin1StringView PdfFile{"PDFFile"};
     // Extension of an archive of finished pages, which the viewer can reopen.
-    static inline const QString ArchiveExtension = QStringLiteral("raf");
+    static constexpr QLatin1StringView ArchiveExtension{"raf"};
 
     explicit Report(const QString& name = {});
     ~Report();

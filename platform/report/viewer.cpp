@@ -243,7 +243,7 @@ bool Viewer::findNext()
 void Viewer::printTo(QPrinter& printer)
 {
     const QString file = printer.outputFileName();
-    if (!file.isEmpty() && file.endsWith(QLatin1Char('.') + Report::ArchiveExtension, Qt::CaseInsensitive)) {
+    if (!file.isEmpty() && file.endsWith(QStringLiteral(".%1").arg(Report::ArchiveExtension), Qt::CaseInsensitive)) {
         ArchiveDevice archive(file);
         archive.beginJob(report_ ? report_->name() : QString());
         for (const OutlineEntry& e : device_.outline())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/soap/soap_export.h"
+
 #include "platform/soap/property_info.h"
 
 #include <QString>
@@ -13,7 +15,7 @@ namespace soap {
 // Remotable interprets it, so a catalogue of a thousand classes needs no code per class.
 // Properties are set once, after every class they refer to exists; a derived class's parent
 // must have its properties before the derived class gets its own.
-class ClassType {
+class ERP_SOAP_EXPORT ClassType {
 public:
     ClassType(QString name, QString unitName, const ClassType* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/soap/soap_export.h"
+
 #include "platform/soap/interface_type.h"
 
 #include <QString>
@@ -10,14 +12,14 @@
 
 namespace soap {
 
-struct MethodInfo {
+struct ERP_SOAP_EXPORT MethodInfo {
     QString operation;
     QString externalName;
     QString extraInfo;
     unsigned flags = 0;
 };
 
-struct ParamInfo {
+struct ERP_SOAP_EXPORT ParamInfo {
     QString operation;
     QString parameter;
     QString externalName;
@@ -26,7 +28,7 @@ struct ParamInfo {
 };
 
 // What is registered for one interface.
-struct InterfaceEntry {
+struct ERP_SOAP_EXPORT InterfaceEntry {
     const InterfaceType* type = nullptr;
     QString nameSpace;
     QString encoding;
@@ -46,7 +48,7 @@ struct InterfaceEntry {
 // default SOAP action, invoke options, method and parameter descriptions. One per process,
 // shared by the host and the library. Registration only adds (a second registration of the same
 // interface updates its entry in place); a unit being unloaded takes its entries out.
-class InvokableRegistry {
+class ERP_SOAP_EXPORT InvokableRegistry {
 public:
     static InvokableRegistry& instance();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/soap/soap_export.h"
+
 #include "platform/soap/soap_types.h"
 
 #include <QString>
@@ -10,7 +12,7 @@ class ClassType;
 class TypeInfo;
 
 // One published property of a message class, in declaration order.
-struct PropertyInfo {
+struct ERP_SOAP_EXPORT PropertyInfo {
     QString name;
     ValueKind kind = ValueKind::String;
     unsigned flags = 0;

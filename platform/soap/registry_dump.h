@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/soap/soap_export.h"
+
 #include "platform/soap/invokable_registry.h"
 #include "platform/soap/type_registry.h"
 
@@ -21,7 +23,7 @@ namespace soap {
 //   array     MODULE NAMESPACE XMLNAME ITEMTYPE
 //   alias     MODULE NAMESPACE XMLNAME
 //   itemname  MODULE CLASSNAME PROPERTY EXTRAINFO
-class RegistryDump {
+class ERP_SOAP_EXPORT RegistryDump {
 public:
     static QString interfaces(const InvokableRegistry& registry);
     static QString types(const TypeRegistry& registry);

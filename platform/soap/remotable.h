@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/soap/soap_export.h"
+
 #include "platform/soap/class_type.h"
 #include "platform/soap/value.h"
 
@@ -13,7 +15,7 @@ namespace soap {
 // its ClassType. Optional properties (flag 1) have a "specified" companion that their setter
 // sets and their stored test returns; other properties are always stored. The object owns its
 // nested objects, date-time and decimal values and array items.
-class Remotable {
+class ERP_SOAP_EXPORT Remotable {
 public:
     explicit Remotable(const ClassType& type);
     // Frees the items of every array of objects (in declaration order), then every object-valued

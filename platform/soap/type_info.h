@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/soap/soap_export.h"
+
 #include "platform/soap/soap_types.h"
 
 #include <QString>
@@ -11,7 +13,7 @@ class ClassType;
 
 // Descriptor of a registered non-class type: an enumeration, an array, a simple alias of
 // string or a byte stream. Owned by whoever registers it; the registries only point at it.
-class TypeInfo {
+class ERP_SOAP_EXPORT TypeInfo {
 public:
     enum class Kind { Enumeration, Array, Alias, ByteStream };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/soap/soap_export.h"
+
 #include "platform/soap/class_type.h"
 #include "platform/soap/type_info.h"
 
@@ -13,7 +15,7 @@
 namespace soap {
 
 // One entry of the remotable-type registry, in registration order.
-struct TypeRegistration {
+struct ERP_SOAP_EXPORT TypeRegistration {
     enum class Kind { Class, Info, ExternalPropName };
     Kind kind = Kind::Class;
     const ClassType* classType = nullptr; // Class and ExternalPropName
@@ -34,7 +36,7 @@ struct TypeRegistration {
 // byte streams under (namespace, XML name), and the external texts of array properties. One per
 // process, shared by the host and the library. The same (namespace, XML name) may answer to
 // several classes; a look-up by name returns the first registered.
-class TypeRegistry {
+class ERP_SOAP_EXPORT TypeRegistry {
 public:
     static TypeRegistry& instance();
 

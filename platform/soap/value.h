@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/soap/soap_export.h"
+
 #include "platform/soap/xs_date_time.h"
 #include "platform/soap/xs_decimal.h"
 
@@ -15,7 +17,7 @@ namespace soap {
 class Remotable;
 
 // An enumeration value: the ordinal of its member (0 is the first member and the unset value).
-struct EnumValue {
+struct ERP_SOAP_EXPORT EnumValue {
     int ordinal = 0;
     bool operator==(const EnumValue&) const = default;
 };
@@ -25,7 +27,7 @@ struct EnumValue {
 using ArrayItem = std::variant<std::unique_ptr<Remotable>, EnumValue, QString, qint64, QVariant>;
 
 // An array property's value: a counted sequence of items of the array type's item kind.
-struct Array {
+struct ERP_SOAP_EXPORT Array {
     std::vector<ArrayItem> items;
 };
 

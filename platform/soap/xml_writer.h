@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/soap/soap_export.h"
+
 #include "platform/soap/remotable.h"
 #include "platform/soap/type_registry.h"
 
@@ -14,7 +16,7 @@ namespace soap {
 // holding one element per item (named by the property's ArrayItemName text, else by the item
 // type), or, for an unbounded property, as repeated elements; enumerations by member name;
 // date-times and decimals in XML Schema form. Element namespaces come from the type registry.
-class XmlWriter {
+class ERP_SOAP_EXPORT XmlWriter {
 public:
     explicit XmlWriter(const TypeRegistry& registry = TypeRegistry::instance());
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/soap/soap_export.h"
+
 #include <QDateTime>
 #include <QString>
 
 namespace soap {
 
 // A date-time value object owned by a message property, written in XML Schema form.
-class XsDateTime {
+class ERP_SOAP_EXPORT XsDateTime {
 public:
     explicit XsDateTime(QDateTime value = {});
     virtual ~XsDateTime() = default;

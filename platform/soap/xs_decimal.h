@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/soap/soap_export.h"
+
 #include <QString>
 
 namespace soap {
 
 // A decimal value object owned by a message property. It keeps the exact decimal text, so
 // money never goes through binary floating point on its way to the wire.
-class XsDecimal {
+class ERP_SOAP_EXPORT XsDecimal {
 public:
     XsDecimal() = default; // zero
     virtual ~XsDecimal() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/text_export.h"
+
 #include <QDateTime>
 
 namespace text {
@@ -7,7 +9,7 @@ namespace text {
 // The platform's floating-point date-time: whole days since 1899-12-30, the fraction the time
 // of day. For days before that date the fraction still counts forward from midnight
 // (-1.25 is 1899-12-29 06:00). Wall-clock values: no time zone is applied.
-double toDateTimeValue(const QDateTime& value);
-QDateTime fromDateTimeValue(double value);
+ERP_TEXT_EXPORT double toDateTimeValue(const QDateTime& value);
+ERP_TEXT_EXPORT QDateTime fromDateTimeValue(double value);
 
 } // namespace text

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/text_export.h"
+
 #include "platform/text/regional_settings.h"
 
 #include <QString>
@@ -17,31 +19,31 @@ namespace text {
 //   double quotes and every other character is copied as it stands.
 // Separators come from the regional settings. An empty mask gives the general format.
 // Rounding is half away from zero on the value's 15 significant digits, so 2.675 → "2,68".
-QString formatFloat(const QString& mask, double value,
+ERP_TEXT_EXPORT QString formatFloat(const QString& mask, double value,
                     const RegionalSettings& settings = RegionalSettings::current());
 
 // Fixed notation with a number of decimals, no thousands separators ("1234567,50").
-QString formatFixed(double value, int decimals,
+ERP_TEXT_EXPORT QString formatFixed(double value, int decimals,
                     const RegionalSettings& settings = RegionalSettings::current());
 
 // Number notation: fixed plus thousands separators ("1.234.567,50").
-QString formatNumber(double value, int decimals,
+ERP_TEXT_EXPORT QString formatNumber(double value, int decimals,
                      const RegionalSettings& settings = RegionalSettings::current());
 
 // The shortest text that reads back as the value (15 significant digits), with the regional
 // decimal separator: 12.5 → "12,5", 3 → "3".
-QString formatGeneral(double value, const RegionalSettings& settings = RegionalSettings::current());
+ERP_TEXT_EXPORT QString formatGeneral(double value, const RegionalSettings& settings = RegionalSettings::current());
 
 // Text to number by the regional settings: optional sign, digits, the decimal separator,
 // optional exponent; blanks around are ignored; thousands separators are refused.
-std::optional<double> tryParseNumber(const QString& text,
+ERP_TEXT_EXPORT std::optional<double> tryParseNumber(const QString& text,
                                      const RegionalSettings& settings = RegionalSettings::current());
 // As tryParseNumber, throwing text::ConvertError ("'x' is not a valid floating point value").
-double parseNumber(const QString& text, const RegionalSettings& settings = RegionalSettings::current());
+ERP_TEXT_EXPORT double parseNumber(const QString& text, const RegionalSettings& settings = RegionalSettings::current());
 
 // Text to a 32-bit integer: optional sign and digits only. Throws text::ConvertError
 // ("'x' is not a valid integer value") for anything else, a fraction included.
-std::optional<int> tryParseInteger(const QString& text);
-int parseInteger(const QString& text);
+ERP_TEXT_EXPORT std::optional<int> tryParseInteger(const QString& text);
+ERP_TEXT_EXPORT int parseInteger(const QString& text);
 
 } // namespace text

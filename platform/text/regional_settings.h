@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/text_export.h"
+
 #include <QChar>
 #include <QString>
 
@@ -7,7 +9,7 @@ namespace text {
 
 // The user's regional settings as the library sees them. Brazilian Portuguese by default; the
 // library never reads the machine's locale, so output does not change with where it runs.
-struct RegionalSettings {
+struct ERP_TEXT_EXPORT RegionalSettings {
     QChar decimalSeparator = QLatin1Char(',');
     QChar thousandSeparator = QLatin1Char('.');
     QChar dateSeparator = QLatin1Char('/');
@@ -24,7 +26,7 @@ struct RegionalSettings {
 
 // Installs other settings for the lifetime of the object and restores the previous ones
 // afterwards; tests use it to run under a different locale.
-class ScopedRegionalSettings {
+class ERP_TEXT_EXPORT ScopedRegionalSettings {
 public:
     explicit ScopedRegionalSettings(const RegionalSettings& settings);
     ~ScopedRegionalSettings();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/workbook/workbook_export.h"
+
 #include "platform/workbook/writer.h"
 
 #include <QString>
@@ -13,7 +15,7 @@ namespace workbook {
 // starts with one worksheet, "Sheet1"; appended ones get the next free "SheetN". It holds no
 // cells: open() starts a Writer on the file name with these worksheets, in order, and the
 // cells are written through it.
-class Workbook {
+class ERP_WORKBOOK_EXPORT Workbook {
 public:
     Workbook();
 

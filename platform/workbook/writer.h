@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/workbook/workbook_export.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -18,7 +20,7 @@ namespace workbook {
 //   out.writeText(sheet, 0, 0, "NOME");
 //   out.writeNumber(sheet, 1, 0, 12.5);
 //   out.save();
-class Writer {
+class ERP_WORKBOOK_EXPORT Writer {
 public:
     struct Options {
         bool constantMemory = true;

@@ -240,6 +240,7 @@ TEST_F(MapaFormTest, ClockCheckOfTheModalOpening)
         script.clear();
         TF_RMapaEntregas::RelogioLocal = [&] { return c.local; };
         auto* mapa = application.create<TF_RMapaEntregas>();
+        F_RMapaEntregas = mapa; // as the entry point leaves it
         QPointer<TF_RMapaEntregas> alive(mapa);
         const int before = modalRuns;
         ExibeMapaEntregas(mapa, c.modal);
@@ -248,6 +249,7 @@ TEST_F(MapaFormTest, ClockCheckOfTheModalOpening)
         EXPECT_EQ(script.messageTexts(),
                   c.opens ? QStringList() : QStringList{"Data/hora do servidor é muito diferente do computador local."});
         EXPECT_EQ(alive.isNull(), c.modal) << "a modal opening frees the form, a modeless one leaves it open";
+        EXPECT_EQ(F_RMapaEntregas == nullptr, c.modal) << "the global never names a freed form";
         if (!c.modal)
             application.destroy(mapa);
     }

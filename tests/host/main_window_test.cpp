@@ -10,6 +10,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialog_script.h"
 #include "platform/ui/screenshot.h"
 #include "tests/support/temp_dir.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QToolBar>
@@ -47,8 +49,8 @@ const QString& demoDatabase()
     return path;
 }
 
-// The library is loaded once per process (it stays mapped after dlclose, and LibExit frees its
-// shared objects for good): every test works on one main window, bound for the whole program.
+// Every test works on one main window, started once for the whole program; each database switch
+// unloads the library and loads it again.
 class MainWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -58,9 +60,8 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
         ui::DialogScript script;
         auto session = std::make_unique<host::HostSession>(demoDatabase());
-        session->loadLibrary();
         window_ = new host::GuiMainWindow(std::move(session), 1, 2);
-        EXPECT_TRUE(window_->bind()) << script.messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(window_->start()) << script.messageTexts().join(u'|').toStdString();
     }
     static void TearDownTestSuite()
     {
@@ -84,6 +85,18 @@ protected:
         hostdb::TableWriter(connection, QStringLiteral("ORVEL_FIS.EMPRESA"), {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL")})
             .add({7, QStringLiteral("SÉTIMA DISTRIBUIDORA LTDA")});
         return path;
+    }
+
+    // The library's object of that name, owned by its application object; null when none.
+    static QObject* ownedObject(const QString& name)
+    {
+        ui::Application* application = ui::Application::instance();
+        if (!application)
+            return nullptr;
+        for (QObject* object : application->ownedObjects())
+            if (object->objectName() == name)
+                return object;
+        return nullptr;
     }
 
     // The messages the windows showed, for a failure's explanation.
@@ -130,13 +143,29 @@ TEST_F(MainWindowTest, ShowsTheDatabaseCompanyLanguageAndBindingAndOffersTheLibr
         EXPECT_TRUE(about.contains(QLatin1String(part))) << part;
 }
 
-TEST_F(MainWindowTest, OpeningAnotherDatabaseRebindsTheLibraryToIt)
+TEST_F(MainWindowTest, OpeningAnotherDatabaseRunsTheHostsSequenceAgainOnIt)
 {
     const QString other = otherDatabase();
     host::GuiMainWindow* window = window_;
     window->findChild<QComboBox*>(QStringLiteral("Idioma"))->setCurrentIndex(2);
     ASSERT_TRUE(window->bind());
+    // The library lets go of the old connection when LibExit frees its data module; the old
+    // connection must still be open then, and closed once the switch is done.
+    const void* oldHandle = &window->session().connection();
+    QPointer<ui::Application> oldApplication = ui::Application::instance();
+    QPointer<QObject> dataModule = ownedObject(QStringLiteral("DataModule_Library"));
+    ASSERT_TRUE(dataModule);
+    bool openWhenReleased = false;
+    QObject::connect(dataModule, &QObject::destroyed,
+                     [&] { openWhenReleased = data::Connection::fromHandle(oldHandle) != nullptr; });
     ASSERT_TRUE(window->openDatabase(other)) << shown();
+    EXPECT_TRUE(dataModule.isNull());
+    EXPECT_TRUE(openWhenReleased) << "the old connection closed before the library let go of it";
+    EXPECT_EQ(data::Connection::fromHandle(oldHandle), nullptr) << "the old connection is still open";
+    // Unloaded and loaded again: a new application object with the shared objects created anew.
+    EXPECT_TRUE(oldApplication.isNull());
+    ASSERT_NE(ownedObject(QStringLiteral("DataModule_Library")), nullptr);
+    EXPECT_EQ(ui::Application::instance()->ownedObjects().size(), 6);
 
     EXPECT_EQ(window->session().databasePath(), other);
     EXPECT_TRUE(window->session().libraryLoaded());

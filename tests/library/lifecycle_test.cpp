@@ -1,7 +1,7 @@
 // The library as the host sees it: its exports, what loading creates, DBSync, LibExit and
 // unloading. Each scenario loads the library into a fresh child process (a death test), since a
 // library's load runs once per process.
-#include "hostapi/diagnostics.h"
+#include "hostapi/diagnostic_registry.h"
 #include "hostapi/host_interface.h"
 #include "tests/datamodule/fixture/host_db.h"
 #include "tests/support/temp_dir.h"
@@ -11,15 +11,16 @@
 #include "platform/ui/dialog_script.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QWidget>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -41,11 +42,29 @@ struct Library {
     void* handle = dlopen(libraryPath().toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
     template <typename F>
     F get(const char* name) const { return reinterpret_cast<F>(dlsym(handle, name)); }
-    QString diagnostic(const char* topic) const
-    {
-        return QString::fromUtf8(get<ExpedicaoDiagnosticFunction>("ExpedicaoDiagnostic")(topic));
-    }
+    QString diagnostic(const char* topic) const { return hostapi::DiagnosticRegistry::text(topic); }
 };
+
+// Whether the library is mapped into this process: RTLD_NOLOAD finds it without loading it.
+bool mapped()
+{
+    void* handle = dlopen(libraryPath().toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+const QStringList kSharedObjects = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                    "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"};
+
+// The names of the owned objects as each is destroyed.
+std::shared_ptr<QStringList> recordFrees()
+{
+    auto freed = std::make_shared<QStringList>();
+    for (QObject* object : ui::Application::instance()->ownedObjects())
+        QObject::connect(object, &QObject::destroyed, [freed, name = object->objectName()] { *freed << name; });
+    return freed;
+}
 
 QStringList ownedNames()
 {
@@ -61,15 +80,17 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(LifecycleTest, ExportsTheEntryPointsByName)
+TEST_F(LifecycleTest, ExportsItsFiveEntryPointsAndNothingElse)
 {
     QProcess nm;
     nm.start(QStringLiteral("nm"), {"-D", "--defined-only", libraryPath()});
     ASSERT_TRUE(nm.waitForFinished());
-    const QString symbols = QString::fromUtf8(nm.readAllStandardOutput());
-    EXPECT_TRUE(symbols.contains(QRegularExpression(" T DBSync\\n")));
-    EXPECT_TRUE(symbols.contains(QRegularExpression(" T LibExit\\n")));
-    EXPECT_TRUE(symbols.contains(QRegularExpression(" T Ex_F_RMapaEntregas\\n")));
+    QStringList exported;
+    for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        exported << line.section(u' ', 1); // "T DBSync"; a GNU unique symbol would read "u name"
+    exported.sort();
+    EXPECT_EQ(exported, QStringList({"T DBSync", "T Ex_F_RMapaEntregas", "T LibExit", "T ex_Impressao_Frete_CTRC_Corvelo",
+                                     "T ex_impressao_frete_ctrc_tamiral"}));
 }
 
 TEST_F(LifecycleTest, DeliveryMapFormsModelessStayOpenModalOnesAreFreed)
@@ -81,8 +102,7 @@ TEST_F(LifecycleTest, DeliveryMapFormsModelessStayOpenModalOnesAreFreed)
             Library library;
             library.get<DBSyncFunction>(library::kDBSync)(nullptr, library::handleOf(db.connection()), nullptr);
             auto open = library.get<ExFRMapaEntregasFunction>(library::kExFRMapaEntregas);
-            auto** last = library.get<QWidget**>("F_RMapaEntregas");
-            check(open && last, "the export and its global");
+            check(open != nullptr, "the export");
             auto forms = [] {
                 QList<QObject*> found;
                 for (QObject* object : ui::Application::instance()->ownedObjects())
@@ -93,7 +113,6 @@ TEST_F(LifecycleTest, DeliveryMapFormsModelessStayOpenModalOnesAreFreed)
             open(nullptr, 0);
             open(nullptr, 0);
             check(forms().size() == 2, "two modeless forms");
-            check(*last == forms().last(), "the global names the second");
             check(static_cast<QWidget*>(forms().last())->isVisible(), "shown");
 
             ui::DialogScript script;
@@ -102,8 +121,10 @@ TEST_F(LifecycleTest, DeliveryMapFormsModelessStayOpenModalOnesAreFreed)
             open(nullptr, 2);
             check(modalRuns == 1, "a flag of 2 opens it modally");
             check(forms().size() == 2, "the modal one is freed");
-            check(*last == nullptr, "the global does not name a freed form");
             library.get<LibExitFunction>(library::kLibExit)();
+            QPointer<QObject> modeless = forms().last();
+            dlclose(library.handle);
+            check(modeless.isNull(), "the windows left open go with the library");
             std::fputs("done\n", stderr);
             std::exit(0);
         },
@@ -119,15 +140,13 @@ TEST_F(LifecycleTest, LoadCreatesTheSharedObjectsAndLibExitFreesThemInOrderOnce)
             text::RegionalSettings::setCurrent(other);
             Library library;
             check(library.handle != nullptr, "loaded");
-            check(ownedNames() == QStringList({"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}), "creation order");
+            check(ownedNames() == kSharedObjects, "creation order");
             check(text::RegionalSettings::current().shortDateFormat == "dd/mm/yyyy", "short date format");
             check(library.diagnostic("language") == "1", "language 1 at load");
 
-            QStringList freed;
-            for (QObject* object : ui::Application::instance()->ownedObjects())
-                QObject::connect(object, &QObject::destroyed, [&freed, name = object->objectName()] { freed << name; });
+            const std::shared_ptr<QStringList> freed = recordFrees();
             library.get<LibExitFunction>(library::kLibExit)();
-            check(freed == QStringList({"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}), "freed in creation order");
+            check(*freed == kSharedObjects, "freed in creation order");
             check(ownedNames().isEmpty(), "nothing left");
             library.get<LibExitFunction>(library::kLibExit)();
             check(library.diagnostic("language").isEmpty(), "the data module is gone");
@@ -142,31 +161,33 @@ TEST_F(LifecycleTest, LoadCreatesTheSharedObjectsAndLibExitFreesThemInOrderOnce)
         ::testing::ExitedWithCode(0), "released");
 }
 
-TEST_F(LifecycleTest, LoadsUnloadsAndLoadsAgain)
+TEST_F(LifecycleTest, LibExitAndUnloadUnmapTheLibraryAndTheNextLoadStartsAfresh)
 {
     EXPECT_EXIT(
         {
-            {
-                Library first;
-                check(first.handle != nullptr, "first load");
-                check(ownedNames() == QStringList({"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}), "created at the first load");
-                first.get<LibExitFunction>(library::kLibExit)();
-                check(dlclose(first.handle) == 0, "unloaded");
-            }
-            Library second;
-            check(second.handle != nullptr, "second load");
-            for (const char* name : {library::kDBSync, library::kLibExit})
-                check(second.get<void*>(name) != nullptr, "exports resolve after loading again");
-            // The loader keeps the module mapped (its unique symbols), so the start-up does not run
-            // twice and what LibExit freed stays freed: DBSync refuses instead of using freed objects.
-            check(second.diagnostic("language").isEmpty(), "nothing resurrected");
-            try {
-                second.get<DBSyncFunction>(library::kDBSync)(nullptr, nullptr, nullptr);
-                check(false, "DBSync after LibExit refused");
-            } catch (const std::exception&) {
-            }
-            second.get<LibExitFunction>(library::kLibExit)();
-            check(dlclose(second.handle) == 0, "unloaded again");
+            testsupport::TempDir dir;
+            spinetest::HostDb db(dir.path());
+            // One cycle as the host runs it: load, DBSync with the language of the rows, LibExit,
+            // unload. Each load must start from nothing: the objects created anew in their
+            // order, the language of a fresh data module (1) until DBSync reads the rows.
+            auto cycle = [&](const char* language) {
+                check(!mapped(), "not mapped before loading");
+                Library library;
+                check(library.handle != nullptr, "loaded");
+                check(ownedNames() == kSharedObjects, "the shared objects created in order");
+                check(library.diagnostic("language") == "1", "a fresh data module");
+                db.addSessionRow(QStringLiteral("*BDE*LANGUAGE"), QString::fromLatin1(language), 1);
+                library.get<DBSyncFunction>(library::kDBSync)(nullptr, library::handleOf(db.connection()), nullptr);
+                check(library.diagnostic("language") == language, "DBSync took the language of the rows");
+                const std::shared_ptr<QStringList> freed = recordFrees();
+                library.get<LibExitFunction>(library::kLibExit)();
+                check(*freed == kSharedObjects, "LibExit freed them in creation order");
+                check(dlclose(library.handle) == 0, "unloaded");
+                check(!mapped(), "dlclose unmapped the library");
+                check(!hostapi::DiagnosticRegistry::has("language"), "its diagnostics were taken back");
+            };
+            cycle("3");
+            cycle("2");
             std::fputs("reloaded\n", stderr);
             std::exit(0);
         },
@@ -179,7 +200,9 @@ TEST_F(LifecycleTest, UnloadingWithoutLibExitComplainsWithoutCrashing)
         {
             Library library;
             check(library.handle != nullptr, "loaded");
+            QPointer<QObject> shared = ui::Application::instance()->ownedObjects().first();
             dlclose(library.handle);
+            check(!mapped() && shared.isNull(), "unmapped, its objects freed rather than left behind");
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "Need call dxFinalize before free library!");
