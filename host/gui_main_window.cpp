@@ -1,6 +1,7 @@
 #include "host/gui_main_window.h"
 
 #include "host/create_database_dialog.h"
+#include "host/server_location_dialog.h"
 #include "host/gui_action.h"
 #include "host/host_session.h"
 #include "hostapi/host_interface.h"
@@ -195,6 +196,9 @@ void GuiMainWindow::buildMenus()
                                     QStringLiteral("&Abrir banco de dados..."), this, [this] { askOpenDatabase(); });
     open->setObjectName(QStringLiteral("AbrirBanco"));
     open->setShortcut(QKeySequence::Open);
+    QAction* server = file->addAction(style()->standardIcon(QStyle::SP_DriveNetIcon),
+                                      QStringLiteral("Abrir banco no &servidor..."), this, [this] { askOpenServer(); });
+    server->setObjectName(QStringLiteral("AbrirServidor"));
     QAction* create = file->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("&Criar banco de dados..."),
                                       this, [this] { askCreateDatabase(); });
     create->setObjectName(QStringLiteral("CriarBanco"));
@@ -335,6 +339,17 @@ void GuiMainWindow::askOpenDatabase()
                                                     QStringLiteral("Bancos SQLite (*.db *.sqlite);;Todos os arquivos (*)"));
     if (!path.isEmpty())
         openDatabase(path);
+}
+
+void GuiMainWindow::askOpenServer()
+{
+    ServerLocationDialog dialog(this);
+    // The last server opened, if any, fills the fields.
+    for (const QString& recent : recentDatabases())
+        if (dialog.setLocation(recent))
+            break;
+    if (ui::dialogs().showModal(&dialog) == ui::Result::OK && !dialog.location().isEmpty())
+        openDatabase(dialog.location());
 }
 
 void GuiMainWindow::askCreateDatabase()

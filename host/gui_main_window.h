@@ -72,6 +72,7 @@ private:
     void updateRecentMenu();
     void rememberDatabase(const QString& path);
     void askOpenDatabase();
+    void askOpenServer();
     void askCreateDatabase();
     // Shows an export's failure with its message; returns whether the call succeeded.
     bool report(const QString& what, const QString& failure);
