@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+namespace data {
+
+class PostgresBackend;
+
+// A server-side cursor (DECLARE ... WITH HOLD, so that it outlives the statement's transaction
+// and the caller's commits): rows come over a few at a time. Closing the backend ends it.
+class PostgresCursor {
+public:
+    PostgresCursor(PostgresBackend& backend, const QString& name);
+    ~PostgresCursor();
+    PostgresCursor(const PostgresCursor&) = delete;
+    PostgresCursor& operator=(const PostgresCursor&) = delete;
+
+    // Appends up to `count` more rows; false once there are no more. Raises DatabaseError when
+    // the server fails (the cursor then ends).
+    bool fetch(int count, QList<QVariantList>& rows);
+    bool done() const { return backend_ == nullptr; }
+    // Ends the cursor, closing it on the server while the connection lives.
+    void finish();
+
+private:
+    PostgresBackend* backend_;
+    QString name_;
+};
+
+} // namespace data
