@@ -78,6 +78,7 @@ void PostgresRewriter::rewrite(Nodes& statement)
     expressions_.nameCompoundColumns(statement);
     rewriteRownumLimit(statement);
     expressions_.collectTables(statement);
+    rewriteDateArithmetic(statement);
     rewriteConcatenation(statement);
     rewriteFunctions(statement);
     rewriteDivision(statement);
@@ -239,6 +240,63 @@ void PostgresRewriter::rewriteCast(Nodes& group) const
     if (size >= 0 && group[size].isGroup()) declared += u'(' + SyntaxTree::render(group[size].children) + u')';
     group.erase(group.begin() + type, group.end());
     group.push_back(Node::leaf(Token::Kind::Symbol, columnType(declared)));
+}
+
+// Whether an operand is a date: a DATE column, SYSDATE, a date function, TRUNC of a date, or a
+// date this pass already shifted.
+bool PostgresRewriter::isDate(const Nodes& operand) const
+{
+    const Nodes t = SyntaxTree::trimmed(operand);
+    if (t.empty()) return false;
+    if (t.size() == 1 && t.front().isGroup()) {
+        const Nodes& inner = t.front().children;
+        const int first = SyntaxTree::nextSignificant(inner, 0);
+        if (first >= 0 && inner[first].isWord("CAST") && !inner.empty() && inner.back().isGroup()
+            && !inner.back().children.empty() && inner.back().children.back().isSymbol("TIMESTAMP(0)"))
+            return true;
+        return isDate(inner);
+    }
+    const Node& head = t.front();
+    if (t.size() == 1 && (head.isWord("SYSDATE") || head.isWord("CURRENT_DATE") || head.isWord("SYSTIMESTAMP")))
+        return true;
+    if (t.size() == 2 && head.isKind(Token::Kind::Word) && t.back().isGroup()) {
+        const QString name = head.token.upper();
+        if (name == "TO_DATE" || name == "ADD_MONTHS" || name == "LAST_DAY") return true;
+        if (name == "TRUNC" || name == "NVL" || name == "GREATEST" || name == "LEAST")
+            return isDate(SyntaxTree::splitCommas(t.back().children).front());
+    }
+    return expressions_.typeOf(t) == Type::Date;
+}
+
+// date ± days → the date moved by that many days (whole seconds); date − date → the days between,
+// as a number, as in Oracle.
+void PostgresRewriter::rewriteDateArithmetic(Nodes& list) const
+{
+    for (Node& n : list)
+        if (n.isGroup()) rewriteDateArithmetic(n.children);
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isSymbol("+") && !list[i].isSymbol("-")) continue;
+        const PrimarySpan left = primaryBackward(list, i - 1);
+        const PrimarySpan right = primaryForward(list, i + 1);
+        if (!left.valid() || !right.valid()) continue;
+        const bool leftDate = isDate(left.nodes(list));
+        const bool rightDate = isDate(right.nodes(list));
+        if (!leftDate && !(rightDate && list[i].isSymbol("+"))) continue;
+        const QString a = SyntaxTree::render(leftDate ? left.nodes(list) : right.nodes(list));
+        const QString b = SyntaxTree::render(leftDate ? right.nodes(list) : left.nodes(list));
+        Node replacement;
+        if (leftDate && rightDate && list[i].isSymbol("-"))
+            replacement = Node::group(parsed(QStringLiteral("EXTRACT(EPOCH FROM ((%1) - (%2))) / 86400").arg(a, b)));
+        else if (leftDate && rightDate)
+            throw DatabaseError(QStringLiteral("ORA-00975: date + date not allowed"));
+        else
+            replacement = cast(parsed(QStringLiteral("(%1) %2 CAST((%3) AS NUMERIC) * INTERVAL '1 day'")
+                                          .arg(a, list[i].token.text, b)),
+                               "TIMESTAMP(0)");
+        blank(list, left.begin, right.end);
+        list[left.begin] = std::move(replacement);
+        i = right.end;
+    }
 }
 
 // Oracle divides as decimals; PostgreSQL divides integers as integers.

@@ -9,7 +9,7 @@ namespace data::dialect {
 // The rewrites for PostgreSQL with orafce, whose `oracle` schema (first on the session's search
 // path) already gives DUAL, NVL, DECODE, TRUNC and ADD_MONTHS of dates, TO_CHAR, INSTR, SUBSTR and
 // LISTAGG. What is left is where Oracle and PostgreSQL read the same text differently: the empty
-// text is null ('' and ||), SYSDATE and USER, MINUS, LISTAGG's WITHIN GROUP, integer division, sub-queries in FROM
+// text is null ('' and ||), date arithmetic, SYSDATE and USER, MINUS, LISTAGG's WITHIN GROUP, integer division, sub-queries in FROM
 // without a name,
 // unquoted names folding to upper case, ROWNUM bounds and the schema-qualified names of the
 // library (tables and package routines, mapped as on SQLite). Shares the expression rewriter's
@@ -30,6 +30,8 @@ private:
     void rewriteCast(Nodes& group) const;
     void rewriteDecode(Nodes& list, int at, int group) const;
     void rewriteDivision(Nodes& list) const;
+    void rewriteDateArithmetic(Nodes& list) const;
+    bool isDate(const Nodes& operand) const;
     void rewriteConcatenation(Nodes& list) const;
     void rewriteRownumLimit(Nodes& list) const;
     void mapTemporarySchema(Nodes& list) const;
