@@ -171,9 +171,10 @@ std::int64_t PostgresBackend::execute(const QString& sql, const QVariantList& va
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
-    if (values.isEmpty() && emulatedSavepoint(sql.trimmed()))
+    const QString trimmed = sql.trimmed();
+    if (values.isEmpty() && emulatedSavepoint(trimmed))
         return 0;
-    const Result result = run(sql, values);
+    const Result result = inTransaction() && !isTransactionControl(trimmed) ? runAtomically(sql, values) : run(sql, values);
     if (rows && PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
         PostgresValues::describe(result.get(), *rows);
         const int count = PQntuples(result.get());
@@ -182,6 +183,39 @@ std::int64_t PostgresBackend::execute(const QString& sql, const QVariantList& va
             rows->rows << PostgresValues::row(result.get(), r);
     }
     return changedRows(result.get());
+}
+
+bool PostgresBackend::inTransaction() const
+{
+    return PQtransactionStatus(connection_) == PQTRANS_INTRANS;
+}
+
+bool PostgresBackend::isTransactionControl(const QString& sql)
+{
+    for (const char* word : {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "END", "START"})
+        if (startsWithWord(sql, QLatin1String(word)))
+            return true;
+    return false;
+}
+
+// Inside a transaction a failed statement undoes only itself, as in Oracle and SQLite;
+// PostgreSQL would refuse everything after it until the transaction ends.
+PostgresBackend::Result PostgresBackend::runAtomically(const QString& sql, const QVariantList& values)
+{
+    run(QStringLiteral("SAVEPOINT ora_each_statement"));
+    try {
+        Result result = run(sql, values);
+        run(QStringLiteral("RELEASE ora_each_statement"));
+        return result;
+    } catch (const DatabaseError&) {
+        try {
+            run(QStringLiteral("ROLLBACK TO ora_each_statement"));
+            run(QStringLiteral("RELEASE ora_each_statement"));
+        } catch (const DatabaseError&) {
+            // the statement's own error is the one to report
+        }
+        throw;
+    }
 }
 
 std::unique_ptr<PostgresCursor> PostgresBackend::openCursor(const QString& sql, const QVariantList& values,

@@ -57,6 +57,9 @@ private:
     void prepareSession(const dialect::ConnectionSettings& settings);
     void requireOrafce();
     bool emulatedSavepoint(const QString& sql);
+    bool inTransaction() const;
+    static bool isTransactionControl(const QString& sql);
+    Result runAtomically(const QString& sql, const QVariantList& values);
 
     QString location_;
     pg_conn* connection_ = nullptr;

@@ -128,6 +128,16 @@ TEST_F(DialectOnBackendTest, ABlockRunsAllItsStatementsOrNone)
     EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(SALDO) FROM PESSOA")), QStringLiteral("3"));
 }
 
+TEST_F(DialectOnBackendTest, AFailedStatementInATransactionUndoesOnlyItself)
+{
+    host.execute(QStringLiteral("BEGIN"), {});
+    run(QStringLiteral("UPDATE PESSOA SET SALDO = 7 WHERE ID = 1"));
+    EXPECT_NE(errorOf([&] { run(QStringLiteral("INSERT INTO PESSOA (ID) VALUES (2)")); }), QStringLiteral("<no error>"));
+    run(QStringLiteral("UPDATE PESSOA SET SALDO = 8 WHERE ID = 2"));
+    host.execute(QStringLiteral("COMMIT"), {});
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(SALDO) FROM PESSOA")), QStringLiteral("15"));
+}
+
 TEST_F(DialectOnBackendTest, TemporaryTableRowsBelongToTheirConnection)
 {
     run(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ORVEL.CLAUSULA_IN (VALOR VARCHAR2(20), DIA DATE)"));
