@@ -185,6 +185,15 @@ std::int64_t PostgresBackend::execute(const QString& sql, const QVariantList& va
     return changedRows(result.get());
 }
 
+bool PostgresBackend::hasUntypedValue(const QVariantList& values)
+{
+    const PostgresValues::Parameters parameters(values);
+    for (const unsigned int type : parameters.types)
+        if (type == 0)
+            return true;
+    return false;
+}
+
 bool PostgresBackend::inTransaction() const
 {
     return PQtransactionStatus(connection_) == PQTRANS_INTRANS;
@@ -222,7 +231,23 @@ std::unique_ptr<PostgresCursor> PostgresBackend::openCursor(const QString& sql, 
                                                             ResultSet& header)
 {
     const QString name = QStringLiteral("ora_cursor_%1").arg(++cursorCounter_);
-    run(QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql), values);
+    try {
+        const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql);
+        if (inTransaction())
+            runAtomically(declare, values);
+        else
+            run(declare, values);
+    } catch (const DatabaseError&) {
+        // A value the cursor's plan cannot type (":v IS NULL"): the statement read whole instead,
+        // which also reports the statement's own error if it has one.
+        if (!hasUntypedValue(values))
+            throw;
+        Result result = inTransaction() ? runAtomically(sql, values) : run(sql, values);
+        PostgresValues::describe(result.get(), header);
+        auto cursor = std::make_unique<PostgresCursor>(*this, std::move(result));
+        cursors_ << cursor.get();
+        return cursor;
+    }
     auto cursor = std::make_unique<PostgresCursor>(*this, name);
     cursors_ << cursor.get();
     // The columns, without reading a row: a statement described through the open portal.

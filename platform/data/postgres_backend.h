@@ -58,6 +58,7 @@ private:
     void requireOrafce();
     bool emulatedSavepoint(const QString& sql);
     bool inTransaction() const;
+    static bool hasUntypedValue(const QVariantList& values);
     static bool isTransactionControl(const QString& sql);
     Result runAtomically(const QString& sql, const QVariantList& values);
 

@@ -10,6 +10,11 @@ namespace data {
 
 PostgresCursor::PostgresCursor(PostgresBackend& backend, const QString& name) : backend_(&backend), name_(name) {}
 
+PostgresCursor::PostgresCursor(PostgresBackend& backend, PostgresBackend::Result rows)
+    : backend_(&backend), rows_(std::move(rows))
+{
+}
+
 PostgresCursor::~PostgresCursor() { finish(); }
 
 void PostgresCursor::finish()
@@ -18,6 +23,10 @@ void PostgresCursor::finish()
     if (!backend)
         return;
     backend->forget(this);
+    if (rows_) {
+        rows_.reset();
+        return;
+    }
     try {
         backend->run(QStringLiteral("CLOSE %1").arg(name_));
     } catch (const DatabaseError&) {
@@ -29,6 +38,16 @@ bool PostgresCursor::fetch(int count, QList<QVariantList>& rows)
 {
     if (!backend_ || count <= 0)
         return backend_ != nullptr;
+    if (rows_) {
+        const int total = PQntuples(rows_.get());
+        for (; next_ < total && count > 0; ++next_, --count)
+            rows << PostgresValues::row(rows_.get(), next_);
+        if (next_ >= total && count > 0) {
+            finish();
+            return false;
+        }
+        return true;
+    }
     PostgresBackend::Result result;
     try {
         result = backend_->run(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_));

@@ -117,6 +117,23 @@ TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
               QStringLiteral("1"));
 }
 
+TEST_F(DialectOnBackendTest, ACursorTakesParametersAndReadsEveryRow)
+{
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setFetchOnDemand(true);
+    q.setSql({QStringLiteral("SELECT ID, NASCIMENTO FROM PESSOA WHERE ID >= :menor AND (:nome IS NULL OR NOME = :nome) ORDER BY ID")});
+    q.paramByName(QStringLiteral("menor")).setAsInteger(2);
+    q.paramByName(QStringLiteral("nome")).setAsString(QString());
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NASCIMENTO")).type(), data::Field::Type::DateTime);
+    QStringList ids;
+    for (q.first(); !q.eof(); q.next())
+        ids << q.fieldByName(QStringLiteral("ID")).asString();
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_TRUE(q.allFetched());
+}
+
 TEST_F(DialectOnBackendTest, ABlockRunsAllItsStatementsOrNone)
 {
     run(QStringLiteral("BEGIN UPDATE PESSOA SET SALDO = 1 WHERE ID = 1; UPDATE PESSOA SET SALDO = 2 WHERE ID = 2; END;"));
