@@ -1,5 +1,6 @@
 #include "host/database/server_database_creator.h"
 
+#include "host/database/demo_data.h"
 #include "host/database/role_password.h"
 #include "host/database/schema_builder.h"
 #include "host/database/sql_runner.h"
@@ -40,9 +41,6 @@ QString passwordBase(const QString& location)
 
 CreateResult ServerDatabaseCreator::create(const CreateOptions& options)
 {
-    if (options.demo)
-        throw DatabaseCreator::Refused("--demo is not available on PostgreSQL yet: the demo data runs the database's "
-                                       "routines, which this backend does not run on the server");
     const QString base = passwordBase(options.path);
     QString password = RolePassword::configured(base);
     const bool generated = password.isEmpty();
@@ -66,13 +64,19 @@ CreateResult ServerDatabaseCreator::create(const CreateOptions& options)
         schema.loadRoutines();
         schema.setRolePassword(password);
         schema.loadErrorMessages();
+        if (options.progress)
+            options.progress->step();
+        if (options.demo) {
+            // The routines just stored become this session's functions for the demo's own calls.
+            connection.postgres()->reloadCatalog();
+            connection.postgres()->installRoutines();
+            DemoData(connection).write(options.scale, options.progress);
+        }
         runner.commit();
     } catch (...) {
         runner.rollback();
         throw;
     }
-    if (options.progress)
-        options.progress->step();
     CreateResult result{data::DatabaseLocation::masked(options.path), {}};
     if (generated) {
         RolePassword::store(base, password);

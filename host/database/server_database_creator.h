@@ -8,8 +8,7 @@ namespace hostdb {
 // the schema, the database's routines as rows of SYS_ROUTINE, the role and the error messages,
 // all in one transaction, so that a failure leaves the database as it was. A database that holds
 // tables already is refused unless force is set, which drops what the public schema holds first
-// (in the same transaction). The demo data needs the routines run on the server, which this
-// backend does not have yet: --demo is refused by name.
+// (in the same transaction). The demo data goes into the same transaction.
 class ServerDatabaseCreator {
 public:
     static CreateResult create(const CreateOptions& options);

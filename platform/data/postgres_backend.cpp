@@ -44,6 +44,7 @@ PostgresBackend::PostgresBackend(const QString& location, const dialect::Connect
         requireOrafce();
         prepareSession(settings);
         reloadCatalog();
+        installRoutines();
     } catch (...) {
         PQfinish(connection_);
         connection_ = nullptr;
@@ -110,8 +111,19 @@ void PostgresBackend::reloadCatalog()
     ResultSet columns;
     ResultSet routines;
     execute(dialect::PostgresSession::columnsQuery(), {}, &columns);
-    execute(dialect::PostgresSession::routinesQuery(), {}, &routines);
+    bool hasRoutines = false;
+    for (const QVariantList& row : std::as_const(columns.rows))
+        hasRoutines = hasRoutines || row.value(0).toString() == QLatin1String("SYS_ROUTINE");
+    if (hasRoutines)
+        execute(dialect::PostgresSession::routinesQuery(), {}, &routines);
     dialect::PostgresSession::fill(*catalog_, columns.rows, routines.rows);
+    routines_ = routines.rows;
+}
+
+void PostgresBackend::installRoutines()
+{
+    for (const QVariantList& routine : std::as_const(routines_))
+        run(dialect::PostgresSession::routineFunction(routine, catalog_));
 }
 
 PostgresBackend::Result PostgresBackend::run(const QString& sql, const QVariantList& values)

@@ -41,6 +41,8 @@ public:
     const std::shared_ptr<dialect::SchemaCatalog>& catalog() const { return catalog_; }
     // Reads the catalog again from the server (after DDL that did not go through the translator).
     void reloadCatalog();
+    // Makes the database's routines (SYS_ROUTINE, as last read) functions of this session.
+    void installRoutines();
     const QString& location() const { return location_; }
     pg_conn* handle() const { return connection_; }
 
@@ -66,6 +68,7 @@ private:
     pg_conn* connection_ = nullptr;
     std::shared_ptr<dialect::SchemaCatalog> catalog_;
     QList<PostgresCursor*> cursors_;
+    QList<QVariantList> routines_;
     QString openingSavepoint_; // the savepoint that opened the current transaction
     quint64 cursorCounter_ = 0;
 };

@@ -1,5 +1,6 @@
 // init-db on a PostgreSQL server: the schema in one transaction on an empty database, a database
-// that holds something refused unless --force, and what the server backend does not do yet.
+// that holds something refused unless --force, the demo data, and the routines as the session's
+// functions.
 #include "tests/host_database/database_fixture.h"
 
 #include "host/database/init_db_command.h"
@@ -61,10 +62,31 @@ TEST(ServerInitDb, CreatesTheSchemaOnAnEmptyDatabaseAndRefusesOneThatHoldsSometh
     ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
     EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL.MENSAGEM_ERRO")), messages);
 
-    const CommandRun demo = initDb({QStringLiteral("--db"), testsupport::TestServer::freshDatabase(), QStringLiteral("--demo")});
-    EXPECT_EQ(demo.exitCode, 2);
-    EXPECT_TRUE(demo.err.contains(QStringLiteral("--demo is not available on PostgreSQL"))) << demo.err.toStdString();
     qunsetenv("ERP_ROLE_PASSWORD");
+}
+
+TEST(ServerInitDb, TheDemoDataAndTheRoutinesRunOnTheServer)
+{
+    if (!testsupport::TestServer::active())
+        GTEST_SKIP() << "runs against a server: see the test_host_database.postgres registration";
+    qputenv("ERP_ROLE_PASSWORD", QByteArray("s3nha-do-perfil"));
+    const QString location = testsupport::TestServer::freshDatabase();
+    const CommandRun demo = initDb({QStringLiteral("--db"), location, QStringLiteral("--demo")});
+    qunsetenv("ERP_ROLE_PASSWORD");
+    ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.EMPRESA")), 3);
+
+    Session s(location);
+    EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT ORVEL.FORMATA_CNPJ('04512398000175') FROM DUAL")).toString(),
+              QStringLiteral("04.512.398/0001-75"));
+    // The current company is the session's own, and a routine's text result compares with a number.
+    s.sql.run(QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:1); END;"), {2});
+    EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.EMPRESA WHERE CODIGO_EMPRESA = "
+                                          "NVL(ORVEL.PKG_ORVEL.GET_EMPRESA, CODIGO_EMPRESA)")).toInt(), 1);
+    Session other(location);
+    EXPECT_TRUE(other.sql.scalar(QStringLiteral("SELECT ORVEL.PKG_ORVEL.GET_EMPRESA FROM DUAL")).isNull());
+    EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT orvel.pkg_erro.mensagem_erro('ORA-00001: chave') FROM DUAL")).toString(),
+              QStringLiteral("Registro já cadastrado. Verifique os dados informados."));
 }
 
 TEST(ServerInitDb, AFailureMidwayLeavesTheDatabaseEmpty)

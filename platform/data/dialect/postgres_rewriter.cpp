@@ -43,7 +43,22 @@ void blank(Nodes& list, int begin, int end)
 
 } // namespace
 
-PostgresRewriter::PostgresRewriter(const SchemaCatalog& catalog) : expressions_(catalog) {}
+PostgresRewriter::PostgresRewriter(const SchemaCatalog& catalog) : catalog_(catalog), expressions_(catalog) {}
+
+void PostgresRewriter::qualifyRoutines(Nodes& list) const
+{
+    for (int i = 0; i < int(list.size()); ++i) {
+        Node& n = list[i];
+        if (n.isGroup()) {
+            qualifyRoutines(n.children);
+            continue;
+        }
+        if (!n.isKind(Token::Kind::Word)) continue;
+        const int next = SyntaxTree::nextSignificant(list, i + 1);
+        if (next >= 0 && list[next].isGroup() && catalog_.hasRoutine(n.token.upper()))
+            n.token.text = QStringLiteral("pg_temp.") + n.token.upper();
+    }
+}
 
 QString PostgresRewriter::columnType(const QString& oracleType)
 {
@@ -74,6 +89,7 @@ void PostgresRewriter::rewrite(Nodes& statement)
     RownumRewriter::rewrite(statement);
     ExpressionRewriter::refuseUnsupported(statement);
     expressions_.mapNames(statement);
+    qualifyRoutines(statement);
     mapTemporarySchema(statement);
     expressions_.nameCompoundColumns(statement);
     rewriteRownumLimit(statement);
@@ -169,8 +185,17 @@ void PostgresRewriter::rewriteFunctions(Nodes& list) const
             rewriteListagg(list, i);
         else if (hasArguments && word == "CAST")
             rewriteCast(list[next].children);
-        else if (hasArguments && word == "DECODE")
+        else if (hasArguments && word == "DECODE") {
             rewriteDecode(list, i, next);
+            rewriteFunctions(list[i].children); // the CASE took the arguments' place
+        }
+        else if (hasArguments && (word == "NVL" || word == "COALESCE")) {
+            // COALESCE finds one type for text of several kinds (varchar, text) and for numbers
+            // of several kinds, where orafce's NVL wants one and the same.
+            if (word == "NVL" && SyntaxTree::splitCommas(list[next].children).size() == 2)
+                n.token.text = QStringLiteral("COALESCE");
+            typeRoutineArguments(list[next].children);
+        }
     }
 }
 
@@ -196,6 +221,36 @@ void PostgresRewriter::rewriteListagg(Nodes& list, int at) const
     arguments.push_back(Node::space());
     arguments.insert(arguments.end(), keys.begin(), keys.end());
     blank(list, args + 1, order);
+}
+
+// NVL(x, y) with a routine (VARCHAR2) or a bound value (of no type yet) on one side: orafce's NVL
+// wants both sides of one type, so they take the other side's type, as Oracle converts.
+void PostgresRewriter::typeRoutineArguments(Nodes& arguments) const
+{
+    std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
+    const auto isRoutine = [](const Nodes& t) {
+        return t.size() == 2 && t.front().isKind(Token::Kind::Word) && t.front().token.text.startsWith(QLatin1String("pg_temp."));
+    };
+    const auto isParameter = [](const Nodes& t) { return t.size() == 1 && t.front().isKind(Token::Kind::Parameter); };
+    Type typed = Type::Unknown;
+    for (const Nodes& a : args) {
+        const Nodes t = SyntaxTree::trimmed(a);
+        if (isRoutine(t) || isParameter(t)) continue;
+        Type type = expressions_.typeOf(t);
+        if (type == Type::Unknown && t.size() == 1 && t.front().isKind(Token::Kind::Number)) type = Type::Number;
+        if (type == Type::Unknown && t.size() == 1 && t.front().isKind(Token::Kind::String)) type = Type::Text;
+        if (type != Type::Unknown && type != Type::Blob) typed = type;
+    }
+    if (typed == Type::Unknown) return;
+    const char* target = typed == Type::Number ? "NUMERIC" : typed == Type::Date ? "TIMESTAMP(0)" : "TEXT";
+    bool changed = false;
+    for (Nodes& a : args) {
+        const Nodes t = SyntaxTree::trimmed(a);
+        if (!isRoutine(t) && !isParameter(t)) continue;
+        a = {cast(t, target)};
+        changed = true;
+    }
+    if (changed) arguments = SyntaxTree::joinCommas(args);
 }
 
 // DECODE(e, k1, r1, ..., [d]) → CASE WHEN e IS NOT DISTINCT FROM k1 THEN r1 ... [ELSE d] END: a

@@ -22,6 +22,8 @@ public:
     void rewrite(Nodes& statement);
     // The passes that apply to the expressions of DDL (column defaults, index keys).
     void rewriteFunctions(Nodes& list) const;
+    // Calls of the database's routines (mapped names) go to the session's functions (pg_temp).
+    void qualifyRoutines(Nodes& list) const;
     // The PostgreSQL type for an Oracle column type as declared ("NUMBER(15,2)" → NUMERIC(15,2)).
     static QString columnType(const QString& oracleType);
 
@@ -29,6 +31,7 @@ private:
     void rewriteListagg(Nodes& list, int at) const;
     void rewriteCast(Nodes& group) const;
     void rewriteDecode(Nodes& list, int at, int group) const;
+    void typeRoutineArguments(Nodes& arguments) const;
     void rewriteDivision(Nodes& list) const;
     void rewriteDateArithmetic(Nodes& list) const;
     bool isDate(const Nodes& operand) const;
@@ -39,6 +42,7 @@ private:
 
     int subqueries_ = 0;
 
+    const SchemaCatalog& catalog_;
     ExpressionRewriter expressions_;
 };
 

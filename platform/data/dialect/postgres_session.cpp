@@ -1,5 +1,12 @@
 #include "platform/data/dialect/postgres_session.h"
 
+#include "platform/data/dialect/schema_names.h"
+#include "platform/data/dialect/sql_quote.h"
+#include "platform/data/dialect/translator.h"
+#include "platform/error/database_error.h"
+
+#include <QRegularExpression>
+
 namespace data::dialect {
 
 QStringList PostgresSession::setupStatements()
@@ -42,8 +49,7 @@ QString PostgresSession::columnsQuery()
 
 QString PostgresSession::routinesQuery()
 {
-    return QStringLiteral("SELECT DISTINCT upper(p.proname) FROM pg_catalog.pg_proc p "
-                          "WHERE p.pronamespace = 'public'::regnamespace");
+    return QStringLiteral("SELECT NAME, KIND, ARG_COUNT, BODY FROM SYS_ROUTINE ORDER BY NAME");
 }
 
 SchemaCatalog::Type PostgresSession::typeOfServerType(const QString& serverType)
@@ -72,7 +78,48 @@ void PostgresSession::fill(SchemaCatalog& catalog, const QList<QVariantList>& co
         current.push_back({row.value(1).toString(), typeOfServerType(row.value(2).toString())});
     }
     if (!table.isEmpty()) catalog.setTable(table, current);
-    for (const QVariantList& row : routines) catalog.addRoutine(row.value(0).toString());
+    for (const QVariantList& row : routines) catalog.addRoutine(SchemaNames::map(row.value(0).toString()));
+}
+
+QString PostgresSession::routineFunction(const QVariantList& routine, const std::shared_ptr<SchemaCatalog>& catalog)
+{
+    const QString name = SchemaNames::map(routine.value(0).toString());
+    const bool function = routine.value(1).toString().compare(QLatin1String("FUNCTION"), Qt::CaseInsensitive) == 0;
+    const int argCount = routine.value(2).toInt();
+    const QList<Statement> statements = translateRoutineBody(routine.value(3).toString(), catalog);
+    QStringList arguments;
+    QString formatArguments;
+    for (int k = 1; k <= argCount; ++k) {
+        arguments << QStringLiteral("a%1 oracle.varchar2").arg(k);
+        formatArguments += QStringLiteral(", a%1").arg(k);
+    }
+    static const QRegularExpression parameter(QStringLiteral(R"(\$(\d+)(?!\d))"));
+    QString body;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const Statement& statement = statements.at(i);
+        // format() reads % as its own: the statement's are doubled, then each $k becomes the
+        // argument its name (:1, :2, ...) stands for, written as a literal.
+        QString text = statement.sql;
+        text.replace(u'%', QStringLiteral("%%"));
+        QString written;
+        qsizetype last = 0;
+        for (auto it = parameter.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const int position = statement.parameters.value(m.captured(1).toInt() - 1).toInt();
+            if (position < 1 || position > argCount)
+                throw DatabaseError(QStringLiteral("Routine %1: parameter :%2 is not one of its %3 arguments")
+                                        .arg(name, statement.parameters.value(m.captured(1).toInt() - 1)).arg(argCount));
+            written += text.mid(last, m.capturedStart() - last) + QStringLiteral("%%1$L").arg(position);
+            last = m.capturedEnd();
+        }
+        written += text.mid(last);
+        const bool result = function && i + 1 == statements.size();
+        body += QStringLiteral("  EXECUTE format(%1%2)%3;\n").arg(quoteLiteral(written), formatArguments,
+                                                                   result ? QStringLiteral(" INTO r") : QString());
+    }
+    return QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.%1(%2) RETURNS oracle.varchar2 LANGUAGE plpgsql AS $ora_routine$\n"
+                          "DECLARE r oracle.varchar2;\nBEGIN\n%3  RETURN r;\nEND $ora_routine$")
+        .arg(name, arguments.join(QStringLiteral(", ")), body);
 }
 
 } // namespace data::dialect

@@ -27,10 +27,17 @@ public:
     // One row per column of the database's tables and of the session's temporary tables:
     // table, column, type as format_type writes it.
     static QString columnsQuery();
-    // One row per function of the database (the routines).
+    // One row per routine of the database: SYS_ROUTINE's NAME, KIND, ARG_COUNT, BODY (run only
+    // when the database has SYS_ROUTINE: the columns query shows it).
     static QString routinesQuery();
     // Fills the catalog from the rows of the two queries above.
     static void fill(SchemaCatalog& catalog, const QList<QVariantList>& columns, const QList<QVariantList>& routines);
+    // A routine as a function of the session (pg_temp): its arguments and result are orafce's
+    // VARCHAR2, which converts to and from numbers and dates where they are used, as Oracle
+    // converts; each statement of the body runs with the arguments written in as literals. A
+    // FUNCTION returns the first column of its last statement's first row, a PROCEDURE null.
+    // Throws DatabaseError when the body does not translate.
+    static QString routineFunction(const QVariantList& routine, const std::shared_ptr<SchemaCatalog>& catalog);
     // The catalog's type of a column of the server's type ("numeric(15,2)", "timestamp(0) ...").
     static SchemaCatalog::Type typeOfServerType(const QString& serverType);
 };

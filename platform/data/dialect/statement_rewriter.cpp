@@ -376,6 +376,7 @@ Statement StatementRewriter::rewriteCall(const Tokens& call, SchemaCatalog& cata
     ExpressionRewriter expressions(catalog);
     expressions.rewrite(arguments);
     Nodes select{Node::word(QStringLiteral("SELECT")), Node::space(), Node::word(routine), Node::group(arguments)};
+    if (catalog.target() == Target::Postgres) PostgresRewriter(catalog).qualifyRoutines(select);
     return render(select, catalog.target());
 }
 
