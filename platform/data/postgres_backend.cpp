@@ -141,7 +141,8 @@ PostgresBackend::Result PostgresBackend::run(const QString& sql, const QVariantL
     // 42P18: a value whose type the statement does not decide; 42P08: one value in two places that
     // want different types (":d AS D ... WHERE DIA = :d"). Stored dates go as dates, the rest as text.
     const QByteArray state = result ? QByteArray(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)) : QByteArray();
-    if (status == PGRES_FATAL_ERROR && (state == "42P18" || state == "42P08")
+    // 42804 also covers a polymorphic function given a value of no type yet.
+    if (status == PGRES_FATAL_ERROR && (state == "42P18" || state == "42P08" || state == "42804")
         && PQtransactionStatus(connection_) == PQTRANS_IDLE) {
         parameters.typeUnknownAsText();
         result = exec();

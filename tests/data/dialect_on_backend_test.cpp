@@ -112,6 +112,10 @@ TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
               QStringLiteral("Bruno"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE :t IS NULL"), {{QStringLiteral("t"), QString()}}),
               QStringLiteral("3"));
+    // One value joined as text and compared with a date in the same statement.
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT 'Desde ' || :d || ', ' || :n FROM PESSOA WHERE NASCIMENTO >= :d AND ID = :n"),
+                       {{QStringLiteral("d"), QDate(1990, 5, 17)}, {QStringLiteral("n"), 1}}),
+              QStringLiteral("Desde 17/05/1990, 1"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE NASCIMENTO < :d"),
                        {{QStringLiteral("d"), QDateTime(QDate(1990, 1, 1), QTime(0, 0))}}),
               QStringLiteral("1"));

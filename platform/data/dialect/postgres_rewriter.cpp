@@ -397,7 +397,8 @@ void PostgresRewriter::rewriteConcatenation(Nodes& list) const
         for (Nodes& operand : operands) {
             if (!arguments.empty()) arguments.insert(arguments.end(), {Node::symbol(QStringLiteral(",")), Node::space()});
             if (operand.size() == 1 && operand.front().isKind(Token::Kind::Parameter))
-                arguments.push_back(cast(operand, "TEXT"));
+                // Untyped here, so that the value keeps the type its other places give it.
+                arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"), operand));
             else if (expressions_.typeOf(operand) == Type::Date)
                 arguments.push_back(ExpressionRewriter::call(QStringLiteral("TO_CHAR"), operand));
             else

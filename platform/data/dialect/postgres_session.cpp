@@ -18,6 +18,10 @@ QStringList PostgresSession::setupStatements()
         QStringLiteral("SET orafce.nls_date_format = 'DD/MM/YYYY'"),
         QStringLiteral("SET intervalstyle = 'postgres'"),
         QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS SESSION_STATE(NAME VARCHAR(128) PRIMARY KEY, VALUE TEXT)"),
+        // A bound value joined with ||: a date by the session's format, anything else as its text.
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_text(v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
+                       "$$ SELECT CASE WHEN pg_typeof(v) IN ('timestamp'::regtype, 'date'::regtype) "
+                       "THEN oracle.to_char(v::text::timestamp(0)) ELSE v::text END $$"),
     };
 }
 
