@@ -112,6 +112,9 @@ TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
               QStringLiteral("Bruno"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE :t IS NULL"), {{QStringLiteral("t"), QString()}}),
               QStringLiteral("3"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE ID = DECODE(NVL(:id, 0), 0, ID, :id)"),
+                       {{QStringLiteral("id"), QStringLiteral("2")}}),
+              QStringLiteral("1"));
     // One value joined as text and compared with a date in the same statement.
     EXPECT_EQ(firstRow(QStringLiteral("SELECT 'Desde ' || :d || ', ' || :n FROM PESSOA WHERE NASCIMENTO >= :d AND ID = :n"),
                        {{QStringLiteral("d"), QDate(1990, 5, 17)}, {QStringLiteral("n"), 1}}),

@@ -262,6 +262,15 @@ void PostgresRewriter::rewriteDecode(Nodes& list, int at, int group) const
     if (args.size() < 3)
         throw DatabaseError(QStringLiteral("ORA-00938: not enough arguments for function (DECODE)"));
     const auto word = [](const char* w) { return Node::word(QLatin1String(w)); };
+    // The result takes the first result's type, as in Oracle: a bound value among the others is
+    // read as that type.
+    const Type resultType = expressions_.typeOf(SyntaxTree::trimmed(args[2]));
+    const auto typedResult = [&](const Nodes& result) -> Nodes {
+        const Nodes t = SyntaxTree::trimmed(result);
+        const bool parameter = t.size() == 1 && t.front().isKind(Token::Kind::Parameter);
+        if (!parameter || (resultType != Type::Number && resultType != Type::Date)) return t;
+        return {cast(t, resultType == Type::Number ? "NUMERIC" : "TIMESTAMP(0)")};
+    };
     Nodes out{word("CASE")};
     size_t k = 1;
     for (; k + 1 < args.size(); k += 2) {
@@ -269,12 +278,12 @@ void PostgresRewriter::rewriteDecode(Nodes& list, int at, int group) const
                                Node::space(), word("IS"), Node::space(), word("NOT"), Node::space(), word("DISTINCT"),
                                Node::space(), word("FROM"), Node::space(), Node::group(SyntaxTree::trimmed(args[k])),
                                Node::space(), word("THEN"), Node::space()});
-        const Nodes result = SyntaxTree::trimmed(args[k + 1]);
+        const Nodes result = typedResult(args[k + 1]);
         out.insert(out.end(), result.begin(), result.end());
     }
     if (k < args.size()) {
         out.insert(out.end(), {Node::space(), word("ELSE"), Node::space()});
-        const Nodes otherwise = SyntaxTree::trimmed(args[k]);
+        const Nodes otherwise = typedResult(args[k]);
         out.insert(out.end(), otherwise.begin(), otherwise.end());
     }
     out.insert(out.end(), {Node::space(), word("END")});
