@@ -11,6 +11,8 @@
 #include "platform/data/param.h"
 #include "platform/data/query.h"
 
+#include "platform/data/database_location.h"
+
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -37,7 +39,8 @@ QString userNameOr(const QString& given)
 } // namespace
 
 HostSession::HostSession(const QString& databasePath, const QString& userName)
-    : databasePath_(QFileInfo(databasePath).absoluteFilePath()),
+    : databasePath_(data::DatabaseLocation::isPostgres(databasePath) ? databasePath
+                                                                     : QFileInfo(databasePath).absoluteFilePath()),
       connection_(std::make_unique<data::Connection>(databasePath_, userNameOr(userName))),
       database_(std::make_unique<data::Database>(nextDatabaseName()))
 {

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxlsxwriter-dev libcups2-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core poppler-utils unzip
+  postgresql-15 postgresql-15-orafce libpq-dev libqt6sql6-psql
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,8 @@
 #include "platform/error/database_error.h"
 
 #include <QDir>
+#include "platform/data/database_location.h"
+
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -79,7 +81,7 @@ Arguments parse(const QStringList& args)
     }
     if (parsed.database.isEmpty())
         parsed.database = host::defaultDatabasePath();
-    if (!QFileInfo::exists(parsed.database))
+    if (!data::DatabaseLocation::isPostgres(parsed.database) && !QFileInfo::exists(parsed.database))
         throw UsageError(QStringLiteral("no database at %1 (create one with erp-host init-db)").arg(parsed.database));
     if (parsed.request.pdfPath.isEmpty())
         parsed.request.pdfPath = defaultPdf();

@@ -10,6 +10,8 @@
 #include "platform/error/database_error.h"
 
 #include <QFile>
+#include "platform/data/database_location.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -118,7 +120,7 @@ Arguments parse(const QStringList& args)
     parsed.request.layout = host::FreightBillWindow::Layout(*layout);
     if (parsed.database.isEmpty())
         parsed.database = host::defaultDatabasePath();
-    if (!QFileInfo::exists(parsed.database))
+    if (!data::DatabaseLocation::isPostgres(parsed.database) && !QFileInfo::exists(parsed.database))
         throw UsageError(QStringLiteral("no database at %1 (create one with erp-host init-db)").arg(parsed.database));
     return parsed;
 }

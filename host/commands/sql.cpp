@@ -11,6 +11,8 @@
 #include "platform/text/date_format.h"
 
 #include <QFile>
+#include "platform/data/database_location.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -68,6 +70,8 @@ std::optional<Arguments> parse(const QStringList& args, QString& error)
 // Empty when the file can serve as a database; otherwise why not.
 QString checkDatabaseFile(const QString& path)
 {
+    if (data::DatabaseLocation::isPostgres(path))
+        return {}; // a server: the connection says what is wrong with it
     const QFileInfo info(path);
     if (!info.exists())
         return QStringLiteral("database file not found: %1").arg(path);

@@ -9,6 +9,8 @@
 #include "platform/error/database_error.h"
 #include "platform/data/query.h"
 
+#include "platform/data/database_location.h"
+
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -76,7 +78,7 @@ std::optional<Arguments> parse(const QStringList& args, QString& error)
     }
     if (parsed.database.isEmpty())
         parsed.database = host::defaultDatabasePath();
-    if (!QFileInfo(parsed.database).isFile()) {
+    if (!data::DatabaseLocation::isPostgres(parsed.database) && !QFileInfo(parsed.database).isFile()) {
         error = QStringLiteral("database file not found: %1").arg(parsed.database);
         return std::nullopt;
     }

@@ -1,4 +1,6 @@
 #include "host/database/database_creator.h"
+#include "host/database/server_database_creator.h"
+#include "platform/data/database_location.h"
 
 #include "host/database/demo_data.h"
 #include "host/database/role_password.h"
@@ -199,6 +201,8 @@ void removeStaleCompanions(const QString& target)
 
 CreateResult DatabaseCreator::create(const CreateOptions& options)
 {
+    if (data::DatabaseLocation::isPostgres(options.path))
+        return ServerDatabaseCreator::create(options);
     const QFileInfo target(options.path);
     checkRequest(options, target);
     const QString targetPath = target.absoluteFilePath();

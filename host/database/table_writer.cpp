@@ -52,10 +52,10 @@ TableWriter::TableWriter(data::Connection& connection, const QString& table, con
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
     try {
-        for (const data::dialect::Statement& translated : data::dialect::translate(sql, connection_.handle())) {
-            Step step{nullptr, {}};
+        for (const data::dialect::Statement& translated : data::dialect::translate(sql, connection_.catalog())) {
+            Step step{nullptr, {}, translated.sql};
             const QByteArray text = translated.sql.toUtf8();
-            if (sqlite3_prepare_v2(connection_.handle(), text.constData(), int(text.size()), &step.statement, nullptr)
+            if (!connection_.isPostgres() && sqlite3_prepare_v2(connection_.handle(), text.constData(), int(text.size()), &step.statement, nullptr)
                 != SQLITE_OK)
                 throw data::DatabaseError(table_ + QStringLiteral(": ")
                                           + QString::fromUtf8(sqlite3_errmsg(connection_.handle())));
@@ -83,6 +83,17 @@ TableWriter::~TableWriter()
 
 void TableWriter::run(const Step& step, const QVariantList& row)
 {
+    if (connection_.isPostgres()) {
+        QVariantList values;
+        for (const int column : step.columnOfParameter)
+            values << row.at(column);
+        try {
+            connection_.execute(step.sql, values);
+        } catch (const data::DatabaseError& e) {
+            throw data::DatabaseError(table_ + QStringLiteral(": ") + e.message(), e.kind(), e.nativeCode());
+        }
+        return;
+    }
     sqlite3_stmt* statement = step.statement;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);

@@ -32,8 +32,9 @@ public:
 
 private:
     struct Step {
-        sqlite3_stmt* statement;
+        sqlite3_stmt* statement;      // null on a server: the statement runs by its text
         QList<int> columnOfParameter; // for ?k, the row's value that goes there
+        QString sql;
     };
 
     void run(const Step& step, const QVariantList& row);

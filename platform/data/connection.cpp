@@ -1,7 +1,11 @@
 #include "platform/data/connection.h"
 
 #include "platform/error/database_error.h"
+#include "platform/data/database_location.h"
 #include "platform/data/dialect/connection_setup.h"
+#include "platform/data/dialect/schema_catalog.h"
+#include "platform/data/postgres_backend.h"
+#include "platform/data/postgres_cursor.h"
 #include "platform/data/session.h"
 
 #include <QAtomicInteger>
@@ -197,8 +201,18 @@ Connection* Connection::fromHandle(const void* handle)
     return static_cast<Connection*>(const_cast<void*>(handle));
 }
 
+std::shared_ptr<dialect::SchemaCatalog> Connection::catalog() const
+{
+    return postgres_ ? postgres_->catalog() : dialect::SchemaCatalog::of(handle_);
+}
+
 void Connection::open(OpenMode mode)
 {
+    if (DatabaseLocation::isPostgres(path_)) {
+        postgres_ = std::make_unique<PostgresBackend>(path_, settings_);
+        return;
+    }
+    path_ = DatabaseLocation::sqlitePath(path_);
     if (path_.isEmpty())
         throw DatabaseError(QStringLiteral("Database file name missing"), error::Kind::NotFound);
     const QFileInfo file(path_);
@@ -242,6 +256,7 @@ void Connection::release()
         cursor->finish();
     // The engine does not close a connection while statements of it are left.
     finalizeStatements();
+    postgres_.reset();
     handle_ = nullptr;
     if (qtDatabase_.isValid())
         qtDatabase_.close();
@@ -316,6 +331,8 @@ void Connection::finalizeStatements()
 
 std::int64_t Connection::execute(const QString& sql, const QVariantList& values, ResultSet* rows)
 {
+    if (postgres_)
+        return postgres_->execute(sql, values, rows);
     if (!handle_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
     StatementLease lease(*this, sql);
@@ -350,6 +367,12 @@ std::int64_t Connection::execute(const QString& sql, const QVariantList& values,
 std::unique_ptr<Connection::Cursor> Connection::openCursor(const QString& sql, const QVariantList& values,
                                                            ResultSet& header)
 {
+    if (postgres_) {
+        std::unique_ptr<Cursor> cursor(new Cursor(postgres_->openCursor(sql, values, header)));
+        cursors_ << cursor.get();
+        cursor->connection_ = this;
+        return cursor;
+    }
     if (!handle_)
         throw DatabaseError(QStringLiteral("Connection is closed"));
     sqlite3_stmt* raw = nullptr;
@@ -367,10 +390,21 @@ std::unique_ptr<Connection::Cursor> Connection::openCursor(const QString& sql, c
     return cursor;
 }
 
+Connection::Cursor::Cursor(Connection& connection, sqlite3_stmt* stmt) : connection_(&connection), stmt_(stmt) {}
+
+Connection::Cursor::Cursor(std::unique_ptr<PostgresCursor> postgres)
+    : connection_(nullptr), stmt_(nullptr), postgres_(std::move(postgres))
+{
+}
+
 Connection::Cursor::~Cursor() { finish(); }
+
+bool Connection::Cursor::done() const { return postgres_ ? postgres_->done() : stmt_ == nullptr; }
 
 void Connection::Cursor::finish()
 {
+    if (postgres_)
+        postgres_->finish();
     if (stmt_)
         sqlite3_finalize(stmt_);
     stmt_ = nullptr;
@@ -381,6 +415,12 @@ void Connection::Cursor::finish()
 
 bool Connection::Cursor::fetch(int count, QList<QVariantList>& rows)
 {
+    if (postgres_) {
+        const bool more = postgres_->fetch(count, rows);
+        if (!more)
+            finish();
+        return more;
+    }
     if (!stmt_)
         return false;
     const int columns = sqlite3_column_count(stmt_);

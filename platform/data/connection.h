@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/dialect/connection_setup.h"
+#include "platform/data/result_set.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -16,20 +17,21 @@ struct sqlite3_stmt;
 
 namespace data {
 
+namespace dialect {
+class SchemaCatalog;
+}
+
+class PostgresBackend;
+class PostgresCursor;
 class Session;
 
-// The rows one statement returned, values as the engine holds them: qint64, double, QString,
-// QByteArray or a null QVariant.
-struct ResultSet {
-    QStringList columns;
-    QStringList declaredTypes; // the column's declared type in its table, empty for expressions
-    QList<QVariantList> rows;
-};
-
-// An open SQLite connection (Qt SQL's QSQLITE driver) on one database file. The host opens one
-// and hands its address to the library as the database handle; a database component opens one
-// of its own when nothing is attached. Every fresh connection is prepared for the library's SQL
-// dialect (functions, the database's routines, per-connection tables) before it is used.
+// An open connection to a database: an SQLite file (Qt SQL's QSQLITE driver) or, for a
+// postgresql:// location (see DatabaseLocation), a PostgreSQL server with orafce through
+// PostgresBackend. The host opens one and hands its address to the library as the database
+// handle; a database component opens one of its own when nothing is attached. Every fresh
+// connection is prepared for the library's SQL dialect (functions, the database's routines,
+// per-connection tables) before it is used. Statements take ?1, ?2, ... on SQLite and $1, $2, ...
+// on PostgreSQL, as the dialect writes them for the connection's catalog.
 class Connection {
 public:
     enum class OpenMode { Existing, Create };
@@ -44,14 +46,16 @@ public:
         // Appends up to `count` more rows; false once the statement has no more rows. Raises
         // DatabaseError with the engine's message when reading fails (the cursor then ends).
         bool fetch(int count, QList<QVariantList>& rows);
-        bool done() const { return stmt_ == nullptr; }
+        bool done() const;
 
     private:
         friend class Connection;
-        Cursor(Connection& connection, sqlite3_stmt* stmt) : connection_(&connection), stmt_(stmt) {}
+        Cursor(Connection& connection, sqlite3_stmt* stmt);
+        explicit Cursor(std::unique_ptr<PostgresCursor> postgres);
         void finish();
         Connection* connection_;
         sqlite3_stmt* stmt_;
+        std::unique_ptr<PostgresCursor> postgres_;
     };
 
     // Raises DatabaseError when the file is missing or empty (OpenMode::Existing), cannot be
@@ -80,7 +84,11 @@ public:
     const dialect::ConnectionSettings& settings() const { return settings_; }
     const QString& userName() const { return settings_.userName; }
     Session& session() const { return *session_; }
-    sqlite3* handle() const { return handle_; }
+    sqlite3* handle() const { return handle_; } // null on PostgreSQL
+    bool isPostgres() const { return postgres_ != nullptr; }
+    PostgresBackend* postgres() const { return postgres_.get(); }
+    // What the dialect knows of this connection's database (its engine, tables and routines).
+    std::shared_ptr<dialect::SchemaCatalog> catalog() const;
 
     // Runs one SQLite statement with values for ?1, ?2, ... When rows is given, the statement's
     // columns and rows are stored there. Returns the number of rows the statement inserted,
@@ -113,6 +121,7 @@ private:
     QString qtName_;
     QSqlDatabase qtDatabase_;
     sqlite3* handle_ = nullptr;
+    std::unique_ptr<PostgresBackend> postgres_;
     QList<Cursor*> cursors_;
     // Statements not running now; one that runs is taken out, so a statement run from inside
     // another (a registered routine) never shares it.

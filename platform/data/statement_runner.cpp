@@ -45,7 +45,7 @@ private:
 std::int64_t StatementRunner::run(Connection& connection, const QString& oracleSql, const ValueOf& valueOf,
                                   ResultSet* lastRows, const TakeLast& takeLast)
 {
-    const QList<dialect::Statement> statements = dialect::translate(oracleSql, connection.handle());
+    const QList<dialect::Statement> statements = dialect::translate(oracleSql, connection.catalog());
     StatementSavepoint savepoint(connection, statements.size() > 1);
     std::int64_t changed = 0;
     for (qsizetype i = 0; i < statements.size(); ++i) {

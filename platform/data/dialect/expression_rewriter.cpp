@@ -3,6 +3,7 @@
 
 #include "platform/error/database_error.h"
 #include "platform/data/dialect/outer_join_rewriter.h"
+#include "platform/data/dialect/postgres_rewriter.h"
 #include "platform/data/dialect/rownum_rewriter.h"
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/tokenizer.h"
@@ -286,6 +287,10 @@ void ExpressionRewriter::refuseUnsupported(const Nodes& list)
 
 void ExpressionRewriter::rewrite(Nodes& statement)
 {
+    if (catalog_.target() == Target::Postgres) {
+        PostgresRewriter(catalog_).rewrite(statement);
+        return;
+    }
     OuterJoinRewriter::rewrite(statement);
     RownumRewriter::rewrite(statement);
     refuseUnsupported(statement);
@@ -395,6 +400,10 @@ void ExpressionRewriter::nameCompoundColumns(Nodes& list) const
 
 void ExpressionRewriter::rewriteFunctions(Nodes& list) const
 {
+    if (catalog_.target() == Target::Postgres) {
+        PostgresRewriter(catalog_).rewriteFunctions(list);
+        return;
+    }
     for (int i = 0; i < int(list.size()); ++i) {
         Node& n = list[i];
         if (n.isGroup()) { rewriteFunctions(n.children); continue; }

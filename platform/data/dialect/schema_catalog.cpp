@@ -56,7 +56,12 @@ bool sameColumns(const std::vector<SchemaCatalog::Column>& a, const std::vector<
 
 } // namespace
 
-SchemaCatalog::SchemaCatalog() : id_(nextId++) {}
+SchemaCatalog::SchemaCatalog(Target target) : id_(nextId++), target_(target) {}
+
+std::shared_ptr<SchemaCatalog> SchemaCatalog::create(Target target)
+{
+    return std::shared_ptr<SchemaCatalog>(new SchemaCatalog(target));
+}
 
 void SchemaCatalog::attach(sqlite3* db)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/dialect/target.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,11 @@ public:
     // The catalog of a connection prepared for the dialect; throws data::DatabaseError otherwise.
     static std::shared_ptr<SchemaCatalog> of(sqlite3* db);
 
+    // A catalog of its own for a connection of another engine, filled by its owner.
+    static std::shared_ptr<SchemaCatalog> create(Target target);
+    // The engine the catalog's database runs on, which the translation is for.
+    Target target() const { return target_; }
+
     // Identifies the catalog among all of the process (never reused).
     quint64 id() const { return id_; }
 
@@ -58,9 +65,10 @@ public:
 private:
     void touch();
 
-    SchemaCatalog();
+    explicit SchemaCatalog(Target target = Target::Sqlite);
 
     const quint64 id_;
+    const Target target_;
     mutable std::recursive_mutex mutex_;
     QHash<QString, std::vector<Column>> tables_;
     QHash<QString, bool> routines_;

@@ -4,6 +4,7 @@
 #include "platform/error/database_error.h"
 #include "platform/data/dialect/column_names.h"
 #include "platform/data/dialect/expression_rewriter.h"
+#include "platform/data/dialect/postgres_rewriter.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/schema_names.h"
 
@@ -43,20 +44,21 @@ QString upperWord(const Nodes& nodes, int i)
     return i >= 0 && nodes[i].kind == Node::Kind::Leaf ? nodes[i].token.upper() : QString();
 }
 
-void renderInto(const Nodes& nodes, QString& out, QStringList& names)
+void renderInto(const Nodes& nodes, QString& out, QStringList& names, Target target)
 {
     for (const Node& n : nodes) {
         if (n.isGroup()) {
             out += u'(';
-            renderInto(n.children, out, names);
+            renderInto(n.children, out, names, target);
             if (n.closed) out += u')';
         } else if (n.isKind(Token::Kind::Parameter)) {
             const QString name = n.token.text.mid(1);
             qsizetype k = 0;
             while (k < names.size() && names[k].compare(name, Qt::CaseInsensitive) != 0) ++k;
             if (k == names.size()) names << name;
-            // Oracle reads a bound empty text as null.
-            out += QStringLiteral("NULLIF(?%1,'')").arg(k + 1);
+            // Oracle reads a bound empty text as null (the PostgreSQL backend binds it as null).
+            if (target == Target::Postgres) out += QStringLiteral("$%1").arg(k + 1);
+            else out += QStringLiteral("NULLIF(?%1,'')").arg(k + 1);
         } else {
             out += SyntaxTree::render(n);
         }
@@ -76,6 +78,8 @@ QString columnWrapper(Type type)
 // Converts a value written into a typed column as Oracle would (text by the session's settings).
 Nodes wrapValue(const SchemaCatalog& catalog, const Nodes& value, const QString& table, const QString& column)
 {
+    // PostgreSQL converts a value written into a typed column itself.
+    if (catalog.target() == Target::Postgres) return value;
     const QString wrapper = columnWrapper(catalog.columnType(table, column));
     const int first = SyntaxTree::nextSignificant(value, 0);
     if (wrapper.isEmpty() || first < 0) return value;
@@ -169,7 +173,7 @@ QList<Statement> rewriteDml(SchemaCatalog& catalog, Nodes nodes)
     if (verb == "DELETE") fixTarget(nodes, true);
     else if (verb == "UPDATE") convertUpdate(catalog, nodes, fixTarget(nodes, false));
     else if (verb == "INSERT") convertInsert(catalog, nodes);
-    return {StatementRewriter::render(nodes)};
+    return {StatementRewriter::render(nodes, catalog.target())};
 }
 
 QString declaredType(const Nodes& item, int typeAt)
@@ -187,7 +191,7 @@ QString declaredType(const Nodes& item, int typeAt)
 
 // Column definitions: types kept as declared (the catalog reads them back), CHAR/BYTE length
 // semantics dropped; returns the catalog's view of the columns.
-std::vector<SchemaCatalog::Column> rewriteColumns(Nodes& columns)
+std::vector<SchemaCatalog::Column> rewriteColumns(Nodes& columns, Target target)
 {
     static const QSet<QString> constraints = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"};
     std::vector<SchemaCatalog::Column> out;
@@ -197,8 +201,9 @@ std::vector<SchemaCatalog::Column> rewriteColumns(Nodes& columns)
         if (nameAt < 0 || constraints.contains(upperWord(item, nameAt))) continue;
         const int typeAt = SyntaxTree::nextSignificant(item, nameAt + 1);
         if (typeAt < 0) continue;
-        const QString type = declaredType(item, typeAt);
-        out.push_back({ExpressionRewriter::tableName(item[nameAt]).toUpper(), SchemaCatalog::typeOfDeclaration(type)});
+        const QString declared = declaredType(item, typeAt);
+        out.push_back({ExpressionRewriter::tableName(item[nameAt]).toUpper(), SchemaCatalog::typeOfDeclaration(declared)});
+        const QString type = target == Target::Postgres ? PostgresRewriter::columnType(declared) : declared;
         int rest = typeAt + 1;
         const int size = SyntaxTree::nextSignificant(item, typeAt + 1);
         if (size >= 0 && item[size].isGroup()) rest = size + 1;
@@ -220,7 +225,7 @@ QList<Statement> createTable(SchemaCatalog& catalog, Nodes& nodes, int tableWord
     ExpressionRewriter expressions(catalog);
     expressions.mapNames(nodes);
     expressions.rewriteFunctions(nodes[groupAt].children);
-    const std::vector<SchemaCatalog::Column> columns = rewriteColumns(nodes[groupAt].children);
+    const std::vector<SchemaCatalog::Column> columns = rewriteColumns(nodes[groupAt].children, catalog.target());
     const QString name = SyntaxTree::render(nodes[nameAt]);
     const QString ddl = QStringLiteral("CREATE %1TABLE %2%3 %4")
                             .arg(temporary ? QStringLiteral("TEMP ") : QString(),
@@ -229,8 +234,11 @@ QList<Statement> createTable(SchemaCatalog& catalog, Nodes& nodes, int tableWord
     catalog.setTable(ExpressionRewriter::tableName(nodes[nameAt]), columns);
     if (!temporary) return {Statement{ddl, {}}};
     // Kept in the file so every connection creates its own copy (rows stay per connection).
+    const QString keep = catalog.target() == Target::Postgres
+        ? QStringLiteral("INSERT INTO SYS_TEMP_TABLE(NAME, DDL) VALUES (%1, %2) ON CONFLICT (NAME) DO UPDATE SET DDL = EXCLUDED.DDL")
+        : QStringLiteral("INSERT OR REPLACE INTO SYS_TEMP_TABLE(NAME, DDL) VALUES (%1, %2)");
     return {Statement{kTempTableDdl, {}},
-            Statement{QStringLiteral("INSERT OR REPLACE INTO SYS_TEMP_TABLE(NAME, DDL) VALUES (%1, %2)")
+            Statement{keep
                           .arg(quoteLiteral(ExpressionRewriter::tableName(nodes[nameAt])), quoteLiteral(ddl)), {}},
             Statement{ddl, {}}};
 }
@@ -245,7 +253,7 @@ QList<Statement> createIndex(SchemaCatalog& catalog, Nodes& nodes, int indexWord
     while (groupAt < int(nodes.size()) && !nodes[groupAt].isGroup()) ++groupAt;
     if (groupAt >= int(nodes.size())) unsupported(QStringLiteral("CREATE INDEX without columns"));
     nodes.erase(nodes.begin() + groupAt + 1, nodes.end());  // TABLESPACE and storage clauses
-    return {StatementRewriter::render(nodes)};
+    return {StatementRewriter::render(nodes, catalog.target())};
 }
 
 QList<Statement> createView(SchemaCatalog& catalog, Nodes& nodes, int viewWord)
@@ -261,7 +269,7 @@ QList<Statement> createView(SchemaCatalog& catalog, Nodes& nodes, int viewWord)
     ExpressionRewriter(catalog).mapNames(head);
     const QString name = SyntaxTree::render(head);
     Nodes columns(nodes.begin() + nameAt + 1, nodes.begin() + as);
-    const Statement body = StatementRewriter::render(query);
+    const Statement body = StatementRewriter::render(query, catalog.target());
     return {Statement{QStringLiteral("DROP VIEW IF EXISTS %1").arg(name), {}},
             Statement{QStringLiteral("CREATE VIEW %1%2 AS%3").arg(name, SyntaxTree::render(columns), body.sql),
                       body.parameters}};
@@ -290,7 +298,7 @@ QList<Statement> rewriteDrop(SchemaCatalog& catalog, Nodes& nodes)
     const int nameAt = kindAt < 0 ? -1 : SyntaxTree::nextSignificant(nodes, kindAt + 1);
     if (nameAt < 0) unsupported(QStringLiteral("DROP"));
     nodes.erase(nodes.begin() + nameAt + 1, nodes.end());  // CASCADE CONSTRAINTS, PURGE
-    QList<Statement> out{StatementRewriter::render(nodes)};
+    QList<Statement> out{StatementRewriter::render(nodes, catalog.target())};
     if (upperWord(nodes, kindAt) == "TABLE") {
         const QString table = ExpressionRewriter::tableName(nodes[nameAt]);
         catalog.dropTable(table);
@@ -310,12 +318,12 @@ QList<Statement> rewriteAlter(SchemaCatalog& catalog, Nodes& nodes)
     const int addAt = SyntaxTree::nextSignificant(nodes, nameAt + 1);
     if (nameAt < 0 || !upperWord(nodes, significantAt(nodes, 1)).startsWith(QLatin1String("TABLE")) || addAt < 0
         || !nodes[addAt].isWord("ADD"))
-        return {StatementRewriter::render(nodes)};
+        return {StatementRewriter::render(nodes, catalog.target())};
     const int first = SyntaxTree::nextSignificant(nodes, addAt + 1);
     Nodes columns = first >= 0 && nodes[first].isGroup() ? nodes[first].children
                                                           : Nodes(nodes.begin() + addAt + 1, nodes.end());
     expressions.rewriteFunctions(columns);
-    const std::vector<SchemaCatalog::Column> added = rewriteColumns(columns);
+    const std::vector<SchemaCatalog::Column> added = rewriteColumns(columns, catalog.target());
     const QString table = ExpressionRewriter::tableName(nodes[nameAt]);
     QList<Statement> out;
     for (const Nodes& column : SyntaxTree::splitCommas(columns))
@@ -327,14 +335,14 @@ QList<Statement> rewriteAlter(SchemaCatalog& catalog, Nodes& nodes)
 
 } // namespace
 
-Statement StatementRewriter::render(const Nodes& statement)
+Statement StatementRewriter::render(const Nodes& statement, Target target)
 {
     // Blanks at both ends go; comments stay, wherever they are.
     size_t b = 0, e = statement.size();
     while (b < e && statement[b].isKind(Token::Kind::Space)) ++b;
     while (e > b && statement[e - 1].isKind(Token::Kind::Space)) --e;
     Statement out;
-    renderInto(Nodes(statement.begin() + b, statement.begin() + e), out.sql, out.parameters);
+    renderInto(Nodes(statement.begin() + b, statement.begin() + e), out.sql, out.parameters, target);
     return out;
 }
 
@@ -368,7 +376,8 @@ Statement StatementRewriter::rewriteCall(const Tokens& call, SchemaCatalog& cata
     ExpressionRewriter expressions(catalog);
     expressions.rewrite(arguments);
     Nodes select{Node::word(QStringLiteral("SELECT")), Node::space(), Node::word(routine), Node::group(arguments)};
-    return render(select);
+    if (catalog.target() == Target::Postgres) PostgresRewriter(catalog).qualifyRoutines(select);
+    return render(select, catalog.target());
 }
 
 } // namespace data::dialect

@@ -13,8 +13,8 @@ public:
     static QList<Statement> rewrite(const Tokens& statement, SchemaCatalog& catalog);
     // A routine call of a PL/SQL block, `NAME[(args)]` → `SELECT NAME_MAPPED(args)`.
     static Statement rewriteCall(const Tokens& call, SchemaCatalog& catalog);
-    // SQLite text with ?k for each distinct parameter name.
-    static Statement render(const Nodes& statement);
+    // SQLite text with ?k for each distinct parameter name (PostgreSQL: $k).
+    static Statement render(const Nodes& statement, Target target = Target::Sqlite);
 };
 
 } // namespace data::dialect

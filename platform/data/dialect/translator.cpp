@@ -293,9 +293,8 @@ QList<Statement> translateBody(const Tokens& tokens, SchemaCatalog& catalog)
     return out;
 }
 
-QList<Statement> translateText(const QString& oracleSql, sqlite3* db, bool routineBody)
+QList<Statement> translateText(const QString& oracleSql, const std::shared_ptr<SchemaCatalog>& catalog, bool routineBody)
 {
-    const std::shared_ptr<SchemaCatalog> catalog = SchemaCatalog::of(db);
     // A body and a statement of the same text translate differently.
     const Cache::Key key(catalog->id(), routineBody ? QStringLiteral("\x01") + oracleSql : oracleSql);
     Cache& c = cache();
@@ -322,12 +321,22 @@ QList<Statement> translateText(const QString& oracleSql, sqlite3* db, bool routi
 
 QList<Statement> translate(const QString& oracleSql, sqlite3* db)
 {
-    return translateText(oracleSql, db, false);
+    return translateText(oracleSql, SchemaCatalog::of(db), false);
+}
+
+QList<Statement> translate(const QString& oracleSql, const std::shared_ptr<SchemaCatalog>& catalog)
+{
+    return translateText(oracleSql, catalog, false);
 }
 
 QList<Statement> translateRoutineBody(const QString& body, sqlite3* db)
 {
-    return translateText(body, db, true);
+    return translateText(body, SchemaCatalog::of(db), true);
+}
+
+QList<Statement> translateRoutineBody(const QString& body, const std::shared_ptr<SchemaCatalog>& catalog)
+{
+    return translateText(body, catalog, true);
 }
 
 QStringList parameterNames(const QString& oracleSql)

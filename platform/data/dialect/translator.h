@@ -4,14 +4,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 struct sqlite3;
 
 namespace data::dialect {
 
+class SchemaCatalog;
+
 inline constexpr qsizetype kTranslationCacheEntries = 1024;
 
 struct Statement {
-    QString sql;             // SQLite SQL; parameters written as ?1, ?2, ...
+    QString sql;             // SQLite SQL, parameters written as ?1, ?2, ... (PostgreSQL: $1, $2, ...)
     QStringList parameters;  // for ?k, the parameter's name as written without the colon ("empresa", "1")
 };
 
@@ -23,10 +27,13 @@ struct Statement {
 // Throws data::DatabaseError when the text cannot be run: a second statement after ';', a
 // construct it does not translate faithfully (named in the message), a missing operand or table.
 QList<Statement> translate(const QString& oracleSql, sqlite3* db);
+// The same for the database a catalog describes, in the catalog's target engine.
+QList<Statement> translate(const QString& oracleSql, const std::shared_ptr<SchemaCatalog>& catalog);
 
 // A routine's stored body: statements separated by ';' (as the body of a PL/SQL procedure), run
 // in order inside the statement that calls the routine.
 QList<Statement> translateRoutineBody(const QString& body, sqlite3* db);
+QList<Statement> translateRoutineBody(const QString& body, const std::shared_ptr<SchemaCatalog>& catalog);
 
 // Parameter names (":name", ":1") in order of first appearance, outside literals and comments;
 // one value per name wherever it occurs (names match without regard to case).

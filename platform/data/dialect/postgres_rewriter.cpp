@@ -1,0 +1,451 @@
+#include "platform/data/dialect/postgres_rewriter.h"
+
+#include "platform/data/dialect/outer_join_rewriter.h"
+#include "platform/data/dialect/rownum_rewriter.h"
+#include "platform/data/dialect/tokenizer.h"
+#include "platform/error/database_error.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace data::dialect {
+namespace {
+
+using Type = SchemaCatalog::Type;
+
+Nodes parsed(const QString& text) { return SyntaxTree::build(Tokenizer::tokenize(text)); }
+
+// An empty text the rewrite itself writes: a symbol, so that the pass turning Oracle's '' into
+// NULL leaves it alone.
+Node emptyText() { return Node::symbol(QStringLiteral("''")); }
+
+// CAST(value AS type), the type as a symbol so that CAST's own rewrite leaves it alone.
+Node cast(Nodes value, const char* type)
+{
+    value.insert(value.end(), {Node::space(), Node::word(QStringLiteral("AS")), Node::space(),
+                               Node::symbol(QLatin1String(type))});
+    return Node::group({Node::word(QStringLiteral("CAST")), Node::group(std::move(value))});
+}
+
+// A quoted name in capitals is the name Oracle gives an unquoted one; PostgreSQL folds those to
+// lower case, so it is written as PostgreSQL stores it.
+void foldQuoted(Node& n)
+{
+    const QString text = n.token.text;
+    const QString inner = text.mid(1, text.size() - 2);
+    if (inner == inner.toUpper() && inner != inner.toLower()) n.token.text = text.toLower();
+}
+
+void blank(Nodes& list, int begin, int end)
+{
+    for (int k = begin; k <= end; ++k) list[k] = Node::leaf(Token::Kind::Space, QString());
+}
+
+} // namespace
+
+PostgresRewriter::PostgresRewriter(const SchemaCatalog& catalog) : catalog_(catalog), expressions_(catalog) {}
+
+void PostgresRewriter::qualifyRoutines(Nodes& list) const
+{
+    for (int i = 0; i < int(list.size()); ++i) {
+        Node& n = list[i];
+        if (n.isGroup()) {
+            qualifyRoutines(n.children);
+            continue;
+        }
+        if (!n.isKind(Token::Kind::Word)) continue;
+        const int next = SyntaxTree::nextSignificant(list, i + 1);
+        if (next >= 0 && list[next].isGroup() && catalog_.hasRoutine(n.token.upper()))
+            n.token.text = QStringLiteral("pg_temp.") + n.token.upper();
+    }
+}
+
+QString PostgresRewriter::columnType(const QString& oracleType)
+{
+    static const QRegularExpression shape(QStringLiteral(R"(^\s*([A-Za-z0-9_ ]+?)\s*(\(([^)]*)\))?\s*$)"));
+    const QRegularExpressionMatch m = shape.match(oracleType);
+    if (!m.hasMatch()) return oracleType;
+    const QString name = m.captured(1).toUpper();
+    const QString size = m.captured(3).trimmed();
+    const QString sized = size.isEmpty() ? QString() : u'(' + size + u')';
+    if (name == "NUMBER" || name == "NUMERIC" || name == "DECIMAL") {
+        if (size.isEmpty() || size.startsWith(u'*')) return QStringLiteral("NUMERIC");
+        return QStringLiteral("NUMERIC") + sized;
+    }
+    if (name == "INTEGER" || name == "INT" || name == "SMALLINT") return QStringLiteral("BIGINT");
+    if (name == "FLOAT" || name == "BINARY_DOUBLE" || name == "BINARY_FLOAT") return QStringLiteral("DOUBLE PRECISION");
+    if (name == "VARCHAR2" || name == "NVARCHAR2" || name == "VARCHAR") return QStringLiteral("VARCHAR") + sized;
+    if (name == "CHAR" || name == "NCHAR") return QStringLiteral("CHAR") + sized;
+    if (name == "DATE") return QStringLiteral("TIMESTAMP(0)");
+    if (name == "TIMESTAMP") return QStringLiteral("TIMESTAMP") + sized;
+    if (name == "CLOB" || name == "NCLOB" || name == "LONG") return QStringLiteral("TEXT");
+    if (name == "BLOB" || name == "RAW" || name == "LONG RAW") return QStringLiteral("BYTEA");
+    throw DatabaseError(QStringLiteral("ORA-00902: invalid datatype (not supported here: %1)").arg(oracleType));
+}
+
+void PostgresRewriter::rewrite(Nodes& statement)
+{
+    OuterJoinRewriter::rewrite(statement);
+    RownumRewriter::rewrite(statement);
+    ExpressionRewriter::refuseUnsupported(statement);
+    expressions_.mapNames(statement);
+    qualifyRoutines(statement);
+    mapTemporarySchema(statement);
+    expressions_.nameCompoundColumns(statement);
+    rewriteRownumLimit(statement);
+    expressions_.collectTables(statement);
+    rewriteDateArithmetic(statement);
+    rewriteConcatenation(statement);
+    rewriteFunctions(statement);
+    rewriteDivision(statement);
+    aliasSubqueries(statement);
+}
+
+// PostgreSQL 15 wants a name for every sub-query in FROM; Oracle does not.
+void PostgresRewriter::aliasSubqueries(Nodes& list)
+{
+    static const QSet<QString> fromEnds = {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "EXCEPT", "INTERSECT",
+                                           "CONNECT", "START", "SELECT", "ON", "USING", "SET", "VALUES", "FETCH", "LIMIT"};
+    bool inFrom = false;
+    for (int i = 0; i < int(list.size()); ++i) {
+        Node& n = list[i];
+        if (n.isWord("FROM") || n.isWord("JOIN")) {
+            inFrom = true;
+            continue;
+        }
+        if (n.kind == Node::Kind::Leaf && n.token.kind == Token::Kind::Word && fromEnds.contains(n.token.upper())) {
+            inFrom = false;
+            continue;
+        }
+        if (!n.isGroup()) continue;
+        aliasSubqueries(n.children);
+        const int first = SyntaxTree::nextSignificant(n.children, 0);
+        const bool query = first >= 0 && (n.children[first].isWord("SELECT") || n.children[first].isWord("WITH"));
+        const int prev = SyntaxTree::prevSignificant(list, i - 1);
+        const bool fromItem = prev >= 0 && (list[prev].isWord("FROM") || list[prev].isWord("JOIN") || (inFrom && list[prev].isSymbol(",")));
+        if (!query || !fromItem) continue;
+        const int next = SyntaxTree::nextSignificant(list, i + 1);
+        const bool named = next >= 0
+            && (list[next].isWord("AS") || list[next].isKind(Token::Kind::Quoted)
+                || (list[next].isKind(Token::Kind::Word) && !fromEnds.contains(list[next].token.upper())
+                    && !list[next].isWord("LEFT") && !list[next].isWord("RIGHT") && !list[next].isWord("INNER")
+                    && !list[next].isWord("FULL") && !list[next].isWord("CROSS") && !list[next].isWord("JOIN")
+                    && !list[next].isWord("NATURAL")));
+        if (named) continue;
+        list.insert(list.begin() + i + 1, {Node::space(), Node::word(QStringLiteral("ORA_FROM_%1").arg(++subqueries_))});
+    }
+}
+
+void PostgresRewriter::mapTemporarySchema(Nodes& list) const
+{
+    for (Node& n : list) {
+        if (n.isGroup()) mapTemporarySchema(n.children);
+        else if (n.kind == Node::Kind::Name && n.parts.size() == 2
+                 && n.parts.first().compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+            n.parts.first() = QStringLiteral("pg_temp");
+    }
+}
+
+void PostgresRewriter::rewriteFunctions(Nodes& list) const
+{
+    for (int i = 0; i < int(list.size()); ++i) {
+        Node& n = list[i];
+        if (n.isGroup()) {
+            rewriteFunctions(n.children);
+            continue;
+        }
+        if (n.isKind(Token::Kind::String) && n.token.text == QLatin1String("''")) {
+            n = Node::word(QStringLiteral("NULL"));  // Oracle's empty text is null
+            continue;
+        }
+        if (n.isKind(Token::Kind::Quoted)) {
+            foldQuoted(n);
+            continue;
+        }
+        if (n.kind == Node::Kind::Name) {
+            for (QString& part : n.parts)
+                if (part.startsWith(u'"')) {
+                    Node quoted = Node::leaf(Token::Kind::Quoted, part);
+                    foldQuoted(quoted);
+                    part = quoted.token.text;
+                }
+            continue;
+        }
+        if (!n.isKind(Token::Kind::Word)) continue;
+        const QString word = n.token.upper();
+        const int next = SyntaxTree::nextSignificant(list, i + 1);
+        const bool hasArguments = next >= 0 && list[next].isGroup();
+        if (!hasArguments && (word == "SYSDATE" || word == "CURRENT_DATE" || word == "SYSTIMESTAMP"))
+            n = Node::group(parsed(QStringLiteral("LOCALTIMESTAMP(0)")));
+        else if (!hasArguments && word == "USER")
+            n = Node::group(parsed(QStringLiteral("CURRENT_SETTING('erp.user')")));
+        else if (word == "MINUS")
+            n = Node::word(QStringLiteral("EXCEPT"));
+        else if (hasArguments && word == "LISTAGG")
+            rewriteListagg(list, i);
+        else if (hasArguments && word == "CAST")
+            rewriteCast(list[next].children);
+        else if (hasArguments && word == "DECODE") {
+            rewriteDecode(list, i, next);
+            rewriteFunctions(list[i].children); // the CASE took the arguments' place
+        }
+        else if (hasArguments && (word == "NVL" || word == "COALESCE")) {
+            // COALESCE finds one type for text of several kinds (varchar, text) and for numbers
+            // of several kinds, where orafce's NVL wants one and the same.
+            if (word == "NVL" && SyntaxTree::splitCommas(list[next].children).size() == 2)
+                n.token.text = QStringLiteral("COALESCE");
+            typeRoutineArguments(list[next].children);
+        }
+    }
+}
+
+// LISTAGG(x, sep) WITHIN GROUP (ORDER BY k) → LISTAGG(x, sep ORDER BY k): orafce's LISTAGG is a
+// plain aggregate, ordered inside its arguments.
+void PostgresRewriter::rewriteListagg(Nodes& list, int at) const
+{
+    const int args = SyntaxTree::nextSignificant(list, at + 1);
+    const int within = SyntaxTree::nextSignificant(list, args + 1);
+    if (within < 0 || !list[within].isWord("WITHIN")) return;
+    const int group = SyntaxTree::nextSignificant(list, within + 1);
+    const int order = group < 0 ? -1 : SyntaxTree::nextSignificant(list, group + 1);
+    if (group < 0 || !list[group].isWord("GROUP") || order < 0 || !list[order].isGroup())
+        throw DatabaseError(QStringLiteral("ORA-30491: missing ORDER BY clause (WITHIN GROUP of LISTAGG)"));
+    Nodes keys = list[order].children;
+    const int orderWord = SyntaxTree::nextSignificant(keys, 0);
+    if (orderWord < 0 || !keys[orderWord].isWord("ORDER"))
+        throw DatabaseError(QStringLiteral("ORA-30491: missing ORDER BY clause (WITHIN GROUP of LISTAGG)"));
+    rewriteFunctions(keys);
+    Nodes& arguments = list[args].children;
+    if (SyntaxTree::splitCommas(arguments).size() == 1)  // Oracle's separator defaults to none
+        arguments.insert(arguments.end(), {Node::symbol(QStringLiteral(",")), Node::space(), emptyText()});
+    arguments.push_back(Node::space());
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    blank(list, args + 1, order);
+}
+
+// NVL(x, y) with a routine (VARCHAR2) or a bound value (of no type yet) on one side: orafce's NVL
+// wants both sides of one type, so they take the other side's type, as Oracle converts.
+void PostgresRewriter::typeRoutineArguments(Nodes& arguments) const
+{
+    std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
+    const auto isRoutine = [](const Nodes& t) {
+        return t.size() == 2 && t.front().isKind(Token::Kind::Word) && t.front().token.text.startsWith(QLatin1String("pg_temp."));
+    };
+    const auto isParameter = [](const Nodes& t) { return t.size() == 1 && t.front().isKind(Token::Kind::Parameter); };
+    Type typed = Type::Unknown;
+    for (const Nodes& a : args) {
+        const Nodes t = SyntaxTree::trimmed(a);
+        if (isRoutine(t) || isParameter(t)) continue;
+        Type type = expressions_.typeOf(t);
+        if (type == Type::Unknown && t.size() == 1 && t.front().isKind(Token::Kind::Number)) type = Type::Number;
+        if (type == Type::Unknown && t.size() == 1 && t.front().isKind(Token::Kind::String)) type = Type::Text;
+        if (type != Type::Unknown && type != Type::Blob) typed = type;
+    }
+    if (typed == Type::Unknown) return;
+    const char* target = typed == Type::Number ? "NUMERIC" : typed == Type::Date ? "TIMESTAMP(0)" : "TEXT";
+    bool changed = false;
+    for (Nodes& a : args) {
+        const Nodes t = SyntaxTree::trimmed(a);
+        if (!isRoutine(t) && !isParameter(t)) continue;
+        a = {cast(t, target)};
+        changed = true;
+    }
+    if (changed) arguments = SyntaxTree::joinCommas(args);
+}
+
+// DECODE(e, k1, r1, ..., [d]) → CASE WHEN e IS NOT DISTINCT FROM k1 THEN r1 ... [ELSE d] END: a
+// null matches a null, as in Oracle, and each key converts to the expression's type (orafce's
+// DECODE wants the same type for all keys).
+void PostgresRewriter::rewriteDecode(Nodes& list, int at, int group) const
+{
+    const std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
+    if (args.size() < 3)
+        throw DatabaseError(QStringLiteral("ORA-00938: not enough arguments for function (DECODE)"));
+    const auto word = [](const char* w) { return Node::word(QLatin1String(w)); };
+    // The result takes the first result's type, as in Oracle: a bound value among the others is
+    // read as that type.
+    const Type resultType = expressions_.typeOf(SyntaxTree::trimmed(args[2]));
+    const auto typedResult = [&](const Nodes& result) -> Nodes {
+        const Nodes t = SyntaxTree::trimmed(result);
+        const bool parameter = t.size() == 1 && t.front().isKind(Token::Kind::Parameter);
+        if (!parameter || (resultType != Type::Number && resultType != Type::Date)) return t;
+        return {cast(t, resultType == Type::Number ? "NUMERIC" : "TIMESTAMP(0)")};
+    };
+    Nodes out{word("CASE")};
+    size_t k = 1;
+    for (; k + 1 < args.size(); k += 2) {
+        out.insert(out.end(), {Node::space(), word("WHEN"), Node::space(), Node::group(SyntaxTree::trimmed(args[0])),
+                               Node::space(), word("IS"), Node::space(), word("NOT"), Node::space(), word("DISTINCT"),
+                               Node::space(), word("FROM"), Node::space(), Node::group(SyntaxTree::trimmed(args[k])),
+                               Node::space(), word("THEN"), Node::space()});
+        const Nodes result = typedResult(args[k + 1]);
+        out.insert(out.end(), result.begin(), result.end());
+    }
+    if (k < args.size()) {
+        out.insert(out.end(), {Node::space(), word("ELSE"), Node::space()});
+        const Nodes otherwise = typedResult(args[k]);
+        out.insert(out.end(), otherwise.begin(), otherwise.end());
+    }
+    out.insert(out.end(), {Node::space(), word("END")});
+    list[at] = Node::group(std::move(out));
+    blank(list, at + 1, group);
+}
+
+// CAST(x AS NUMBER(p,s) | VARCHAR2(n) | DATE) in PostgreSQL's names for the same types.
+void PostgresRewriter::rewriteCast(Nodes& group) const
+{
+    int as = -1;
+    for (int k = 0; k < int(group.size()); ++k)
+        if (group[k].isWord("AS")) as = k;
+    const int type = as < 0 ? -1 : SyntaxTree::nextSignificant(group, as + 1);
+    if (type < 0 || !group[type].isKind(Token::Kind::Word)) return;
+    const int size = SyntaxTree::nextSignificant(group, type + 1);
+    QString declared = group[type].token.upper();
+    if (size >= 0 && group[size].isGroup()) declared += u'(' + SyntaxTree::render(group[size].children) + u')';
+    group.erase(group.begin() + type, group.end());
+    group.push_back(Node::leaf(Token::Kind::Symbol, columnType(declared)));
+}
+
+// Whether an operand is a date: a DATE column, SYSDATE, a date function, TRUNC of a date, or a
+// date this pass already shifted.
+bool PostgresRewriter::isDate(const Nodes& operand) const
+{
+    const Nodes t = SyntaxTree::trimmed(operand);
+    if (t.empty()) return false;
+    if (t.size() == 1 && t.front().isGroup()) {
+        const Nodes& inner = t.front().children;
+        const int first = SyntaxTree::nextSignificant(inner, 0);
+        if (first >= 0 && inner[first].isWord("CAST") && !inner.empty() && inner.back().isGroup()
+            && !inner.back().children.empty() && inner.back().children.back().isSymbol("TIMESTAMP(0)"))
+            return true;
+        return isDate(inner);
+    }
+    const Node& head = t.front();
+    if (t.size() == 1 && (head.isWord("SYSDATE") || head.isWord("CURRENT_DATE") || head.isWord("SYSTIMESTAMP")))
+        return true;
+    if (t.size() == 2 && head.isKind(Token::Kind::Word) && t.back().isGroup()) {
+        const QString name = head.token.upper();
+        if (name == "TO_DATE" || name == "ADD_MONTHS" || name == "LAST_DAY") return true;
+        if (name == "TRUNC" || name == "NVL" || name == "GREATEST" || name == "LEAST")
+            return isDate(SyntaxTree::splitCommas(t.back().children).front());
+    }
+    return expressions_.typeOf(t) == Type::Date;
+}
+
+// date ± days → the date moved by that many days (whole seconds); date − date → the days between,
+// as a number, as in Oracle.
+void PostgresRewriter::rewriteDateArithmetic(Nodes& list) const
+{
+    for (Node& n : list)
+        if (n.isGroup()) rewriteDateArithmetic(n.children);
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isSymbol("+") && !list[i].isSymbol("-")) continue;
+        const PrimarySpan left = primaryBackward(list, i - 1);
+        const PrimarySpan right = primaryForward(list, i + 1);
+        if (!left.valid() || !right.valid()) continue;
+        const bool leftDate = isDate(left.nodes(list));
+        const bool rightDate = isDate(right.nodes(list));
+        if (!leftDate && !(rightDate && list[i].isSymbol("+"))) continue;
+        const QString a = SyntaxTree::render(leftDate ? left.nodes(list) : right.nodes(list));
+        const QString b = SyntaxTree::render(leftDate ? right.nodes(list) : left.nodes(list));
+        Node replacement;
+        if (leftDate && rightDate && list[i].isSymbol("-"))
+            replacement = Node::group(parsed(QStringLiteral("EXTRACT(EPOCH FROM ((%1) - (%2))) / 86400").arg(a, b)));
+        else if (leftDate && rightDate)
+            throw DatabaseError(QStringLiteral("ORA-00975: date + date not allowed"));
+        else
+            replacement = cast(parsed(QStringLiteral("(%1) %2 CAST((%3) AS NUMERIC) * INTERVAL '1 day'")
+                                          .arg(a, list[i].token.text, b)),
+                               "TIMESTAMP(0)");
+        blank(list, left.begin, right.end);
+        list[left.begin] = std::move(replacement);
+        i = right.end;
+    }
+}
+
+// Oracle divides as decimals; PostgreSQL divides integers as integers.
+void PostgresRewriter::rewriteDivision(Nodes& list) const
+{
+    for (Node& n : list)
+        if (n.isGroup()) rewriteDivision(n.children);
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isSymbol("/")) continue;
+        const PrimarySpan divisor = primaryForward(list, i + 1);
+        if (!divisor.valid()) continue;
+        Node converted = cast(divisor.nodes(list), "NUMERIC");
+        blank(list, divisor.begin, divisor.end);
+        list[divisor.begin] = std::move(converted);
+        i = divisor.end;
+    }
+}
+
+// a || b || c → NULLIF(CONCAT(a, b, c), ''): a null operand counts as empty text and an empty
+// result is null, as in Oracle. Dates go by the session's date format (orafce's TO_CHAR), bound
+// values as text.
+void PostgresRewriter::rewriteConcatenation(Nodes& list) const
+{
+    for (Node& n : list)
+        if (n.isGroup()) rewriteConcatenation(n.children);
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isSymbol("||")) continue;
+        const PrimarySpan first = primaryBackward(list, i - 1);
+        if (!first.valid())
+            throw DatabaseError(QStringLiteral("ORA-00936: missing expression (||)"));
+        std::vector<Nodes> operands{first.nodes(list)};
+        int end = first.end;
+        int op = i;
+        while (op >= 0 && list[op].isSymbol("||")) {
+            const PrimarySpan next = primaryForward(list, op + 1);
+            if (!next.valid())
+                throw DatabaseError(QStringLiteral("ORA-00936: missing expression (||)"));
+            operands.push_back(next.nodes(list));
+            end = next.end;
+            op = SyntaxTree::nextSignificant(list, end + 1);
+        }
+        Nodes arguments;
+        for (Nodes& operand : operands) {
+            if (!arguments.empty()) arguments.insert(arguments.end(), {Node::symbol(QStringLiteral(",")), Node::space()});
+            if (operand.size() == 1 && operand.front().isKind(Token::Kind::Parameter))
+                // Untyped here, so that the value keeps the type its other places give it.
+                arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"), operand));
+            else if (expressions_.typeOf(operand) == Type::Date)
+                arguments.push_back(ExpressionRewriter::call(QStringLiteral("TO_CHAR"), operand));
+            else
+                arguments.insert(arguments.end(), operand.begin(), operand.end());
+        }
+        Nodes nullif{ExpressionRewriter::call(QStringLiteral("CONCAT"), arguments), Node::symbol(QStringLiteral(",")),
+                     emptyText()};
+        Node replacement = ExpressionRewriter::call(QStringLiteral("NULLIF"), std::move(nullif));
+        blank(list, first.begin, end);
+        list[first.begin] = std::move(replacement);
+        i = end;
+    }
+}
+
+// The ROWNUM bound as a LIMIT: <= n keeps floor(n) rows, < n one fewer than ceil(n), = 1 one.
+void PostgresRewriter::rewriteRownumLimit(Nodes& list) const
+{
+    for (int i = 0; i < int(list.size()); ++i) {
+        Node& n = list[i];
+        if (!n.isGroup()) continue;
+        const int word = SyntaxTree::nextSignificant(n.children, 0);
+        if (word < 0 || !n.children[word].isWord("ORA_ROWNUM_LIMIT")) {
+            rewriteRownumLimit(n.children);
+            continue;
+        }
+        const int args = SyntaxTree::nextSignificant(n.children, word + 1);
+        const std::vector<Nodes> parts = SyntaxTree::splitCommas(n.children[args].children);
+        const QString op = SyntaxTree::render(SyntaxTree::trimmed(parts.at(0)));
+        const Node bound = cast(SyntaxTree::trimmed(parts.at(1)), "NUMERIC");
+        Nodes rows;
+        if (op == QLatin1String("'<='")) rows = {ExpressionRewriter::call(QStringLiteral("FLOOR"), {bound})};
+        else if (op == QLatin1String("'<'"))
+            rows = {ExpressionRewriter::call(QStringLiteral("CEIL"), {bound}), Node::symbol(QStringLiteral("-")),
+                    Node::leaf(Token::Kind::Number, QStringLiteral("1"))};
+        else rows = parsed(QStringLiteral("CASE WHEN %1 = 1 THEN 1 ELSE 0 END").arg(SyntaxTree::render(bound)));
+        rows.insert(rows.end(), {Node::symbol(QStringLiteral(",")), Node::leaf(Token::Kind::Number, QStringLiteral("0"))});
+        n = cast({ExpressionRewriter::call(QStringLiteral("GREATEST"), rows)}, "BIGINT");
+    }
+}
+
+} // namespace data::dialect

@@ -1,0 +1,129 @@
+#include "platform/data/dialect/postgres_session.h"
+
+#include "platform/data/dialect/schema_names.h"
+#include "platform/data/dialect/sql_quote.h"
+#include "platform/data/dialect/translator.h"
+#include "platform/error/database_error.h"
+
+#include <QRegularExpression>
+
+namespace data::dialect {
+
+QStringList PostgresSession::setupStatements()
+{
+    return {
+        QStringLiteral("SET client_min_messages = warning"),
+        QStringLiteral("SET search_path = public, oracle, pg_catalog"),
+        QStringLiteral("SET datestyle = 'ISO, DMY'"),
+        QStringLiteral("SET orafce.nls_date_format = 'DD/MM/YYYY'"),
+        QStringLiteral("SET intervalstyle = 'postgres'"),
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS SESSION_STATE(NAME VARCHAR(128) PRIMARY KEY, VALUE TEXT)"),
+        // A bound value joined with ||: a date by the session's format, anything else as its text.
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_text(v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
+                       "$$ SELECT CASE WHEN pg_typeof(v) IN ('timestamp'::regtype, 'date'::regtype) "
+                       "THEN oracle.to_char(v::text::timestamp(0)) ELSE v::text END $$"),
+    };
+}
+
+QString PostgresSession::userStatement()
+{
+    return QStringLiteral("SELECT set_config('erp.user', $1, false)");
+}
+
+QString PostgresSession::temporaryTablesQuery()
+{
+    return QStringLiteral("SELECT DDL FROM SYS_TEMP_TABLE ORDER BY NAME");
+}
+
+QString PostgresSession::hasTemporaryTablesQuery()
+{
+    // A database the host never prepared has no SYS_TEMP_TABLE: then there are none.
+    return QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class WHERE oid = to_regclass('public.sys_temp_table')");
+}
+
+QString PostgresSession::columnsQuery()
+{
+    return QStringLiteral(
+        "SELECT upper(c.relname), upper(a.attname), format_type(a.atttypid, a.atttypmod) "
+        "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+        "WHERE c.relkind IN ('r', 'v', 'p', 'm') AND a.attnum > 0 AND NOT a.attisdropped "
+        "AND (c.relnamespace = 'public'::regnamespace OR c.relnamespace = pg_my_temp_schema()) "
+        "ORDER BY c.relname, a.attnum");
+}
+
+QString PostgresSession::routinesQuery()
+{
+    return QStringLiteral("SELECT NAME, KIND, ARG_COUNT, BODY FROM SYS_ROUTINE ORDER BY NAME");
+}
+
+SchemaCatalog::Type PostgresSession::typeOfServerType(const QString& serverType)
+{
+    const QString t = serverType.toLower();
+    if (t.startsWith(QLatin1String("numeric")) || t == QLatin1String("integer") || t == QLatin1String("bigint")
+        || t == QLatin1String("smallint") || t.startsWith(QLatin1String("double")) || t == QLatin1String("real"))
+        return SchemaCatalog::Type::Number;
+    if (t.startsWith(QLatin1String("timestamp")) || t == QLatin1String("date") || t == QLatin1String("oracle.date"))
+        return SchemaCatalog::Type::Date;
+    if (t == QLatin1String("bytea"))
+        return SchemaCatalog::Type::Blob;
+    return SchemaCatalog::Type::Text;
+}
+
+void PostgresSession::fill(SchemaCatalog& catalog, const QList<QVariantList>& columns, const QList<QVariantList>& routines)
+{
+    QString table;
+    std::vector<SchemaCatalog::Column> current;
+    for (const QVariantList& row : columns) {
+        if (row.value(0).toString() != table) {
+            if (!table.isEmpty()) catalog.setTable(table, current);
+            table = row.value(0).toString();
+            current.clear();
+        }
+        current.push_back({row.value(1).toString(), typeOfServerType(row.value(2).toString())});
+    }
+    if (!table.isEmpty()) catalog.setTable(table, current);
+    for (const QVariantList& row : routines) catalog.addRoutine(SchemaNames::map(row.value(0).toString()));
+}
+
+QString PostgresSession::routineFunction(const QVariantList& routine, const std::shared_ptr<SchemaCatalog>& catalog)
+{
+    const QString name = SchemaNames::map(routine.value(0).toString());
+    const bool function = routine.value(1).toString().compare(QLatin1String("FUNCTION"), Qt::CaseInsensitive) == 0;
+    const int argCount = routine.value(2).toInt();
+    const QList<Statement> statements = translateRoutineBody(routine.value(3).toString(), catalog);
+    QStringList arguments;
+    QString formatArguments;
+    for (int k = 1; k <= argCount; ++k) {
+        arguments << QStringLiteral("a%1 oracle.varchar2").arg(k);
+        formatArguments += QStringLiteral(", a%1").arg(k);
+    }
+    static const QRegularExpression parameter(QStringLiteral(R"(\$(\d+)(?!\d))"));
+    QString body;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const Statement& statement = statements.at(i);
+        // format() reads % as its own: the statement's are doubled, then each $k becomes the
+        // argument its name (:1, :2, ...) stands for, written as a literal.
+        QString text = statement.sql;
+        text.replace(u'%', QStringLiteral("%%"));
+        QString written;
+        qsizetype last = 0;
+        for (auto it = parameter.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const int position = statement.parameters.value(m.captured(1).toInt() - 1).toInt();
+            if (position < 1 || position > argCount)
+                throw DatabaseError(QStringLiteral("Routine %1: parameter :%2 is not one of its %3 arguments")
+                                        .arg(name, statement.parameters.value(m.captured(1).toInt() - 1)).arg(argCount));
+            written += text.mid(last, m.capturedStart() - last) + QStringLiteral("%%1$L").arg(position);
+            last = m.capturedEnd();
+        }
+        written += text.mid(last);
+        const bool result = function && i + 1 == statements.size();
+        body += QStringLiteral("  EXECUTE format(%1%2)%3;\n").arg(quoteLiteral(written), formatArguments,
+                                                                   result ? QStringLiteral(" INTO r") : QString());
+    }
+    return QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.%1(%2) RETURNS oracle.varchar2 LANGUAGE plpgsql AS $ora_routine$\n"
+                          "DECLARE r oracle.varchar2;\nBEGIN\n%3  RETURN r;\nEND $ora_routine$")
+        .arg(name, arguments.join(QStringLiteral(", ")), body);
+}
+
+} // namespace data::dialect

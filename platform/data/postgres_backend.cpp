@@ -1,0 +1,274 @@
+#include "platform/data/postgres_backend.h"
+
+#include "platform/data/database_location.h"
+#include "platform/data/dialect/postgres_session.h"
+#include "platform/data/dialect/schema_catalog.h"
+#include "platform/data/postgres_cursor.h"
+#include "platform/data/postgres_values.h"
+#include "platform/error/database_error.h"
+
+#include <libpq-fe.h>
+
+#include <utility>
+
+namespace data {
+
+namespace {
+
+bool startsWithWord(const QString& sql, QLatin1String word)
+{
+    return sql.startsWith(word, Qt::CaseInsensitive)
+        && (sql.size() == word.size() || sql.at(word.size()).isSpace());
+}
+
+// The rows a command changed, from its tag ("UPDATE 3", "INSERT 0 1"); 0 for a query.
+std::int64_t changedRows(const pg_result* result)
+{
+    if (PQresultStatus(result) != PGRES_COMMAND_OK)
+        return 0;
+    const QByteArray tag = PQcmdStatus(const_cast<pg_result*>(result));
+    if (!tag.startsWith("INSERT") && !tag.startsWith("UPDATE") && !tag.startsWith("DELETE") && !tag.startsWith("MERGE"))
+        return 0;
+    return QByteArray(PQcmdTuples(const_cast<pg_result*>(result))).toLongLong();
+}
+
+} // namespace
+
+void PostgresBackend::ResultDeleter::operator()(pg_result* result) const { PQclear(result); }
+
+PostgresBackend::PostgresBackend(const QString& location, const dialect::ConnectionSettings& settings)
+    : location_(location), catalog_(dialect::SchemaCatalog::create(dialect::Target::Postgres))
+{
+    try {
+        connect();
+        requireOrafce();
+        prepareSession(settings);
+        reloadCatalog();
+        installRoutines();
+    } catch (...) {
+        PQfinish(connection_);
+        connection_ = nullptr;
+        throw;
+    }
+}
+
+PostgresBackend::~PostgresBackend()
+{
+    for (PostgresCursor* cursor : std::exchange(cursors_, {}))
+        cursor->finish();
+    PQfinish(connection_);
+}
+
+void PostgresBackend::connect()
+{
+    // libpq reads the URL, the PG* variables and the password file itself; the password never
+    // passes through here.
+    connection_ = PQconnectdb(location_.toUtf8().constData());
+    if (!connection_)
+        throw DatabaseError(QStringLiteral("Cannot allocate a PostgreSQL connection"), error::Kind::Io);
+    if (PQstatus(connection_) != CONNECTION_OK)
+        throw DatabaseError(QStringLiteral("Cannot connect to %1: %2")
+                                .arg(DatabaseLocation::masked(location_),
+                                     DatabaseLocation::maskedMessage(
+                                         QString::fromUtf8(PQerrorMessage(connection_)).trimmed(), location_)),
+                            error::Kind::Io);
+    if (PQsetClientEncoding(connection_, "UTF8") != 0)
+        throw PostgresValues::error(nullptr, connection_, location_);
+}
+
+void PostgresBackend::requireOrafce()
+{
+    ResultSet found;
+    execute(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_extension WHERE extname = 'orafce'"), {}, &found);
+    if (found.rows.value(0).value(0).toLongLong() > 0)
+        return;
+    try {
+        run(QStringLiteral("CREATE EXTENSION orafce"));
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(QStringLiteral("%1: the database has no orafce extension and it cannot be created (%2)")
+                                .arg(DatabaseLocation::masked(location_), e.message()),
+                            error::Kind::NotFound, e.nativeCode());
+    }
+}
+
+void PostgresBackend::prepareSession(const dialect::ConnectionSettings& settings)
+{
+    for (const QString& statement : dialect::PostgresSession::setupStatements())
+        run(statement);
+    run(dialect::PostgresSession::userStatement(), {settings.userName.isEmpty() ? QStringLiteral(" ") : settings.userName});
+    ResultSet kept;
+    execute(dialect::PostgresSession::hasTemporaryTablesQuery(), {}, &kept);
+    if (kept.rows.value(0).value(0).toLongLong() == 0)
+        return;
+    ResultSet temporary;
+    execute(dialect::PostgresSession::temporaryTablesQuery(), {}, &temporary);
+    for (const QVariantList& row : std::as_const(temporary.rows))
+        run(row.value(0).toString());
+}
+
+void PostgresBackend::reloadCatalog()
+{
+    ResultSet columns;
+    ResultSet routines;
+    execute(dialect::PostgresSession::columnsQuery(), {}, &columns);
+    bool hasRoutines = false;
+    for (const QVariantList& row : std::as_const(columns.rows))
+        hasRoutines = hasRoutines || row.value(0).toString() == QLatin1String("SYS_ROUTINE");
+    if (hasRoutines)
+        execute(dialect::PostgresSession::routinesQuery(), {}, &routines);
+    dialect::PostgresSession::fill(*catalog_, columns.rows, routines.rows);
+    routines_ = routines.rows;
+}
+
+void PostgresBackend::installRoutines()
+{
+    for (const QVariantList& routine : std::as_const(routines_))
+        run(dialect::PostgresSession::routineFunction(routine, catalog_));
+}
+
+PostgresBackend::Result PostgresBackend::run(const QString& sql, const QVariantList& values)
+{
+    if (!connection_)
+        throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    PostgresValues::Parameters parameters(values);
+    const QByteArray text = sql.toUtf8();
+    const auto exec = [&] {
+        return Result(PQexecParams(connection_, text.constData(), parameters.count(), parameters.types.data(),
+                                   parameters.values.data(), parameters.lengths.data(), parameters.formats.data(), 0));
+    };
+    Result result = exec();
+    ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    // 42P18: a value whose type the statement does not decide; 42P08: one value in two places that
+    // want different types (":d AS D ... WHERE DIA = :d"). Stored dates go as dates, the rest as text.
+    const QByteArray state = result ? QByteArray(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)) : QByteArray();
+    // 42804 also covers a polymorphic function given a value of no type yet.
+    if (status == PGRES_FATAL_ERROR && (state == "42P18" || state == "42P08" || state == "42804")
+        && PQtransactionStatus(connection_) == PQTRANS_IDLE) {
+        parameters.typeUnknownAsText();
+        result = exec();
+        status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    }
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        throw PostgresValues::error(result.get(), connection_, location_);
+    return result;
+}
+
+// SQLite opens a transaction for a savepoint taken outside one and commits it on release;
+// PostgreSQL refuses a savepoint outside a transaction. Returns true when the text was handled.
+bool PostgresBackend::emulatedSavepoint(const QString& sql)
+{
+    const QString name = sql.section(u' ', -1).trimmed();
+    if (startsWithWord(sql, QLatin1String("SAVEPOINT"))) {
+        if (PQtransactionStatus(connection_) != PQTRANS_IDLE)
+            return false;
+        run(QStringLiteral("BEGIN"));
+        run(sql);
+        openingSavepoint_ = name;
+        return true;
+    }
+    if (startsWithWord(sql, QLatin1String("RELEASE")) && !openingSavepoint_.isEmpty()
+        && name.compare(openingSavepoint_, Qt::CaseInsensitive) == 0) {
+        openingSavepoint_.clear();
+        run(QStringLiteral("COMMIT"));
+        return true;
+    }
+    if (startsWithWord(sql, QLatin1String("COMMIT")) || startsWithWord(sql, QLatin1String("ROLLBACK"))
+        || startsWithWord(sql, QLatin1String("END"))) {
+        if (!sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive))
+            openingSavepoint_.clear();
+    }
+    return false;
+}
+
+std::int64_t PostgresBackend::execute(const QString& sql, const QVariantList& values, ResultSet* rows)
+{
+    if (!connection_)
+        throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    const QString trimmed = sql.trimmed();
+    if (values.isEmpty() && emulatedSavepoint(trimmed))
+        return 0;
+    const Result result = inTransaction() && !isTransactionControl(trimmed) ? runAtomically(sql, values) : run(sql, values);
+    if (rows && PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
+        PostgresValues::describe(result.get(), *rows);
+        const int count = PQntuples(result.get());
+        rows->rows.reserve(rows->rows.size() + count);
+        for (int r = 0; r < count; ++r)
+            rows->rows << PostgresValues::row(result.get(), r);
+    }
+    return changedRows(result.get());
+}
+
+bool PostgresBackend::hasUntypedValue(const QVariantList& values)
+{
+    const PostgresValues::Parameters parameters(values);
+    for (const unsigned int type : parameters.types)
+        if (type == 0)
+            return true;
+    return false;
+}
+
+bool PostgresBackend::inTransaction() const
+{
+    return PQtransactionStatus(connection_) == PQTRANS_INTRANS;
+}
+
+bool PostgresBackend::isTransactionControl(const QString& sql)
+{
+    for (const char* word : {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "END", "START"})
+        if (startsWithWord(sql, QLatin1String(word)))
+            return true;
+    return false;
+}
+
+// Inside a transaction a failed statement undoes only itself, as in Oracle and SQLite;
+// PostgreSQL would refuse everything after it until the transaction ends.
+PostgresBackend::Result PostgresBackend::runAtomically(const QString& sql, const QVariantList& values)
+{
+    run(QStringLiteral("SAVEPOINT ora_each_statement"));
+    try {
+        Result result = run(sql, values);
+        run(QStringLiteral("RELEASE ora_each_statement"));
+        return result;
+    } catch (const DatabaseError&) {
+        try {
+            run(QStringLiteral("ROLLBACK TO ora_each_statement"));
+            run(QStringLiteral("RELEASE ora_each_statement"));
+        } catch (const DatabaseError&) {
+            // the statement's own error is the one to report
+        }
+        throw;
+    }
+}
+
+std::unique_ptr<PostgresCursor> PostgresBackend::openCursor(const QString& sql, const QVariantList& values,
+                                                            ResultSet& header)
+{
+    const QString name = QStringLiteral("ora_cursor_%1").arg(++cursorCounter_);
+    try {
+        const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql);
+        if (inTransaction())
+            runAtomically(declare, values);
+        else
+            run(declare, values);
+    } catch (const DatabaseError&) {
+        // A value the cursor's plan cannot type (":v IS NULL"): the statement read whole instead,
+        // which also reports the statement's own error if it has one.
+        if (!hasUntypedValue(values))
+            throw;
+        Result result = inTransaction() ? runAtomically(sql, values) : run(sql, values);
+        PostgresValues::describe(result.get(), header);
+        auto cursor = std::make_unique<PostgresCursor>(*this, std::move(result));
+        cursors_ << cursor.get();
+        return cursor;
+    }
+    auto cursor = std::make_unique<PostgresCursor>(*this, name);
+    cursors_ << cursor.get();
+    // The columns, without reading a row: a statement described through the open portal.
+    const Result described(PQdescribePortal(connection_, name.toUtf8().constData()));
+    if (!described || PQresultStatus(described.get()) != PGRES_COMMAND_OK)
+        throw PostgresValues::error(described.get(), connection_, location_);
+    PostgresValues::describe(described.get(), header);
+    return cursor;
+}
+
+} // namespace data

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/data/dialect/connection_setup.h"
+#include "platform/data/result_set.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <cstdint>
+#include <memory>
+
+struct pg_conn;
+struct pg_result;
+
+namespace data {
+
+namespace dialect {
+class SchemaCatalog;
+}
+
+class PostgresCursor;
+
+// A connection to a PostgreSQL server through libpq, prepared for the library's SQL: orafce's
+// functions first on the search path, the session's settings and temporary tables, and the
+// database's catalog for the translator. Statements take $1, $2, ... values; rows come back as the
+// SQLite backend gives them. A statement savepoint taken outside a transaction opens one (and its
+// release commits it), as SQLite does.
+class PostgresBackend {
+public:
+    // Raises DatabaseError (the location's password masked) when the server cannot be reached,
+    // refuses the login, or the database lacks orafce.
+    PostgresBackend(const QString& location, const dialect::ConnectionSettings& settings);
+    ~PostgresBackend();
+    PostgresBackend(const PostgresBackend&) = delete;
+    PostgresBackend& operator=(const PostgresBackend&) = delete;
+
+    std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows);
+    std::unique_ptr<PostgresCursor> openCursor(const QString& sql, const QVariantList& values, ResultSet& header);
+
+    const std::shared_ptr<dialect::SchemaCatalog>& catalog() const { return catalog_; }
+    // Reads the catalog again from the server (after DDL that did not go through the translator).
+    void reloadCatalog();
+    // Makes the database's routines (SYS_ROUTINE, as last read) functions of this session.
+    void installRoutines();
+    const QString& location() const { return location_; }
+    pg_conn* handle() const { return connection_; }
+
+    struct ResultDeleter {
+        void operator()(pg_result* result) const;
+    };
+    using Result = std::unique_ptr<pg_result, ResultDeleter>;
+    // Runs one statement; raises DatabaseError when it fails.
+    Result run(const QString& sql, const QVariantList& values = {});
+    void forget(PostgresCursor* cursor) { cursors_.removeOne(cursor); }
+
+private:
+    void connect();
+    void prepareSession(const dialect::ConnectionSettings& settings);
+    void requireOrafce();
+    bool emulatedSavepoint(const QString& sql);
+    bool inTransaction() const;
+    static bool hasUntypedValue(const QVariantList& values);
+    static bool isTransactionControl(const QString& sql);
+    Result runAtomically(const QString& sql, const QVariantList& values);
+
+    QString location_;
+    pg_conn* connection_ = nullptr;
+    std::shared_ptr<dialect::SchemaCatalog> catalog_;
+    QList<PostgresCursor*> cursors_;
+    QList<QVariantList> routines_;
+    QString openingSavepoint_; // the savepoint that opened the current transaction
+    quint64 cursorCounter_ = 0;
+};
+
+} // namespace data

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/data/postgres_backend.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+namespace data {
+
+// A server-side cursor (DECLARE ... WITH HOLD, so that it outlives the statement's transaction
+// and the caller's commits): rows come over a few at a time. Closing the backend ends it. A
+// statement the server cannot declare as a cursor (a value whose type only the statement's use
+// decides) is read whole and handed out a packet at a time.
+class PostgresCursor {
+public:
+    PostgresCursor(PostgresBackend& backend, const QString& name);
+    PostgresCursor(PostgresBackend& backend, PostgresBackend::Result rows);
+    ~PostgresCursor();
+    PostgresCursor(const PostgresCursor&) = delete;
+    PostgresCursor& operator=(const PostgresCursor&) = delete;
+
+    // Appends up to `count` more rows; false once there are no more. Raises DatabaseError when
+    // the server fails (the cursor then ends).
+    bool fetch(int count, QList<QVariantList>& rows);
+    bool done() const { return backend_ == nullptr; }
+    // Ends the cursor, closing it on the server while the connection lives.
+    void finish();
+
+private:
+    PostgresBackend* backend_;
+    QString name_;
+    PostgresBackend::Result rows_; // the statement's rows when read whole
+    int next_ = 0;
+};
+
+} // namespace data

@@ -1,0 +1,250 @@
+#include "platform/data/postgres_values.h"
+
+#include "platform/data/database_location.h"
+#include "platform/data/stored_date.h"
+
+#include <libpq-fe.h>
+
+#include <QLocale>
+
+namespace data {
+
+namespace {
+
+// Type OIDs of PostgreSQL's built-in types (pg_type.dat); they never change.
+enum : Oid {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
+    kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082,
+    kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700,
+};
+
+bool isText(Oid type) { return type == kText || type == kVarchar || type == kBpchar; }
+
+// numeric as text: an integral value reads as qint64 (as SQLite stores 25.00 in a NUMBER
+// column), any other as double.
+QVariant numericValue(const char* text, int length)
+{
+    const QByteArray raw(text, length);
+    const qsizetype point = raw.indexOf('.');
+    bool integral = point < 0 && !raw.contains('e') && !raw.contains('E');
+    if (point >= 0) {
+        integral = true;
+        for (qsizetype i = point + 1; i < raw.size(); ++i)
+            if (raw[i] != '0')
+                integral = false;
+    }
+    if (integral) {
+        bool ok = false;
+        const qint64 n = (point >= 0 ? raw.left(point) : raw).toLongLong(&ok);
+        if (ok)
+            return QVariant(n);
+    }
+    if (raw == "NaN")
+        return QVariant(qQNaN());
+    return QVariant(raw.toDouble());
+}
+
+QVariant valueOf(Oid type, const char* text, int length)
+{
+    switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return QVariant(QByteArray::fromRawData(text, length).toLongLong());
+    case kBool:
+        return QVariant(qint64(text[0] == 't' ? 1 : 0));
+    case kFloat4:
+    case kFloat8:
+        return QVariant(QByteArray(text, length).toDouble());
+    case kNumeric:
+        return numericValue(text, length);
+    case kBytea: {
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return QVariant(out);
+    }
+    case kTimestampTz: // the same stored form as a date: local time, no zone
+        return QVariant(QString::fromUtf8(text, qMin(length, 19)));
+    default:
+        return QVariant(QString::fromUtf8(text, length));
+    }
+}
+
+QString numberType(int modifier)
+{
+    if (modifier < 4)
+        return QStringLiteral("NUMBER");
+    const int precision = ((modifier - 4) >> 16) & 0xffff;
+    const int scale = (modifier - 4) & 0xffff;
+    return scale ? QStringLiteral("NUMBER(%1,%2)").arg(precision).arg(scale) : QStringLiteral("NUMBER(%1)").arg(precision);
+}
+
+error::Kind kindOf(const QByteArray& state)
+{
+    if (state == "40P01" || state == "55P03" || state == "40001")
+        return error::Kind::Busy;
+    if (state == "42P01" || state == "42883" || state == "3D000")
+        return error::Kind::NotFound;
+    if (state.startsWith("22"))
+        return error::Kind::InvalidValue;
+    if (state == "0A000")
+        return error::Kind::Unsupported;
+    if (state.startsWith("08") || state.startsWith("53") || state.startsWith("58"))
+        return error::Kind::Io;
+    return error::Kind::Failed;
+}
+
+// SQLSTATE as a number for nativeCode(): its five characters read in base 36.
+int stateCode(const QByteArray& state)
+{
+    bool ok = false;
+    const int code = state.toInt(&ok, 36);
+    return ok ? code : 0;
+}
+
+} // namespace
+
+void PostgresValues::Parameters::typeUnknownAsText()
+{
+    for (size_t i = 0; i < types.size(); ++i)
+        if (types[i] == 0 && values[i])
+            types[i] = StoredDate::fromText(QString::fromUtf8(storage[i])).isValid() ? kTimestamp : kText;
+        else if (types[i] == 0)
+            types[i] = kText;
+}
+
+PostgresValues::Parameters::Parameters(const QVariantList& list)
+{
+    const auto n = size_t(list.size());
+    storage.resize(n);
+    values.resize(n, nullptr);
+    lengths.resize(n, 0);
+    formats.resize(n, 0);
+    types.resize(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const QVariant given = list.at(qsizetype(i));
+        const QVariant value = StoredDate::engineValue(given);
+        if (value.isNull())
+            continue;
+        if (given.typeId() == QMetaType::QDate || given.typeId() == QMetaType::QDateTime) {
+            storage[i] = value.toString().toUtf8();
+            types[i] = kTimestamp;
+            values[i] = storage[i].constData();
+            lengths[i] = int(storage[i].size());
+            continue;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+            storage[i] = QByteArray::number(value.toLongLong());
+            types[i] = kInt8;
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            storage[i] = QByteArray::number(value.toDouble(), 'g', 17);
+            types[i] = kNumeric;
+            break;
+        case QMetaType::QByteArray:
+            storage[i] = value.toByteArray();
+            types[i] = kBytea;
+            formats[i] = 1;
+            break;
+        default:
+            storage[i] = value.toString().toUtf8();
+            if (storage[i].isEmpty()) // Oracle's empty text is null
+                continue;
+            // The server infers the type from where the value stands (a DATE column takes the
+            // text by the session's date style).
+            types[i] = 0;
+        }
+        values[i] = storage[i].constData();
+        lengths[i] = int(storage[i].size());
+    }
+}
+
+QString PostgresValues::declaredType(unsigned int typeOid, int modifier, bool tableColumn)
+{
+    switch (typeOid) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+    case kBool:
+        return QStringLiteral("INTEGER");
+    case kFloat4:
+    case kFloat8:
+        return QStringLiteral("FLOAT");
+    case kNumeric:
+        return numberType(modifier);
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+        return QStringLiteral("DATE");
+    case kBytea:
+        return QStringLiteral("BLOB");
+    default:
+        if (!tableColumn)
+            return {};
+        return isText(typeOid) && modifier > 4 ? QStringLiteral("VARCHAR2(%1)").arg(modifier - 4)
+                                               : QStringLiteral("VARCHAR2");
+    }
+}
+
+void PostgresValues::describe(const pg_result* result, ResultSet& header)
+{
+    const int columns = PQnfields(result);
+    for (int c = 0; c < columns; ++c) {
+        QString name = QString::fromUtf8(PQfname(result, c));
+        // Unquoted names fold to lower case here and to upper case in Oracle.
+        if (name == name.toLower())
+            name = name.toUpper();
+        header.columns << name;
+        header.declaredTypes << declaredType(PQftype(result, c), PQfmod(result, c), PQftable(result, c) != InvalidOid);
+    }
+}
+
+QVariantList PostgresValues::row(const pg_result* result, int row)
+{
+    const int columns = PQnfields(result);
+    QVariantList out;
+    out.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+        if (PQgetisnull(result, row, c))
+            out << QVariant();
+        else
+            out << valueOf(PQftype(result, c), PQgetvalue(result, row, c), PQgetlength(result, row, c));
+    }
+    return out;
+}
+
+DatabaseError PostgresValues::error(const pg_result* result, const pg_conn* connection, const QString& location)
+{
+    QString message;
+    QByteArray state;
+    if (result) {
+        message = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+        const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL);
+        if (detail)
+            message += QStringLiteral(" (%1)").arg(QString::fromUtf8(detail));
+        state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        if (message.isEmpty())
+            message = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+    }
+    if (message.isEmpty() && connection)
+        message = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+    if (message.isEmpty())
+        message = QStringLiteral("The PostgreSQL server gave no result");
+    if (connection && PQstatus(connection) != CONNECTION_OK && state.isEmpty())
+        state = "08006";
+    return DatabaseError(DatabaseLocation::maskedMessage(message, location), kindOf(state), stateCode(state));
+}
+
+} // namespace data

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/data/result_set.h"
+#include "platform/error/database_error.h"
+
+#include <QByteArray>
+#include <QVariantList>
+
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace data {
+
+// Values between the data layer and libpq: bound values go out as text (or bytes), typed where
+// the type is certain; rows come back as the same kinds SQLite gives (qint64, double, QString,
+// QByteArray, null), dates as ISO text, with Oracle's declared type names so that fields are
+// typed alike on both backends.
+class PostgresValues {
+public:
+    // The arrays PQexecParams takes for a list of values. Oracle reads an empty text as null.
+    struct Parameters {
+        explicit Parameters(const QVariantList& values);
+        int count() const { return int(values.size()); }
+        // Values the server could not type from where they stand (":v IS NULL") go as text, or as
+        // a date when they hold a stored date.
+        void typeUnknownAsText();
+        std::vector<QByteArray> storage;
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        std::vector<int> formats;
+        std::vector<unsigned int> types;
+    };
+
+    static void describe(const pg_result* result, ResultSet& header);
+    static QVariantList row(const pg_result* result, int row);
+    // The declared type name for a column's type and modifier ("NUMBER(15,2)", "DATE",
+    // "VARCHAR2(40)"); empty for text computed by an expression.
+    static QString declaredType(unsigned int typeOid, int modifier, bool tableColumn);
+
+    // A failed result or connection as a DatabaseError: the server's primary message (with its
+    // detail), the SQLSTATE as native code, the kind from its class; the location's password masked.
+    static DatabaseError error(const pg_result* result, const pg_conn* connection, const QString& location);
+};
+
+} // namespace data

@@ -1,0 +1,221 @@
+// The library's Oracle SQL through the data layer on the backend under test (SQLite, or the
+// server $ERP_TEST_PG names): one table of statements and the rows they give, the same on both;
+// statement blocks, session-private temporary tables and refusals; locations and their passwords.
+#include "platform/data/connection.h"
+#include "platform/data/database.h"
+#include "platform/data/database_location.h"
+#include "platform/data/query.h"
+#include "platform/error/database_error.h"
+#include "tests/data/fixture.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using data::DatabaseLocation;
+using data::Query;
+using datatest::errorOf;
+
+namespace {
+
+QString textOf(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("<null>");
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble());
+    return value.toString();
+}
+
+class DialectOnBackendTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
+    data::Connection host{path, datatest::user()};
+    data::Database database{QStringLiteral("Data_Base")};
+
+    void SetUp() override { database.attach(&host); }
+
+    // The first row, its values joined by '|'.
+    QString firstRow(const QString& sql, const QVariantMap& values = {})
+    {
+        Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql({sql});
+        for (auto it = values.begin(); it != values.end(); ++it)
+            q.paramByName(it.key()).setValue(it.value());
+        q.open();
+        QStringList texts;
+        for (int c = 0; c < q.fieldCount(); ++c)
+            texts << textOf(q.field(c).value());
+        return texts.join(u'|');
+    }
+
+    void run(const QString& sql, data::Connection* on = nullptr)
+    {
+        data::Database other{QStringLiteral("Other_Base")};
+        Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        if (on) {
+            other.attach(on);
+            q.setDatabaseName(QStringLiteral("Other_Base"));
+        }
+        q.setSql({sql});
+        q.execSql();
+    }
+};
+
+TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
+{
+    struct Case {
+        const char* sql;
+        const char* row;
+    };
+    const std::vector<Case> cases = {
+        {"SELECT DUMMY FROM DUAL", "X"},
+        {"SELECT NVL(CODIGO, 'sem') FROM PESSOA WHERE ID = 3", "sem"},
+        {"SELECT DECODE(ID, 1, 'um', 2, 'dois', 'outro') FROM PESSOA WHERE ID = 2", "dois"},
+        {"SELECT TO_CHAR(NASCIMENTO, 'DD/MM/YYYY HH24:MI') FROM PESSOA WHERE ID = 2", "02/11/1985 08:30"},
+        {"SELECT TO_CHAR(NASCIMENTO) FROM PESSOA WHERE ID = 1", "17/05/1990"},
+        {"SELECT TRUNC(NASCIMENTO), TRUNC(NASCIMENTO, 'MM') FROM PESSOA WHERE ID = 2",
+         "1985-11-02 00:00:00|1985-11-01 00:00:00"},
+        {"SELECT ADD_MONTHS(NASCIMENTO, 1) FROM PESSOA WHERE ID = 1", "1990-06-17 00:00:00"},
+        {"SELECT INSTR('abcabc', 'b', 1, 2), SUBSTR('abcdef', 0, 2), SUBSTR('abcdef', -2) FROM DUAL", "5|ab|ef"},
+        {"SELECT COUNT(*) FROM PESSOA WHERE '' IS NULL", "3"},
+        {"SELECT NOME || CODIGO, CODIGO || CODIGO FROM PESSOA WHERE ID = 3", "Célia|<null>"},
+        {"SELECT 'Nasceu em ' || NASCIMENTO FROM PESSOA WHERE ID = 1", "Nasceu em 17/05/1990"},
+        {"SELECT 7 / 2, SALDO FROM PESSOA WHERE ID = 2", "3.5|12.5"},
+        {"SELECT LISTAGG(NOME, ',') WITHIN GROUP (ORDER BY ID DESC) FROM PESSOA", "Célia,Bruno,Ana"},
+        {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA WHERE ROWNUM <= 2)", "2"},
+        {"SELECT P.NOME, U.X FROM PESSOA P, UM_REGISTRO U WHERE U.X(+) = P.ID AND P.ID = 2", "Bruno|<null>"},
+        {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA MINUS SELECT X FROM UM_REGISTRO)", "2"},
+        {"SELECT NOME FROM PESSOA WHERE NASCIMENTO = '17/05/1990'", "Ana"},
+        {"SELECT NOME FROM PESSOA WHERE NASCIMENTO BETWEEN '01/01/1985' AND '31/12/1985'", "Bruno"},
+        {"SELECT \"NOME\" FROM PESSOA WHERE ID = 1", "Ana"},
+        {"SELECT SUM(SALDO), MAX(NASCIMENTO) FROM PESSOA", "37.5|1990-05-17 00:00:00"},
+        {"SELECT NASCIMENTO + 1, NASCIMENTO - 0.5, 2 + NASCIMENTO FROM PESSOA WHERE ID = 1",
+         "1990-05-18 00:00:00|1990-05-16 12:00:00|1990-05-19 00:00:00"},
+        {"SELECT NASCIMENTO - TRUNC(NASCIMENTO - 10) FROM PESSOA WHERE ID = 2", "10.3543"},
+        {"SELECT COUNT(*) FROM PESSOA WHERE NASCIMENTO < SYSDATE - 30 AND NASCIMENTO > TRUNC(SYSDATE) - 100000", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(firstRow(QString::fromUtf8(c.sql)), QString::fromUtf8(c.row));
+    }
+}
+
+TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
+{
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT NOME FROM PESSOA WHERE ID = :id AND NOME = :1"),
+                       {{QStringLiteral("id"), 2}, {QStringLiteral("1"), QStringLiteral("Bruno")}}),
+              QStringLiteral("Bruno"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE :t IS NULL"), {{QStringLiteral("t"), QString()}}),
+              QStringLiteral("3"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE ID = DECODE(NVL(:id, 0), 0, ID, :id)"),
+                       {{QStringLiteral("id"), QStringLiteral("2")}}),
+              QStringLiteral("1"));
+    // One value joined as text and compared with a date in the same statement.
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT 'Desde ' || :d || ', ' || :n FROM PESSOA WHERE NASCIMENTO >= :d AND ID = :n"),
+                       {{QStringLiteral("d"), QDate(1990, 5, 17)}, {QStringLiteral("n"), 1}}),
+              QStringLiteral("Desde 17/05/1990, 1"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE NASCIMENTO < :d"),
+                       {{QStringLiteral("d"), QDateTime(QDate(1990, 1, 1), QTime(0, 0))}}),
+              QStringLiteral("1"));
+}
+
+TEST_F(DialectOnBackendTest, ACursorTakesParametersAndReadsEveryRow)
+{
+    Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setFetchOnDemand(true);
+    q.setSql({QStringLiteral("SELECT ID, NASCIMENTO FROM PESSOA WHERE ID >= :menor AND (:nome IS NULL OR NOME = :nome) ORDER BY ID")});
+    q.paramByName(QStringLiteral("menor")).setAsInteger(2);
+    q.paramByName(QStringLiteral("nome")).setAsString(QString());
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NASCIMENTO")).type(), data::Field::Type::DateTime);
+    QStringList ids;
+    for (q.first(); !q.eof(); q.next())
+        ids << q.fieldByName(QStringLiteral("ID")).asString();
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_TRUE(q.allFetched());
+}
+
+TEST_F(DialectOnBackendTest, ABlockRunsAllItsStatementsOrNone)
+{
+    run(QStringLiteral("BEGIN UPDATE PESSOA SET SALDO = 1 WHERE ID = 1; UPDATE PESSOA SET SALDO = 2 WHERE ID = 2; END;"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(SALDO) FROM PESSOA")), QStringLiteral("3"));
+    EXPECT_NE(errorOf([&] {
+                  run(QStringLiteral("BEGIN UPDATE PESSOA SET SALDO = 5 WHERE ID = 1; INSERT INTO PESSOA (ID) VALUES (2); END;"));
+              }),
+              QStringLiteral("<no error>"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(SALDO) FROM PESSOA")), QStringLiteral("3"));
+}
+
+TEST_F(DialectOnBackendTest, AFailedStatementInATransactionUndoesOnlyItself)
+{
+    host.execute(QStringLiteral("BEGIN"), {});
+    run(QStringLiteral("UPDATE PESSOA SET SALDO = 7 WHERE ID = 1"));
+    EXPECT_NE(errorOf([&] { run(QStringLiteral("INSERT INTO PESSOA (ID) VALUES (2)")); }), QStringLiteral("<no error>"));
+    run(QStringLiteral("UPDATE PESSOA SET SALDO = 8 WHERE ID = 2"));
+    host.execute(QStringLiteral("COMMIT"), {});
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(SALDO) FROM PESSOA")), QStringLiteral("15"));
+}
+
+TEST_F(DialectOnBackendTest, TemporaryTableRowsBelongToTheirConnection)
+{
+    run(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ORVEL.CLAUSULA_IN (VALOR VARCHAR2(20), DIA DATE)"));
+    data::Connection other{path, datatest::user()};
+    run(QStringLiteral("INSERT INTO ORVEL.CLAUSULA_IN (VALOR, DIA) VALUES ('meu', '02/01/2026')"));
+    run(QStringLiteral("INSERT INTO ORVEL.CLAUSULA_IN (VALOR) VALUES ('do outro')"), &other);
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*), MAX(VALOR), MAX(DIA) FROM ORVEL.CLAUSULA_IN")),
+              QStringLiteral("1|meu|2026-01-02 00:00:00"));
+}
+
+TEST_F(DialectOnBackendTest, WhatIsNotTranslatedIsRefusedByName)
+{
+    EXPECT_EQ(errorOf([&] { firstRow(QStringLiteral("SELECT ORVEL.SEQ_X.NEXTVAL FROM DUAL")); }),
+              QStringLiteral("ORA-02289: sequence does not exist (ORVEL.SEQ_X)"));
+    EXPECT_EQ(errorOf([&] { run(QStringLiteral("DECLARE X NUMBER; BEGIN NULL; END;")); }),
+              QStringLiteral("PLS-00103: PL/SQL construct not supported in an anonymous block: DECLARE"));
+    EXPECT_EQ(errorOf([&] { firstRow(QStringLiteral("SELECT ID FROM PESSOA WHERE ROWNUM <= 2 ORDER BY NOME")); })
+                  .left(9),
+              QStringLiteral("ORA-00900"));
+}
+
+TEST(DatabaseLocationTest, PicksTheBackendAndNeverShowsAPassword)
+{
+    struct Case {
+        const char* location;
+        bool postgres;
+        const char* masked;
+    };
+    const std::vector<Case> cases = {
+        {"/tmp/erp.db", false, "/tmp/erp.db"},
+        {"sqlite:/tmp/erp.db", false, "sqlite:/tmp/erp.db"},
+        {"postgresql://db.example/erp", true, "postgresql://db.example/erp"},
+        {"postgresql://erp:s3gr3d0@db.example:5433/erp", true, "postgresql://erp:***@db.example:5433/erp"},
+        {"postgres://erp:p%40ss@db.example/erp?password=outra&sslmode=require", true,
+         "postgres://erp:***@db.example/erp?password=***&sslmode=require"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        const QString location = QString::fromUtf8(c.location);
+        EXPECT_EQ(DatabaseLocation::isPostgres(location), c.postgres);
+        EXPECT_EQ(DatabaseLocation::masked(location), QString::fromUtf8(c.masked));
+    }
+    EXPECT_EQ(DatabaseLocation::sqlitePath(QStringLiteral("sqlite:/tmp/erp.db")), QStringLiteral("/tmp/erp.db"));
+    EXPECT_EQ(DatabaseLocation::maskedMessage(QStringLiteral("password authentication failed: p@ss"),
+                                              QStringLiteral("postgresql://erp:p%40ss@h/erp")),
+              QStringLiteral("password authentication failed: ***"));
+}
+
+TEST(DatabaseLocationTest, AServerThatCannotBeReachedFailsWithoutItsPassword)
+{
+    const QString location = QStringLiteral("postgresql://erp:s3gr3d0@/erp?host=/nonexistent-socket-dir&connect_timeout=2");
+    const QString message = errorOf([&] { data::Connection c(location, datatest::user()); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot connect to postgresql://erp:***@/erp"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("s3gr3d0")));
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// init-db on a PostgreSQL server: the schema in one transaction on an empty database, a database
+// that holds something refused unless --force, the demo data, and the routines as the session's
+// functions.
+#include "tests/host_database/database_fixture.h"
+
+#include "host/database/init_db_command.h"
+#include "tests/support/test_server.h"
+
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+using hostdbtest::Session;
+
+namespace {
+
+struct CommandRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CommandRun initDb(const QStringList& args)
+{
+    CommandRun run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.exitCode = hostdb::InitDbCommand::run(args, QStringLiteral("/nonexistent/default.db"), out, err, nullptr);
+    out.flush();
+    err.flush();
+    return run;
+}
+
+qint64 scalar(const QString& location, const QString& sql)
+{
+    Session s(location);
+    return s.sql.scalar(sql).toLongLong();
+}
+
+} // namespace
+
+TEST(ServerInitDb, CreatesTheSchemaOnAnEmptyDatabaseAndRefusesOneThatHoldsSomething)
+{
+    if (!testsupport::TestServer::active())
+        GTEST_SKIP() << "runs against a server: see the test_host_database.postgres registration";
+    qputenv("ERP_ROLE_PASSWORD", QByteArray("s3nha-do-perfil"));
+    const QString location = testsupport::TestServer::freshDatabase();
+
+    const CommandRun created = initDb({QStringLiteral("--db"), location});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_TRUE(created.out.startsWith(QStringLiteral("Created postgresql://"))) << created.out.toStdString();
+    const qint64 messages = scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL.MENSAGEM_ERRO"));
+    EXPECT_GT(messages, 0);
+    EXPECT_GT(scalar(location, QStringLiteral("SELECT COUNT(*) FROM SYS_ROUTINE")), 0);
+    EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL_FRO.CONHECIMENTO_FRETE")), 0);
+
+    const CommandRun again = initDb({QStringLiteral("--db"), location});
+    EXPECT_EQ(again.exitCode, 2);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("is not empty"))) << again.err.toStdString();
+
+    const CommandRun forced = initDb({QStringLiteral("--db"), location, QStringLiteral("--force")});
+    ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL.MENSAGEM_ERRO")), messages);
+
+    qunsetenv("ERP_ROLE_PASSWORD");
+}
+
+TEST(ServerInitDb, TheDemoDataAndTheRoutinesRunOnTheServer)
+{
+    if (!testsupport::TestServer::active())
+        GTEST_SKIP() << "runs against a server: see the test_host_database.postgres registration";
+    qputenv("ERP_ROLE_PASSWORD", QByteArray("s3nha-do-perfil"));
+    const QString location = testsupport::TestServer::freshDatabase();
+    const CommandRun demo = initDb({QStringLiteral("--db"), location, QStringLiteral("--demo")});
+    qunsetenv("ERP_ROLE_PASSWORD");
+    ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.EMPRESA")), 3);
+
+    Session s(location);
+    EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT ORVEL.FORMATA_CNPJ('04512398000175') FROM DUAL")).toString(),
+              QStringLiteral("04.512.398/0001-75"));
+    // The current company is the session's own, and a routine's text result compares with a number.
+    s.sql.run(QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:1); END;"), {2});
+    EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.EMPRESA WHERE CODIGO_EMPRESA = "
+                                          "NVL(ORVEL.PKG_ORVEL.GET_EMPRESA, CODIGO_EMPRESA)")).toInt(), 1);
+    Session other(location);
+    EXPECT_TRUE(other.sql.scalar(QStringLiteral("SELECT ORVEL.PKG_ORVEL.GET_EMPRESA FROM DUAL")).isNull());
+    EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT orvel.pkg_erro.mensagem_erro('ORA-00001: chave') FROM DUAL")).toString(),
+              QStringLiteral("Registro já cadastrado. Verifique os dados informados."));
+}
+
+TEST(ServerInitDb, AFailureMidwayLeavesTheDatabaseEmpty)
+{
+    if (!testsupport::TestServer::active())
+        GTEST_SKIP() << "runs against a server: see the test_host_database.postgres registration";
+    qputenv("ERP_ROLE_PASSWORD", QByteArray("s3nha-do-perfil"));
+    const QString location = testsupport::TestServer::freshDatabase();
+    // The server refuses the company table once the tables before it were made (an event trigger,
+    // kept outside the public schema so that the database still counts as empty).
+    testsupport::TestServer::run(location, QStringLiteral(R"(
+        CREATE FUNCTION oracle.refuse_company() RETURNS event_trigger LANGUAGE plpgsql AS $$
+        BEGIN
+          IF EXISTS (SELECT 1 FROM pg_event_trigger_ddl_commands()
+                     WHERE object_identity = 'public.orvel_fis__empresa') THEN
+            RAISE EXCEPTION 'company table refused';
+          END IF;
+        END $$;
+        CREATE EVENT TRIGGER refuse_company ON ddl_command_end EXECUTE FUNCTION oracle.refuse_company();
+    )"));
+    const CommandRun broken = initDb({QStringLiteral("--db"), location});
+    qunsetenv("ERP_ROLE_PASSWORD");
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_TRUE(broken.err.contains(QStringLiteral("company table refused"))) << broken.err.toStdString();
+    EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE schemaname = 'public'")), 0);
+}
