@@ -8,6 +8,7 @@
 
 #include "host/database/database_creator.h"
 #include "platform/data/connection.h"
+#include "platform/data/database_location.h"
 #include "platform/data/database.h"
 #include "platform/error/database_error.h"
 #include "platform/data/query.h"
@@ -70,16 +71,24 @@ QString languageName(int language)
     }
 }
 
-QString sqliteVersion(data::Connection& connection)
+// A one-value query of the database engine's own, e.g. its version; the error's text when it fails.
+QString engineValue(data::Connection& connection, const QString& expression)
 {
-    data::Database database(QStringLiteral("erp-host about"));
-    database.attach(&connection);
-    data::Query query;
-    query.setDatabaseName(database.name());
-    query.setSql({QStringLiteral("select sqlite_version() VERSAO from dual")});
-    query.open();
-    return query.fieldByName(QStringLiteral("VERSAO")).asString();
+    try {
+        data::Database database(QStringLiteral("erp-host about"));
+        database.attach(&connection);
+        data::Query query;
+        query.setDatabaseName(database.name());
+        query.setSql({QStringLiteral("select %1 VALOR from dual").arg(expression)});
+        query.open();
+        return query.fieldByName(QStringLiteral("VALOR")).asString();
+    } catch (const data::DatabaseError& e) {
+        return e.message();
+    }
 }
+
+// The database as people may see it: a file's path, or a server's location without a password.
+QString shownLocation(const QString& location) { return data::DatabaseLocation::masked(location); }
 
 } // namespace
 
@@ -256,8 +265,10 @@ void GuiMainWindow::updateState()
                                             : QStringLiteral("%1: a biblioteca não exporta %2").arg(text, missing.join(QStringLiteral(", "))));
     }
     const QString companyText = companies_->currentText();
-    setWindowTitle(QStringLiteral("%1 — %2 — ERP Expedição").arg(companyText, QFileInfo(session_->databasePath()).fileName()));
-    databaseLabel_->setText(QStringLiteral("Banco: %1").arg(session_->databasePath()));
+    const QString location = session_->databasePath();
+    const QString title = data::DatabaseLocation::isPostgres(location) ? shownLocation(location) : QFileInfo(location).fileName();
+    setWindowTitle(QStringLiteral("%1 — %2 — ERP Expedição").arg(companyText, title));
+    databaseLabel_->setText(QStringLiteral("Banco: %1").arg(shownLocation(location)));
     userLabel_->setText(QStringLiteral("Usuário: %1").arg(session_->connection().userName()));
     companyLabel_->setText(QStringLiteral("Empresa: %1").arg(companyText));
     languageLabel_->setText(QStringLiteral("Idioma: %1").arg(languageName(language())));
@@ -335,7 +346,9 @@ bool GuiMainWindow::createDatabase(const QString& path, bool demo)
 void GuiMainWindow::askOpenDatabase()
 {
     const QString path = ui::dialogs().openFileName(QStringLiteral("Abrir banco de dados"),
-                                                    QFileInfo(session_->databasePath()).absolutePath(),
+                                                    data::DatabaseLocation::isPostgres(session_->databasePath())
+                                                        ? QDir::homePath()
+                                                        : QFileInfo(session_->databasePath()).absolutePath(),
                                                     QStringLiteral("Bancos SQLite (*.db *.sqlite);;Todos os arquivos (*)"));
     if (!path.isEmpty())
         openDatabase(path);
@@ -354,7 +367,9 @@ void GuiMainWindow::askOpenServer()
 
 void GuiMainWindow::askCreateDatabase()
 {
-    CreateDatabaseDialog dialog(QFileInfo(session_->databasePath()).absoluteDir().filePath(QStringLiteral("novo.db")), this);
+    const QString current = session_->databasePath();
+    const QDir folder = data::DatabaseLocation::isPostgres(current) ? QDir::home() : QFileInfo(current).absoluteDir();
+    CreateDatabaseDialog dialog(folder.filePath(QStringLiteral("novo.db")), this);
     if (ui::dialogs().showModal(&dialog) != ui::Result::OK)
         return;
     if (QFileInfo(dialog.path()).exists()
@@ -373,6 +388,9 @@ QStringList GuiMainWindow::recentDatabases() const
 
 void GuiMainWindow::rememberDatabase(const QString& path)
 {
+    // The list is kept in the clear: a location that carries a password is not kept.
+    if (shownLocation(path) != path)
+        return;
     QStringList recent = recentDatabases();
     recent.removeAll(path);
     recent.prepend(path);
@@ -386,24 +404,22 @@ void GuiMainWindow::updateRecentMenu()
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent.at(i);
         QAction* entry = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this, [this, path] { openDatabase(path); });
-        entry->setEnabled(QFileInfo(path).isFile());
+        entry->setEnabled(data::DatabaseLocation::isPostgres(path) || QFileInfo(path).isFile());
     }
     recentMenu_->setEnabled(!recent.isEmpty());
 }
 
 QString GuiMainWindow::aboutText() const
 {
-    QString sqlite;
-    try {
-        sqlite = sqliteVersion(session_->connection());
-    } catch (const data::DatabaseError& e) {
-        sqlite = e.message();
-    }
+    data::Connection& connection = session_->connection();
+    const bool server = connection.isPostgres();
+    const QString sqlite = server ? QStringLiteral("não usado por este banco") : engineValue(connection, QStringLiteral("sqlite_version()"));
+    const QString serverText = server ? engineValue(connection, QStringLiteral("version()")) : QStringLiteral("nenhum (banco em arquivo)");
     return QStringLiteral("erp-host %1, o programa que faz as vezes do ERP para a biblioteca de expedição.\n\n"
-                          "Qt %2 (em execução: %3)\nSQLite %4\nServidor de banco: nenhum (banco em arquivo)\n"
-                          "Biblioteca: %5\nBanco: %6")
+                          "Qt %2 (em execução: %3)\nSQLite %4\nServidor de banco: %5\n"
+                          "Biblioteca: %6\nBanco: %7")
         .arg(QStringLiteral(ERP_HOST_VERSION), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()), sqlite,
-             QDir::cleanPath(LibraryLoader::defaultPath()), session_->databasePath());
+             serverText, QDir::cleanPath(LibraryLoader::defaultPath()), shownLocation(session_->databasePath()));
 }
 
 bool GuiMainWindow::report(const QString& what, const QString& failure)
