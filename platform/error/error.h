@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error/error_export.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -20,12 +22,12 @@ enum class Kind {
 };
 
 // The name of a kind, for logs and tests ("busy", "not-found", ...).
-const char* kindName(Kind kind);
+ERP_ERROR_EXPORT const char* kindName(Kind kind);
 
 // The base of the errors the platform layers raise. message() is shown to the user unchanged;
 // nativeCode() is the engine's own code where an engine raised it (SQLite's extended result
 // code, the ORA number of a dialect error), 0 otherwise.
-class Error : public std::runtime_error {
+class ERP_ERROR_EXPORT Error : public std::runtime_error {
 public:
     explicit Error(const QString& message, Kind kind = Kind::Failed, int nativeCode = 0);
     ~Error() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,7 +16,7 @@ namespace matrix {
 //   PC860 (Portugal):                       ESC ( t 3 0 1 7 0, then ESC t 1
 // Both are in the ROM of current Epson-compatible dot-matrix printers. A character the table
 // lacks is sent as its unaccented letter when it has one, else as "?".
-class CodePage {
+class ERP_MATRIX_EXPORT CodePage {
 public:
     enum Id { Pc850, Pc860 };
 

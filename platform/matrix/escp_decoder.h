@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/code_page.h"
 
 #include <QByteArray>
@@ -10,7 +12,7 @@
 namespace matrix {
 
 // A text run read back from an ESC/P stream.
-struct DecodedItem {
+struct ERP_MATRIX_EXPORT DecodedItem {
     int line = 1;           // counted from 1 at the top of the form
     double inches = 0.0;    // start, from the printer's left edge (a job's own left margin included)
     int cpi = 10;
@@ -20,11 +22,11 @@ struct DecodedItem {
     int column(int defaultCpi) const;
 };
 
-struct DecodedPage {
+struct ERP_MATRIX_EXPORT DecodedPage {
     QList<DecodedItem> items;
 };
 
-struct DecodedJob {
+struct ERP_MATRIX_EXPORT DecodedJob {
     int resets = 0;
     int linesPerInch = 6;
     int formLengthLines = 0;   // 0: never set
@@ -35,7 +37,7 @@ struct DecodedJob {
     QList<DecodedPage> pages;
 };
 
-class EscpDecodeError : public std::runtime_error {
+class ERP_MATRIX_EXPORT EscpDecodeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -44,7 +46,7 @@ public:
 // writes (ESC @, ESC ( t, ESC t, ESC 0, ESC 2, ESC C, ESC P, ESC M, SI, DC2, ESC $, CR, LF, FF)
 // and ESC g (15 cpi), ESC SI (condensed) and NUL. A page ends at FF; text after the last FF makes
 // one more page. Throws EscpDecodeError on any other command or a stream cut inside a command.
-class EscpDecoder {
+class ERP_MATRIX_EXPORT EscpDecoder {
 public:
     static DecodedJob decode(const QByteArray& stream);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/page.h"
 #include "platform/matrix/page_setup.h"
 
@@ -18,7 +20,7 @@ namespace matrix {
 // or ESC M (12 cpi), with SI (condensed: 10 -> 17, 12 -> 20 cpi) or DC2 (condensed off). Absolute
 // positions make mixed pitches land where the columns of the default pitch put them. Every page
 // ends with CR FF, so the next job also starts at the top of a form.
-class EscpEncoder {
+class ERP_MATRIX_EXPORT EscpEncoder {
 public:
     explicit EscpEncoder(const PageSetup& setup);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/escp_encoder.h"
 #include "platform/matrix/page_sink.h"
 
@@ -11,7 +13,7 @@ namespace matrix {
 
 // Streams a job as ESC/P to a device (a file, a printer device, a raw print job), page by page.
 // The device is not owned and must be open for writing.
-class EscpWriter : public PageSink {
+class ERP_MATRIX_EXPORT EscpWriter : public PageSink {
 public:
     explicit EscpWriter(QIODevice* device) : device_(device) {}
 

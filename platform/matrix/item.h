@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include <QColor>
 #include <QString>
 
@@ -13,14 +15,14 @@ enum class Pitch { Default = 0, Cpi10 = 10, Cpi12 = 12, Cpi17 = 17, Cpi20 = 20 }
 enum class Alignment { Left, Right };
 
 // Characters per inch of a pitch, Default resolved against the job's default pitch.
-int charactersPerInch(Pitch pitch, Pitch defaultPitch);
+ERP_MATRIX_EXPORT int charactersPerInch(Pitch pitch, Pitch defaultPitch);
 
 // "10", "17", ... or "default".
-QString pitchName(Pitch pitch);
+ERP_MATRIX_EXPORT QString pitchName(Pitch pitch);
 
 // One text placed on a page. Line and column are as the caller asked (columns count in the job's
 // default pitch); startInches is where the first character lands, measured from column 1.
-struct Item {
+struct ERP_MATRIX_EXPORT Item {
     int line = 1;
     int column = 1;
     QString text;
@@ -37,6 +39,6 @@ struct Item {
 // Where an item starts on paper: a left-aligned item starts at its column, a right-aligned one
 // ends at its column, never starting before column 1. Columns count in the default pitch, the
 // text advances in its own pitch.
-double startInchesOf(int column, int textLength, Alignment alignment, Pitch pitch, Pitch defaultPitch);
+ERP_MATRIX_EXPORT double startInchesOf(int column, int textLength, Alignment alignment, Pitch pitch, Pitch defaultPitch);
 
 } // namespace matrix

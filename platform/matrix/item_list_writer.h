@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/page_sink.h"
 
 #include <QIODevice>
@@ -10,7 +12,7 @@ namespace matrix {
 // "page	line	column	align	pitch	text", one line per item in the order it was placed:
 // line and column as asked, align "left" or "right", pitch "10", "12", "17", "20" or
 // "default", text as printed (control characters as blanks).
-class ItemListWriter : public PageSink {
+class ERP_MATRIX_EXPORT ItemListWriter : public PageSink {
 public:
     explicit ItemListWriter(QIODevice* device) : device_(device) {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/page.h"
 #include "platform/matrix/page_setup.h"
 #include "platform/matrix/page_sink.h"
@@ -10,7 +12,7 @@ namespace matrix {
 
 // One print job: places items on the current page and hands every finished page to its sinks.
 // Only the current page is kept, so a job of any length needs the memory of one page.
-class Job {
+class ERP_MATRIX_EXPORT Job {
 public:
     enum class Placement { Placed, LineOutOfRange, ColumnOutOfRange };
     static constexpr int maxLine = 999;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/item.h"
 
 #include <vector>
@@ -7,7 +9,7 @@
 namespace matrix {
 
 // One page of a job: its items in the order they were placed.
-class Page {
+class ERP_MATRIX_EXPORT Page {
 public:
     explicit Page(int number = 1) : number_(number) {}
 

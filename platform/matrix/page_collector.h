@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/page_sink.h"
 
 #include <vector>
@@ -7,7 +9,7 @@
 namespace matrix {
 
 // Keeps every page of a job: what a preview needs, and what tests look at.
-class PageCollector : public PageSink {
+class ERP_MATRIX_EXPORT PageCollector : public PageSink {
 public:
     void begin(const PageSetup& setup) override;
     void page(const Page& page) override { pages_.push_back(page); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/page.h"
 #include "platform/matrix/page_setup.h"
 
@@ -11,7 +13,7 @@ namespace matrix {
 
 // Draws a page as the printer would put it on the form: a monospace font, every character at
 // its true pitch from the item's start, lines at the job's line spacing.
-class PagePainter {
+class ERP_MATRIX_EXPORT PagePainter {
 public:
     explicit PagePainter(const PageSetup& setup) : setup_(setup) {}
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/code_page.h"
 #include "platform/matrix/item.h"
 
 namespace matrix {
 
 // Everything about the form and the printer that a job's pages are laid out and sent with.
-struct PageSetup {
+struct ERP_MATRIX_EXPORT PageSetup {
     int linesPerInch = 6;          // 6 or 8
     Pitch defaultPitch = Pitch::Cpi10;
     int lines = 66;                // form length in lines

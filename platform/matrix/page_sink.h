@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/page.h"
 #include "platform/matrix/page_setup.h"
 
@@ -7,7 +9,7 @@ namespace matrix {
 
 // Receives a job's pages one by one as they are finished, so that no sink needs the whole job
 // in memory.
-class PageSink {
+class ERP_MATRIX_EXPORT PageSink {
 public:
     virtual ~PageSink() = default;
     virtual void begin(const PageSetup& setup) = 0;

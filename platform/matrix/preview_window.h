@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/page.h"
 #include "platform/matrix/page_setup.h"
 
@@ -18,7 +20,7 @@ namespace matrix {
 // PDF, text or ESC/P. Its buttons have object names so scripts can press them:
 // btnPrimeira btnAnterior btnProxima btnUltima btnZoomMenos btnZoomMais btnImprimir btnSalvar
 // btnFechar; the page counter is lblPagina.
-class PreviewWindow : public QDialog {
+class ERP_MATRIX_EXPORT PreviewWindow : public QDialog {
     Q_OBJECT
 public:
     using PrintHandler = std::function<void(const std::vector<Page>& pages)>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/code_page.h"
 #include "platform/matrix/item.h"
 #include "platform/matrix/page_sink.h"
@@ -37,7 +39,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(Fonte)
 // A constant of each translation unit, not an inline variable shared across binaries.
 constexpr QColor clNone{};
 
-Pitch pitchOf(Fonte fonte);
+ERP_MATRIX_EXPORT Pitch pitchOf(Fonte fonte);
 
 // The matrix print component (the host window's RDprint1).
 //
@@ -52,7 +54,7 @@ Pitch pitchOf(Fonte fonte);
 // Refusals never stop the caller: an item outside lines 1 to 999 or columns 1 to
 // TamanhoQteColunas, an operation without an open job, opening a second job, or an output
 // that cannot be reached is shown as a warning of the component and the job goes on.
-class PrintComponent : public QObject {
+class ERP_MATRIX_EXPORT PrintComponent : public QObject {
     Q_OBJECT
 public:
     explicit PrintComponent(QObject* parent = nullptr);

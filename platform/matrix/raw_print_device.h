@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include <QIODevice>
 #include <QString>
 #include <memory>
@@ -10,7 +12,7 @@ namespace matrix {
 // (no filter), as a matrix printer needs. Built with libcups it creates the job with the "raw"
 // option and streams each write into the document; without it, it feeds `lp -o raw`.
 // An empty queue name means the system's default destination.
-class RawPrintDevice : public QIODevice {
+class ERP_MATRIX_EXPORT RawPrintDevice : public QIODevice {
     Q_OBJECT
 public:
     RawPrintDevice(const QString& queue, const QString& title, QObject* parent = nullptr);

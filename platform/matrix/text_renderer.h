@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/page.h"
 #include "platform/matrix/page_setup.h"
 
@@ -12,7 +14,7 @@ namespace matrix {
 // and a right-aligned one ends at its column (starting no earlier than column 1), whatever its
 // pitch, so that people read each text whole; where items overlap, the later one on paper wins.
 // Trailing blanks are dropped.
-class TextRenderer {
+class ERP_MATRIX_EXPORT TextRenderer {
 public:
     static QStringList render(const Page& page, const PageSetup& setup);
     // The page's header line in text listings: "--- página N ---".

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/matrix/matrix_export.h"
+
 #include "platform/matrix/page_sink.h"
 
 #include <QIODevice>
@@ -8,7 +10,7 @@ namespace matrix {
 
 // Streams a job's text rendering (UTF-8) to a device: per page its header line, then its grid.
 // The device is not owned and must be open for writing.
-class TextWriter : public PageSink {
+class ERP_MATRIX_EXPORT TextWriter : public PageSink {
 public:
     explicit TextWriter(QIODevice* device) : device_(device) {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/device.h"
 
 #include <QDataStream>
@@ -11,7 +13,7 @@ namespace report {
 
 // An archive of finished pages: the display lists written one after another as they are
 // finished, which the viewer reopens later without the data.
-class ArchiveDevice : public Device {
+class ERP_REPORT_EXPORT ArchiveDevice : public Device {
 public:
     explicit ArchiveDevice(const QString& fileName);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/element_list.h"
 
 #include <QString>
@@ -12,7 +14,7 @@ class Report;
 
 // A horizontal strip of the page with its elements. Its before-print event runs while the
 // pipeline stands on the row the band prints; it may hide the band or change its elements.
-class Band : public ElementList {
+class ERP_REPORT_EXPORT Band : public ElementList {
 public:
     enum class Kind { Title, PageHeader, Detail, Summary, PageFooter, GroupHeader, GroupFooter };
     using Event = std::function<void(Band&)>;

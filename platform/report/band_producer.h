@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/band_sink.h"
 #include "platform/report/layout_context.h"
 
@@ -15,7 +17,7 @@ class Report;
 // of the groups that begin, the detail, the footers of the groups that end (printed while the
 // pipeline stands on the group's last row); summary. Each band's before-print event runs just
 // before it is laid out.
-class BandProducer {
+class ERP_REPORT_EXPORT BandProducer {
 public:
     BandProducer(Report& report, const LayoutContext& context);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/output.h"
 
 #include <QVariant>
@@ -10,7 +12,7 @@ class Band;
 class Group;
 
 // Receives a report's bands in printing order as they are laid out.
-class BandSink {
+class ERP_REPORT_EXPORT BandSink {
 public:
     virtual ~BandSink() = default;
     // `bookmark`: the row the band printed on (null when the pipeline stood on none).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/data_field.h"
 
 namespace report {
@@ -9,7 +11,7 @@ class Group;
 // A running calculation over the rows of its report (a subreport's rows for a subreport's
 // element): sum, count, minimum, maximum or average of a field, restarted with each run of
 // the report or, when given a group, with each new group.
-class CalcField : public DataField {
+class ERP_REPORT_EXPORT CalcField : public DataField {
 public:
     enum class Kind { Sum, Count, Minimum, Maximum, Average };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/text_element.h"
 
 namespace report {
@@ -8,7 +10,7 @@ class Pipeline;
 
 // A field of the current row, formatted by its display format. Reads the pipeline of the
 // report it prints in unless given its own.
-class DataField : public TextElement {
+class ERP_REPORT_EXPORT DataField : public TextElement {
 public:
     explicit DataField(const QString& name = {}, const QString& field = {});
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/pipeline.h"
 
 #include <QPointer>
@@ -13,7 +15,7 @@ namespace report {
 // The report pipeline over a data source: walks its query (opening it when it is closed) and
 // reads its fields by name. The query is the one the data source holds at each call, so a
 // form may swap or reopen it between runs.
-class DataSourcePipeline : public Pipeline {
+class ERP_REPORT_EXPORT DataSourcePipeline : public Pipeline {
 public:
     explicit DataSourcePipeline(data::DataSource* source = nullptr);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/display_list.h"
 
 #include <QString>
@@ -9,7 +11,7 @@ namespace report {
 class Report;
 
 // An entry of the report's outline: a group's value and the page where the group begins.
-struct OutlineEntry {
+struct ERP_REPORT_EXPORT OutlineEntry {
     int level = 0; // 0 for the outermost group
     QString text;
     int page = 0;
@@ -18,7 +20,7 @@ struct OutlineEntry {
 // Where finished pages go. A print run calls beginJob, then addPage for each page as soon as
 // it is complete (with the outline entries of the page before it), then endJob, or abortJob
 // when the run fails.
-class Device {
+class ERP_REPORT_EXPORT Device {
 public:
     virtual ~Device() = default;
     virtual void beginJob(const QString& title) { (void)title; }

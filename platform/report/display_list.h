@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/font.h"
 
 #include <QImage>
@@ -16,7 +18,7 @@ namespace report {
 // these; devices draw them; tests read them.
 
 // One line of text, drawn in its box by its horizontal alignment, top-aligned.
-struct TextRun {
+struct ERP_REPORT_EXPORT TextRun {
     QRectF box;
     QString text;
     Font font;
@@ -28,14 +30,14 @@ struct TextRun {
     QString field;
 };
 
-struct LineItem {
+struct ERP_REPORT_EXPORT LineItem {
     QPointF from;
     QPointF to;
     double weight = 0.75; // points
     QColor color = Qt::black;
 };
 
-struct RectItem {
+struct ERP_REPORT_EXPORT RectItem {
     QRectF box;
     QColor fill;             // invalid: not filled
     QColor pen;              // invalid: no outline
@@ -43,7 +45,7 @@ struct RectItem {
 };
 
 // A picture stretched to fill its box.
-struct ImageItem {
+struct ERP_REPORT_EXPORT ImageItem {
     QRectF box;
     QImage image;
 };
@@ -51,15 +53,15 @@ struct ImageItem {
 using DisplayItem = std::variant<TextRun, LineItem, RectItem, ImageItem>;
 
 // Top and bottom of an item, for splitting output between pages.
-double itemTop(const DisplayItem& item);
-double itemBottom(const DisplayItem& item);
+ERP_REPORT_EXPORT double itemTop(const DisplayItem& item);
+ERP_REPORT_EXPORT double itemBottom(const DisplayItem& item);
 // Moves an item by (dx, dy).
-void translateItem(DisplayItem& item, double dx, double dy);
+ERP_REPORT_EXPORT void translateItem(DisplayItem& item, double dx, double dy);
 // Cuts a line or rectangle at height y into the parts above and below it. Text and images
 // cannot be cut: returns false for them.
-bool cutItem(const DisplayItem& item, double y, DisplayItem& above, DisplayItem& below);
+ERP_REPORT_EXPORT bool cutItem(const DisplayItem& item, double y, DisplayItem& above, DisplayItem& below);
 
-struct Page {
+struct ERP_REPORT_EXPORT Page {
     int number = 0;   // from 1
     QSizeF size;      // millimetres
     std::vector<DisplayItem> items;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/layout_context.h"
 #include "platform/report/output.h"
 
@@ -13,7 +15,7 @@ class Band;
 
 // Something a band prints, placed in millimetres from the band's top left corner. Events may
 // change visibility, tags and content between rows.
-class Element {
+class ERP_REPORT_EXPORT Element {
 public:
     explicit Element(const QString& name = {});
     virtual ~Element();

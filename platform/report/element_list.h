@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/element.h"
 
 #include <memory>
@@ -9,7 +11,7 @@
 namespace report {
 
 // The elements of a band or a region, in printing order; owns them.
-class ElementList {
+class ERP_REPORT_EXPORT ElementList {
 public:
     // Creates an element: list.add<Label>("ppLabel1", "Empresa:").
     template <typename T, typename... Args>

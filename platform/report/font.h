@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -8,7 +10,7 @@ namespace report {
 
 // A font as a report layout names it. The family is the layout's own ("Arial",
 // "Device Font 10cpi"); toQFont() maps it to a font installed here.
-struct Font {
+struct ERP_REPORT_EXPORT Font {
     QString family = QStringLiteral("Arial");
     double size = 10.0; // points
     bool bold = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/band.h"
 
 #include <QString>
@@ -11,7 +13,7 @@ namespace report {
 class Report;
 
 // Rows with the same value of a field, with a header before them and a footer after them.
-class Group {
+class ERP_REPORT_EXPORT Group {
 public:
     Group(Report& report, const QString& name, const QString& breakField);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/element.h"
 
 #include <QImage>
@@ -8,7 +10,7 @@ namespace report {
 
 // A picture stretched to fill its box (the aspect ratio is not kept). Prints nothing while it
 // has no picture.
-class Image : public Element {
+class ERP_REPORT_EXPORT Image : public Element {
 public:
     explicit Image(const QString& name = {});
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/text_element.h"
 
 namespace report {
 
 // Fixed text; events may change it (a caption set before printing).
-class Label : public TextElement {
+class ERP_REPORT_EXPORT Label : public TextElement {
 public:
     explicit Label(const QString& name = {}, const QString& text = {});
     const QString& caption() const { return caption_; }

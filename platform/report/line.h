@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/element.h"
 
 #include <QColor>
@@ -7,7 +9,7 @@
 namespace report {
 
 // A rule along the top (horizontal) or the left edge (vertical) of its box.
-class Line : public Element {
+class ERP_REPORT_EXPORT Line : public Element {
 public:
     enum class Orientation { Horizontal, Vertical };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/data_field.h"
 
 #include <QStringList>
@@ -9,7 +11,7 @@ namespace report {
 // Several lines of text, wrapped to the box, empty lines kept; the band grows to show them
 // all and may break between lines at a page end. Shows its own lines, or a field when one is
 // set.
-class Memo : public DataField {
+class ERP_REPORT_EXPORT Memo : public DataField {
 public:
     explicit Memo(const QString& name = {});
     const QStringList& lines() const { return lines_; }

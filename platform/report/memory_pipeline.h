@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/pipeline.h"
 
 #include <QList>
@@ -9,7 +11,7 @@
 namespace report {
 
 // Rows held in memory: tests, and reports fed from computed data.
-class MemoryPipeline : public Pipeline {
+class ERP_REPORT_EXPORT MemoryPipeline : public Pipeline {
 public:
     MemoryPipeline() = default;
     MemoryPipeline(const QStringList& fields, const QList<QVariantList>& rows);

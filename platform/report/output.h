@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/display_list.h"
 
 #include <vector>
@@ -9,7 +11,7 @@ namespace report {
 // What an element, band or subreport lays out: items relative to its own top (x already in
 // the coordinates of the enclosing band), its height, and the heights at which it may be
 // split between pages.
-struct Output {
+struct ERP_REPORT_EXPORT Output {
     struct Break {
         double y = 0;
         bool soft = false; // inside a keep-together block: used only when the block is taller than a page

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/display_list.h"
 
 #include <QAbstractScrollArea>
@@ -10,7 +12,7 @@ namespace report {
 
 // Scrolling area that draws one page at a zoom factor, with dead space around it. Takes no
 // focus: keyboard navigation belongs to the window that holds the viewer.
-class PageView : public QAbstractScrollArea {
+class ERP_REPORT_EXPORT PageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit PageView(QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/band_sink.h"
 #include "platform/report/device.h"
 
@@ -17,7 +19,7 @@ class Report;
 // bottom margin, the bands between. A band that does not fit moves to the next page or, when
 // it can break (between memo lines or subreport rows), continues there. Groups start new pages
 // and move whole when asked. Each finished page goes to the device and is forgotten.
-class Paginator : public BandSink {
+class ERP_REPORT_EXPORT Paginator : public BandSink {
 public:
     Paginator(Report& report, BandProducer& producer, Device& device);
 

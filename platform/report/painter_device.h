@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/device.h"
 
 #include <QPainter>
@@ -11,7 +13,7 @@ namespace report {
 // Draws each finished page on a paged paint device (PDF writer, printer) and drops it, so
 // memory stays flat however long the report. Pages outside [fromPage, toPage] are skipped
 // (0: no limit).
-class PainterDevice : public Device {
+class ERP_REPORT_EXPORT PainterDevice : public Device {
 public:
     explicit PainterDevice(QPagedPaintDevice& target, int fromPage = 0, int toPage = 0);
     ~PainterDevice() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/painter_device.h"
 
 #include <QPdfWriter>
@@ -10,7 +12,7 @@ namespace report {
 
 // Writes the pages to a PDF file as they are finished: fonts embedded (subsets), text
 // selectable and searchable.
-class PdfDevice : public Device {
+class ERP_REPORT_EXPORT PdfDevice : public Device {
 public:
     explicit PdfDevice(const QString& fileName);
     ~PdfDevice() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -8,7 +10,7 @@ namespace report {
 // The rows a report walks: a cursor with field values by name (without regard to case) and
 // bookmarks, so the engine can print a group footer on the group's last row and a page header
 // on the row that opens the page.
-class Pipeline {
+class ERP_REPORT_EXPORT Pipeline {
 public:
     virtual ~Pipeline() = default;
 

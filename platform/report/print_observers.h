@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include <vector>
 
 namespace report {
@@ -10,7 +12,7 @@ class Device;
 // prints to. The host's batch mode lists what a report printed this way without reaching into
 // the library that owns the report. Observers are told in the order they were added; they must
 // be removed before they are destroyed.
-class PrintObservers {
+class ERP_REPORT_EXPORT PrintObservers {
 public:
     static void add(Device* device);
     static void remove(Device* device);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/element.h"
 #include "platform/report/element_list.h"
 
@@ -9,7 +11,7 @@ namespace report {
 
 // A container of elements laid out like a small band at the region's position; it grows with
 // its content and can be placed after a sibling as a whole.
-class Region : public Element, public ElementList {
+class ERP_REPORT_EXPORT Region : public Element, public ElementList {
 public:
     explicit Region(const QString& name = {});
     void setBorder(const QColor& color, double weight = 0.75) // invalid colour: none (default)

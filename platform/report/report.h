@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/band.h"
 #include "platform/report/group.h"
 
@@ -39,7 +41,7 @@ class Pipeline;
 //   r.setDeviceType(report::Report::PdfFile);
 //   r.setOutputFileName("/tmp/x.pdf");
 //   r.print();
-class Report {
+class ERP_REPORT_EXPORT Report {
 public:
     enum class Orientation { Portrait, Landscape };
     using Event = std::function<void(Report&)>;

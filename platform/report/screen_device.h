@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/device.h"
 
 #include <QObject>
@@ -9,7 +11,7 @@
 namespace report {
 
 // Keeps the pages of a print run as display lists (not images) for the viewer.
-class ScreenDevice : public QObject, public Device {
+class ERP_REPORT_EXPORT ScreenDevice : public QObject, public Device {
     Q_OBJECT
 public:
     explicit ScreenDevice(QObject* parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/element.h"
 
 #include <QColor>
@@ -7,7 +9,7 @@
 namespace report {
 
 // A rectangle with an optional fill and outline.
-class Shape : public Element {
+class ERP_REPORT_EXPORT Shape : public Element {
 public:
     explicit Shape(const QString& name = {});
 

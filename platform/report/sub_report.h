@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/element.h"
 
 #include <memory>
@@ -12,7 +14,7 @@ class Report;
 // summary, stacked at the element's place; the band grows to hold them. Kept together, it
 // moves whole to the next page when it does not fit on this one (unless it is taller than a
 // page).
-class SubReport : public Element {
+class ERP_REPORT_EXPORT SubReport : public Element {
 public:
     explicit SubReport(const QString& name = {});
     ~SubReport() override;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/text_element.h"
 
 namespace report {
 
 // Page number, or the date and time the print run started.
-class SystemVariable : public TextElement {
+class ERP_REPORT_EXPORT SystemVariable : public TextElement {
 public:
     enum class Kind { PageNumber, PrintDate, PrintTime, PrintDateTime };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/element.h"
 #include "platform/report/font.h"
 
@@ -9,7 +11,7 @@ namespace report {
 
 // Base of the elements that print text: font, alignment, background, word wrap and stretch.
 // A text element with width 0 is as wide as its text; with height 0, one line high.
-class TextElement : public Element {
+class ERP_REPORT_EXPORT TextElement : public Element {
 public:
     using Element::Element;
 

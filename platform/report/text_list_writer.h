@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/device.h"
 
 class QIODevice;
@@ -10,7 +12,7 @@ namespace report {
 // "page	band	element	field	left	top	width	text": the page number from 1, where the text
 // came from (band, element, data field; empty when unknown), its box's left, top and width in
 // millimetres on the page with one decimal, and the text (tabs and line breaks as blanks).
-class TextListWriter : public Device {
+class ERP_REPORT_EXPORT TextListWriter : public Device {
 public:
     explicit TextListWriter(QIODevice* output) : output_(output) {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/font.h"
 
 #include <QStringList>
@@ -8,7 +10,7 @@ namespace report {
 
 // Text metrics in millimetres, measured at print resolution so that layout does not depend on
 // the screen it runs on. Metrics per font are cached for the process.
-class TextMeasure {
+class ERP_REPORT_EXPORT TextMeasure {
 public:
     static double lineHeight(const Font& font);
     static double ascent(const Font& font);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPixmap>
@@ -9,7 +11,7 @@ namespace report {
 class ScreenDevice;
 
 // The pages of a screen device as small pictures, drawn only when a view asks for them.
-class ThumbnailModel : public QAbstractListModel {
+class ERP_REPORT_EXPORT ThumbnailModel : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit ThumbnailModel(ScreenDevice& device, QObject* parent = nullptr);

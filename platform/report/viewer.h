@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_export.h"
+
 #include "platform/report/screen_device.h"
 
 #include <QList>
@@ -22,7 +24,7 @@ class ThumbnailModel;
 // Shows the pages of a report one at a time, at a zoom, with scroll bars, an outline of the
 // groups and page thumbnails; navigates, searches the text of every page, and prints the pages
 // it holds. Page and status changes are reported as signals.
-class Viewer : public QWidget {
+class ERP_REPORT_EXPORT Viewer : public QWidget {
     Q_OBJECT
 public:
     enum class ZoomSetting { PageWidth, WholePage, Percentage };
