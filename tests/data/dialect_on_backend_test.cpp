@@ -87,6 +87,10 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         {"SELECT 'Nasceu em ' || NASCIMENTO FROM PESSOA WHERE ID = 1", "Nasceu em 17/05/1990"},
         {"SELECT 7 / 2, SALDO FROM PESSOA WHERE ID = 2", "3.5|12.5"},
         {"SELECT LISTAGG(NOME, ',') WITHIN GROUP (ORDER BY ID DESC) FROM PESSOA", "Célia,Bruno,Ana"},
+        // COUNT(DISTINCT) over a window leaves nulls out, per partition and over all rows.
+        {"SELECT ID, COUNT(DISTINCT CODIGO) OVER (PARTITION BY CASE WHEN ID < 3 THEN 0 ELSE 1 END), "
+         "COUNT(DISTINCT SALDO * 0) OVER () FROM PESSOA ORDER BY ID",
+         "1|2|1"},
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA WHERE ROWNUM <= 2)", "2"},
         {"SELECT P.NOME, U.X FROM PESSOA P, UM_REGISTRO U WHERE U.X(+) = P.ID AND P.ID = 2", "Bruno|<null>"},
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA MINUS SELECT X FROM UM_REGISTRO)", "2"},

@@ -94,6 +94,8 @@ void PostgresRewriter::rewrite(Nodes& statement)
     expressions_.nameCompoundColumns(statement);
     rewriteRownumLimit(statement);
     expressions_.collectTables(statement);
+    typeRoutineComparisons(statement);
+    rewriteDistinctWindows(statement);
     rewriteDateArithmetic(statement);
     rewriteConcatenation(statement);
     rewriteFunctions(statement);
@@ -251,6 +253,82 @@ void PostgresRewriter::typeRoutineArguments(Nodes& arguments) const
         changed = true;
     }
     if (changed) arguments = SyntaxTree::joinCommas(args);
+}
+
+// The type an operand shows by itself: a number or text literal, or what the catalog knows.
+Type PostgresRewriter::literalOrColumnType(const Nodes& operand) const
+{
+    const Nodes t = SyntaxTree::trimmed(operand);
+    if (t.size() == 1 && t.front().isKind(Token::Kind::Number)) return Type::Number;
+    if (t.size() == 1 && t.front().isKind(Token::Kind::String)) return Type::Text;
+    return expressions_.typeOf(t);
+}
+
+// routine(...) = 1: a routine's result is VARCHAR2, and compared with a number or a date it
+// converts to the other side's type, as Oracle converts text compared with a number.
+// Compared with text or with something of no known type it stays text.
+void PostgresRewriter::typeRoutineComparisons(Nodes& list) const
+{
+    static const QSet<QString> comparisons = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
+    for (Node& n : list)
+        if (n.isGroup()) typeRoutineComparisons(n.children);
+    const auto isRoutine = [](const Nodes& t) {
+        return t.size() == 2 && t.front().isKind(Token::Kind::Word)
+            && t.front().token.text.startsWith(QLatin1String("pg_temp."), Qt::CaseInsensitive) && t.back().isGroup();
+    };
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (list[i].kind != Node::Kind::Leaf || list[i].token.kind != Token::Kind::Symbol
+            || !comparisons.contains(list[i].token.text))
+            continue;
+        const PrimarySpan left = primaryBackward(list, i - 1);
+        const PrimarySpan right = primaryForward(list, i + 1);
+        if (!left.valid() || !right.valid()) continue;
+        for (const auto& [routine, other] : {std::pair{left, right}, std::pair{right, left}}) {
+            const Nodes r = SyntaxTree::trimmed(routine.nodes(list));
+            if (!isRoutine(r) || isRoutine(SyntaxTree::trimmed(other.nodes(list)))) continue;
+            const Type type = literalOrColumnType(other.nodes(list));
+            if (type != Type::Number && type != Type::Date) continue;
+            Node typed = cast(r, type == Type::Number ? "NUMERIC" : "TIMESTAMP(0)");
+            blank(list, routine.begin, routine.end);
+            list[routine.begin] = std::move(typed);
+            break;
+        }
+    }
+}
+
+// COUNT(DISTINCT x) OVER (PARTITION BY p), which PostgreSQL does not take, as the ranks of x
+// from both ends of the partition: their sum less one counts the distinct values, less one more
+// when a null is among them (COUNT leaves nulls out).
+void PostgresRewriter::rewriteDistinctWindows(Nodes& list) const
+{
+    for (Node& n : list)
+        if (n.isGroup()) rewriteDistinctWindows(n.children);
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isKind(Token::Kind::Word)) continue;
+        const int group = SyntaxTree::nextSignificant(list, i + 1);
+        if (group < 0 || !list[group].isGroup()) continue;
+        const Nodes& inner = list[group].children;
+        const int distinct = SyntaxTree::nextSignificant(inner, 0);
+        const int over = SyntaxTree::nextSignificant(list, group + 1);
+        if (distinct < 0 || !inner[distinct].isWord("DISTINCT") || over < 0 || !list[over].isWord("OVER")) continue;
+        const int window = SyntaxTree::nextSignificant(list, over + 1);
+        if (!list[i].isWord("COUNT") || window < 0 || !list[window].isGroup())
+            throw DatabaseError(QStringLiteral("ORA-30487: %1(DISTINCT ...) OVER (...) is not supported here")
+                                    .arg(list[i].token.upper()));
+        for (const Node& n : list[window].children)
+            if (n.isWord("ORDER") || n.isWord("ROWS") || n.isWord("RANGE"))
+                throw DatabaseError(QStringLiteral("ORA-30487: ORDER BY not allowed here (COUNT(DISTINCT ...) OVER takes only PARTITION BY)"));
+        const QString x = SyntaxTree::render(Nodes(inner.begin() + distinct + 1, inner.end())).trimmed();
+        if (x.isEmpty()) throw DatabaseError(QStringLiteral("ORA-00936: missing expression (COUNT(DISTINCT))"));
+        const QString p = SyntaxTree::render(list[window].children);
+        Node replacement = Node::group(parsed(
+            QStringLiteral("DENSE_RANK() OVER (%2 ORDER BY (%1)) + DENSE_RANK() OVER (%2 ORDER BY (%1) DESC) - 1"
+                           " - MAX(CASE WHEN (%1) IS NULL THEN 1 ELSE 0 END) OVER (%2)")
+                .arg(x, p)));
+        blank(list, i, window);
+        list[i] = std::move(replacement);
+        i = window;
+    }
 }
 
 // DECODE(e, k1, r1, ..., [d]) → CASE WHEN e IS NOT DISTINCT FROM k1 THEN r1 ... [ELSE d] END: a
