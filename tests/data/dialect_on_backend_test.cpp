@@ -85,6 +85,12 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         {"SELECT COUNT(*) FROM PESSOA WHERE '' IS NULL", "3"},
         {"SELECT NOME || CODIGO, CODIGO || CODIGO FROM PESSOA WHERE ID = 3", "Célia|<null>"},
         {"SELECT 'Nasceu em ' || NASCIMENTO FROM PESSOA WHERE ID = 1", "Nasceu em 17/05/1990"},
+        // Numbers joined with || as Oracle writes them: the session's decimal comma, no trailing
+        // zeros, no 0 before it; date arithmetic by the date format.
+        {"SELECT 'Saldo ' || SALDO, (SALDO / 4) || ';' || (0 - 0.5) || ';' || 10 || ';' || 2.50 FROM PESSOA WHERE ID = 2",
+         "Saldo 12,5|3,125;-,5;10;2,5"},
+        {"SELECT 'Dia ' || (NASCIMENTO + 1) || ', ' || (NASCIMENTO - TRUNC(NASCIMENTO - 2)) FROM PESSOA WHERE ID = 1",
+         "Dia 18/05/1990, 2"},
         {"SELECT 7 / 2, SALDO FROM PESSOA WHERE ID = 2", "3.5|12.5"},
         {"SELECT LISTAGG(NOME, ',') WITHIN GROUP (ORDER BY ID DESC) FROM PESSOA", "Célia,Bruno,Ana"},
         // COUNT(DISTINCT) over a window leaves nulls out, per partition and over all rows.
@@ -123,6 +129,8 @@ TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
     EXPECT_EQ(firstRow(QStringLiteral("SELECT 'Desde ' || :d || ', ' || :n FROM PESSOA WHERE NASCIMENTO >= :d AND ID = :n"),
                        {{QStringLiteral("d"), QDate(1990, 5, 17)}, {QStringLiteral("n"), 1}}),
               QStringLiteral("Desde 17/05/1990, 1"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT 'Saldo ' || :v FROM PESSOA WHERE SALDO = :v"), {{QStringLiteral("v"), 12.5}}),
+              QStringLiteral("Saldo 12,5"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE NASCIMENTO < :d"),
                        {{QStringLiteral("d"), QDateTime(QDate(1990, 1, 1), QTime(0, 0))}}),
               QStringLiteral("1"));

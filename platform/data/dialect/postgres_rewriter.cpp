@@ -261,7 +261,19 @@ Type PostgresRewriter::literalOrColumnType(const Nodes& operand) const
     const Nodes t = SyntaxTree::trimmed(operand);
     if (t.size() == 1 && t.front().isKind(Token::Kind::Number)) return Type::Number;
     if (t.size() == 1 && t.front().isKind(Token::Kind::String)) return Type::Text;
-    return expressions_.typeOf(t);
+    const Type known = expressions_.typeOf(t);
+    if (known != Type::Unknown || t.size() != 1 || !t.front().isGroup() || isDate(t)) return known;
+    const Nodes inner = SyntaxTree::trimmed(t.front().children);
+    if (inner.size() == 1) return literalOrColumnType(inner);
+    // (a / 4), (a + b): arithmetic of a number (date arithmetic was rewritten before) is a number.
+    bool arithmetic = false;
+    bool number = false;
+    for (const Node& n : t.front().children) {
+        if (n.isSymbol("+") || n.isSymbol("-") || n.isSymbol("*") || n.isSymbol("/")) arithmetic = true;
+        else if (n.kind != Node::Kind::Leaf || n.token.kind != Token::Kind::Space)
+            number = number || literalOrColumnType({n}) == Type::Number;
+    }
+    return arithmetic && number ? Type::Number : known;
 }
 
 // routine(...) = 1: a routine's result is VARCHAR2, and compared with a number or a date it
@@ -458,8 +470,8 @@ void PostgresRewriter::rewriteDivision(Nodes& list) const
 }
 
 // a || b || c → NULLIF(CONCAT(a, b, c), ''): a null operand counts as empty text and an empty
-// result is null, as in Oracle. Dates go by the session's date format (orafce's TO_CHAR), bound
-// values as text.
+// result is null, as in Oracle. Dates go by the session's date format (orafce's TO_CHAR), numbers
+// as Oracle writes them (pg_temp.ora_number_text), bound values by the type they take.
 void PostgresRewriter::rewriteConcatenation(Nodes& list) const
 {
     for (Node& n : list)
@@ -486,8 +498,10 @@ void PostgresRewriter::rewriteConcatenation(Nodes& list) const
             if (operand.size() == 1 && operand.front().isKind(Token::Kind::Parameter))
                 // Untyped here, so that the value keeps the type its other places give it.
                 arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"), operand));
-            else if (expressions_.typeOf(operand) == Type::Date)
+            else if (isDate(operand))
                 arguments.push_back(ExpressionRewriter::call(QStringLiteral("TO_CHAR"), operand));
+            else if (literalOrColumnType(operand) == Type::Number)
+                arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_text"), operand));
             else
                 arguments.insert(arguments.end(), operand.begin(), operand.end());
         }
