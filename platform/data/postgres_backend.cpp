@@ -211,7 +211,12 @@ bool PostgresBackend::checkedRole(const QString& sql)
         QStringLiteral(R"(^SELECT\s+ORA_SET_ROLE\s*\(\s*'((?:[^']|'')*)'\s*,\s*(NULL|'([0-9a-fA-F]{64})')\s*\)$)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = shape.match(sql);
-    if (!m.hasMatch()) return false;
+    if (!m.hasMatch()) {
+        // Never sent on: the text carries the password's hash, which the server would log.
+        if (sql.contains(QLatin1String("ORA_SET_ROLE"), Qt::CaseInsensitive))
+            throw DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role"));
+        return false;
+    }
     const QString role = m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
     const QByteArray given = m.captured(3).toLower().toLatin1();
     const QString refused = QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role);
@@ -276,6 +281,8 @@ PostgresBackend::Result PostgresBackend::runAtomically(const QString& sql, const
 std::unique_ptr<PostgresCursor> PostgresBackend::openCursor(const QString& sql, const QVariantList& values,
                                                             ResultSet& header)
 {
+    if (values.isEmpty() && checkedRole(sql.trimmed()))
+        return openCursor(QStringLiteral("SELECT NULL AS ORA_SET_ROLE"), {}, header);
     const QString name = QStringLiteral("ora_cursor_%1").arg(++cursorCounter_);
     try {
         const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql);

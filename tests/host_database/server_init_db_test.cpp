@@ -132,6 +132,9 @@ TEST(ServerInitDb, SetRoleChecksThePasswordTheSchemaStores)
     EXPECT_TRUE(s.sql.scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = 'ORVEL_USER'"))
                     .toString().startsWith(QStringLiteral("pbkdf2-sha256$")));
     EXPECT_NO_THROW(s.sql.run(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-do-perfil")));
+    // Read as a query it is checked the same way.
+    EXPECT_TRUE(s.sql.scalar(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-do-perfil")).isNull());
+    EXPECT_THROW(s.sql.scalar(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-errada")), data::DatabaseError);
     EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT current_setting('erp.role') FROM DUAL")).toString(),
               QStringLiteral("ORVEL_USER"));
     const struct {
