@@ -89,6 +89,8 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         // zeros, no 0 before it; date arithmetic by the date format.
         {"SELECT 'Saldo ' || SALDO, (SALDO / 4) || ';' || (0 - 0.5) || ';' || 10 || ';' || 2.50 FROM PESSOA WHERE ID = 2",
          "Saldo 12,5|3,125;-,5;10;2,5"},
+        // Text with the session's decimal comma read as a number.
+        {"SELECT '12,5' + 1, TO_NUMBER('0,25'), TO_NUMBER(SALDO) FROM PESSOA WHERE ID = 2", "13.5|0.25|12.5"},
         {"SELECT 'Dia ' || (NASCIMENTO + 1) || ', ' || (NASCIMENTO - TRUNC(NASCIMENTO - 2)) FROM PESSOA WHERE ID = 1",
          "Dia 18/05/1990, 2"},
         {"SELECT 7 / 2, SALDO FROM PESSOA WHERE ID = 2", "3.5|12.5"},

@@ -160,6 +160,17 @@ void PostgresRewriter::rewriteFunctions(Nodes& list) const
             n = Node::word(QStringLiteral("NULL"));  // Oracle's empty text is null
             continue;
         }
+        if (n.isKind(Token::Kind::String)) {
+            // Text in arithmetic ('12,5' + 1) is read as a number, by the session's decimal character.
+            const int before = SyntaxTree::prevSignificant(list, i - 1);
+            const int after = SyntaxTree::nextSignificant(list, i + 1);
+            const auto arithmetic = [&](int k) {
+                return k >= 0 && (list[k].isSymbol("+") || list[k].isSymbol("-") || list[k].isSymbol("*") || list[k].isSymbol("/"));
+            };
+            if (arithmetic(before) || arithmetic(after))
+                n = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {n});
+            continue;
+        }
         if (n.isKind(Token::Kind::Quoted)) {
             foldQuoted(n);
             continue;
@@ -185,6 +196,12 @@ void PostgresRewriter::rewriteFunctions(Nodes& list) const
             n = Node::word(QStringLiteral("EXCEPT"));
         else if (hasArguments && word == "LISTAGG")
             rewriteListagg(list, i);
+        else if (hasArguments && word == "TO_NUMBER" && SyntaxTree::splitCommas(list[next].children).size() == 1) {
+            n.token.text = QStringLiteral("pg_temp.ora_to_number");
+            rewriteFunctions(list[next].children);
+            list[next] = Node::group({cast(SyntaxTree::trimmed(list[next].children), "TEXT")});
+            ++i;
+        }
         else if (hasArguments && word == "CAST")
             rewriteCast(list[next].children);
         else if (hasArguments && word == "DECODE") {

@@ -24,6 +24,16 @@ QStringList PostgresSession::setupStatements()
                        "$$ SELECT replace(regexp_replace(trim_scale(v)::text, '^(-?)0\\.', '\\1.'), '.', "
                        "COALESCE((SELECT NULLIF(left(S.VALUE, 1), '') FROM pg_temp.SESSION_STATE S "
                        "WHERE S.NAME = 'NLS_NUMERIC_CHARACTERS'), ',')) $$"),
+        // Text read as a number, as Oracle reads it: the session's decimal character (text that
+        // holds it and also a point is no number), or a point.
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_to_number(v text) RETURNS numeric LANGUAGE plpgsql STABLE AS "
+                       "$$ DECLARE d text := COALESCE((SELECT NULLIF(left(S.VALUE, 1), '') FROM pg_temp.SESSION_STATE S "
+                       "WHERE S.NAME = 'NLS_NUMERIC_CHARACTERS'), ','); t text := trim(v); "
+                       "BEGIN IF t IS NULL OR t = '' THEN RETURN NULL; END IF; "
+                       "IF d <> '.' AND strpos(t, d) > 0 THEN "
+                       "IF strpos(t, '.') > 0 THEN RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02'; END IF; "
+                       "t := replace(t, d, '.'); END IF; "
+                       "RETURN t::numeric; END $$"),
         // A bound value joined with ||: a date by the session's format, a number as above,
         // anything else as its text.
         QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_text(v anyelement) RETURNS text LANGUAGE sql STABLE AS "
