@@ -36,7 +36,7 @@ QString exportState(const HostSession& session, const char* name)
 
 } // namespace
 
-int runHostSequence(const QString& databasePath, QTextStream& out, QTextStream& err)
+int runHostSequence(const QString& databasePath, const QString& outputFolder, QTextStream& out, QTextStream& err)
 {
     const QString failure = HostSession::callExport([&] {
         HostSession session(databasePath);
@@ -52,8 +52,8 @@ int runHostSequence(const QString& databasePath, QTextStream& out, QTextStream& 
         session.dbSync();
         out << "  3. DBSync bound the library to the host's connection; \"*BDE*\" rows left: "
             << countParameterRows(session) << "; the library's language: " << session.diagnostic("language") << '\n';
-        printDemoDeliveryMap(session, QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("delivery-map")), out);
-        printDemoFreightBills(session, QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("freight-bills")), out);
+        printDemoDeliveryMap(session, QDir(outputFolder).filePath(QStringLiteral("delivery-map")), out);
+        printDemoFreightBills(session, QDir(outputFolder).filePath(QStringLiteral("freight-bills")), out);
         session.libExit();
         out << "  4. LibExit released the library's shared objects\n";
         session.unloadLibrary();

@@ -1,5 +1,6 @@
-// erp-host demo: creates the demo database at the default path when it is missing, then shows
-// what it holds.
+// erp-host demo: creates the demo database at the default path (or the file --db names) when it
+// is missing, then shows what it holds. A server database (--db postgresql://...) is never
+// created here: init-db --demo prepares it.
 #include "host/command.h"
 #include "host/database/database_creator.h"
 #include "host/database/demo_report.h"
@@ -7,6 +8,7 @@
 #include "host/host_sequence.h"
 
 #include "platform/data/connection.h"
+#include "platform/data/database_location.h"
 #include "platform/error/database_error.h"
 
 #include <QDir>
@@ -17,16 +19,40 @@
 
 namespace {
 
+// The database --db names (--db LOCATION or --db=LOCATION), else the default one; empty on bad
+// arguments.
+QString databaseOf(const QStringList& args)
+{
+    if (args.isEmpty()) return host::defaultDatabasePath();
+    if (args.size() == 2 && args[0] == QLatin1String("--db")) return args[1];
+    if (args.size() == 1 && args[0].startsWith(QLatin1String("--db=")) && args[0].size() > 5) return args[0].mid(5);
+    return {};
+}
+
+// Where the outputs go: beside a database file, in the current folder for a server database.
+QString outputFolder(const QString& location)
+{
+    if (data::DatabaseLocation::isPostgres(location)) return QDir::currentPath();
+    return QFileInfo(location).absolutePath();
+}
+
+QString shown(const QString& location)
+{
+    if (data::DatabaseLocation::isPostgres(location)) return data::DatabaseLocation::masked(location);
+    return QFileInfo(location).absoluteFilePath();
+}
+
 int run(const QStringList& args)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (!args.isEmpty()) {
-        err << "demo: takes no arguments\n";
+    const QString path = databaseOf(args);
+    if (path.isEmpty()) {
+        err << "demo: takes only --db LOCATION\n";
         return host::ExitUsage;
     }
-    const QString path = host::defaultDatabasePath();
-    if (!QFileInfo::exists(path)) {
+    const bool server = data::DatabaseLocation::isPostgres(path);
+    if (!server && !QFileInfo::exists(path)) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         try {
             hostdb::CreateOptions options;
@@ -47,20 +73,22 @@ int run(const QStringList& args)
     }
     try {
         data::Connection connection(path, data::dialect::ConnectionSettings{QStringLiteral("ORVEL")});
-        out << "Database: " << QFileInfo(path).absoluteFilePath() << "\n\n";
+        out << "Database: " << shown(path) << "\n\n";
         hostdb::DemoReport::print(connection, out);
-        out << "\nThe database is the file " << QFileInfo(path).absoluteFilePath()
-            << " (set ERP_DB to use another one).\n\n";
+        if (server)
+            out << "\nThe database is " << shown(path) << "; the outputs go to the current folder.\n\n";
+        else
+            out << "\nThe database is the file " << shown(path) << " (set ERP_DB or --db to use another one).\n\n";
     } catch (const data::DatabaseError& e) {
-        err << "demo: " << path << ": " << e.message() << '\n';
+        err << "demo: " << shown(path) << ": " << data::DatabaseLocation::maskedMessage(e.message(), path) << '\n';
         return host::ExitUsage;
     }
-    return host::runHostSequence(path, out, err);
+    return host::runHostSequence(path, outputFolder(path), out, err);
 }
 
-const host::CommandRegistrar reg{{QStringLiteral("demo"), QString(),
-                                  QStringLiteral("create the demo database at the default path when missing "
-                                                 "($ERP_DB, else ~/.local/share/erp-host/erp.db), show what it holds and run the "
+const host::CommandRegistrar reg{{QStringLiteral("demo"), QStringLiteral("[--db LOCATION]"),
+                                  QStringLiteral("create the demo database when missing (--db FILE, else $ERP_DB, "
+                                                 "else ~/.local/share/erp-host/erp.db; a server database comes from init-db --demo), show what it holds and run the "
                                                  "host's sequence with the library on it"),
                                   &run}};
 

@@ -5,9 +5,12 @@
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/postgres_cursor.h"
 #include "platform/data/postgres_values.h"
+#include "platform/crypto/password_hash.h"
 #include "platform/error/database_error.h"
 
 #include <libpq-fe.h>
+
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -185,7 +188,7 @@ std::int64_t PostgresBackend::execute(const QString& sql, const QVariantList& va
     if (!connection_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
     const QString trimmed = sql.trimmed();
-    if (values.isEmpty() && emulatedSavepoint(trimmed))
+    if (values.isEmpty() && (emulatedSavepoint(trimmed) || checkedRole(trimmed)))
         return 0;
     const Result result = inTransaction() && !isTransactionControl(trimmed) ? runAtomically(sql, values) : run(sql, values);
     if (rows && PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
@@ -196,6 +199,41 @@ std::int64_t PostgresBackend::execute(const QString& sql, const QVariantList& va
             rows->rows << PostgresValues::row(result.get(), r);
     }
     return changedRows(result.get());
+}
+
+// SET ROLE name [IDENTIFIED BY password] reaches the backend as ORA_SET_ROLE('NAME', hash), the
+// password's SHA-256 and never the password. The check value SYS_ROLE stores is verified here, as
+// the SQLite connection's function does: a role stored without one takes no password. The role
+// enabled is the session's setting erp.role. Returns false for any other statement.
+bool PostgresBackend::checkedRole(const QString& sql)
+{
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^SELECT\s+ORA_SET_ROLE\s*\(\s*'((?:[^']|'')*)'\s*,\s*(NULL|'([0-9a-fA-F]{64})')\s*\)$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = shape.match(sql);
+    if (!m.hasMatch()) {
+        // Never sent on: the text carries the password's hash, which the server would log.
+        if (sql.contains(QLatin1String("ORA_SET_ROLE"), Qt::CaseInsensitive))
+            throw DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role"));
+        return false;
+    }
+    const QString role = m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+    const QByteArray given = m.captured(3).toLower().toLatin1();
+    const QString refused = QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role);
+    ResultSet stored;
+    try {
+        execute(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = $1"), {role}, &stored);
+    } catch (const DatabaseError&) {
+        throw DatabaseError(refused);
+    }
+    if (stored.rows.isEmpty()) throw DatabaseError(refused);
+    const QString check = stored.rows.first().value(0).toString();
+    const bool granted = check.isEmpty()
+        || (crypto::PasswordHash::isDerived(check) ? crypto::PasswordHash::verify(given, check)
+                                                   : check.toLower().toLatin1() == given);
+    if (!granted) throw DatabaseError(refused);
+    execute(QStringLiteral("SELECT set_config('erp.role', $1, false)"), {role}, nullptr);
+    return true;
 }
 
 bool PostgresBackend::hasUntypedValue(const QVariantList& values)
@@ -243,6 +281,8 @@ PostgresBackend::Result PostgresBackend::runAtomically(const QString& sql, const
 std::unique_ptr<PostgresCursor> PostgresBackend::openCursor(const QString& sql, const QVariantList& values,
                                                             ResultSet& header)
 {
+    if (values.isEmpty() && checkedRole(sql.trimmed()))
+        return openCursor(QStringLiteral("SELECT NULL AS ORA_SET_ROLE"), {}, header);
     const QString name = QStringLiteral("ora_cursor_%1").arg(++cursorCounter_);
     try {
         const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql);

@@ -59,6 +59,7 @@ private:
     void prepareSession(const dialect::ConnectionSettings& settings);
     void requireOrafce();
     bool emulatedSavepoint(const QString& sql);
+    bool checkedRole(const QString& sql);
     bool inTransaction() const;
     static bool hasUntypedValue(const QVariantList& values);
     static bool isTransactionControl(const QString& sql);

@@ -85,8 +85,20 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         {"SELECT COUNT(*) FROM PESSOA WHERE '' IS NULL", "3"},
         {"SELECT NOME || CODIGO, CODIGO || CODIGO FROM PESSOA WHERE ID = 3", "Célia|<null>"},
         {"SELECT 'Nasceu em ' || NASCIMENTO FROM PESSOA WHERE ID = 1", "Nasceu em 17/05/1990"},
+        // Numbers joined with || as Oracle writes them: the session's decimal comma, no trailing
+        // zeros, no 0 before it; date arithmetic by the date format.
+        {"SELECT 'Saldo ' || SALDO, (SALDO / 4) || ';' || (0 - 0.5) || ';' || 10 || ';' || 2.50 FROM PESSOA WHERE ID = 2",
+         "Saldo 12,5|3,125;-,5;10;2,5"},
+        // Text with the session's decimal comma read as a number.
+        {"SELECT '12,5' + 1, TO_NUMBER('0,25'), TO_NUMBER(SALDO) FROM PESSOA WHERE ID = 2", "13.5|0.25|12.5"},
+        {"SELECT 'Dia ' || (NASCIMENTO + 1) || ', ' || (NASCIMENTO - TRUNC(NASCIMENTO - 2)) FROM PESSOA WHERE ID = 1",
+         "Dia 18/05/1990, 2"},
         {"SELECT 7 / 2, SALDO FROM PESSOA WHERE ID = 2", "3.5|12.5"},
         {"SELECT LISTAGG(NOME, ',') WITHIN GROUP (ORDER BY ID DESC) FROM PESSOA", "Célia,Bruno,Ana"},
+        // COUNT(DISTINCT) over a window leaves nulls out, per partition and over all rows.
+        {"SELECT ID, COUNT(DISTINCT CODIGO) OVER (PARTITION BY CASE WHEN ID < 3 THEN 0 ELSE 1 END), "
+         "COUNT(DISTINCT SALDO * 0) OVER () FROM PESSOA ORDER BY ID",
+         "1|2|1"},
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA WHERE ROWNUM <= 2)", "2"},
         {"SELECT P.NOME, U.X FROM PESSOA P, UM_REGISTRO U WHERE U.X(+) = P.ID AND P.ID = 2", "Bruno|<null>"},
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA MINUS SELECT X FROM UM_REGISTRO)", "2"},
@@ -119,6 +131,8 @@ TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
     EXPECT_EQ(firstRow(QStringLiteral("SELECT 'Desde ' || :d || ', ' || :n FROM PESSOA WHERE NASCIMENTO >= :d AND ID = :n"),
                        {{QStringLiteral("d"), QDate(1990, 5, 17)}, {QStringLiteral("n"), 1}}),
               QStringLiteral("Desde 17/05/1990, 1"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT 'Saldo ' || :v FROM PESSOA WHERE SALDO = :v"), {{QStringLiteral("v"), 12.5}}),
+              QStringLiteral("Saldo 12,5"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE NASCIMENTO < :d"),
                        {{QStringLiteral("d"), QDateTime(QDate(1990, 1, 1), QTime(0, 0))}}),
               QStringLiteral("1"));

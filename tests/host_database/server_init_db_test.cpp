@@ -6,6 +6,8 @@
 #include "host/database/init_db_command.h"
 #include "tests/support/test_server.h"
 
+#include "platform/error/database_error.h"
+
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -112,4 +114,46 @@ TEST(ServerInitDb, AFailureMidwayLeavesTheDatabaseEmpty)
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_TRUE(broken.err.contains(QStringLiteral("company table refused"))) << broken.err.toStdString();
     EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE schemaname = 'public'")), 0);
+}
+
+// SET ROLE ... IDENTIFIED BY checks the password against the stored check value, as on SQLite;
+// a refusal names the role and never the password given.
+TEST(ServerInitDb, SetRoleChecksThePasswordTheSchemaStores)
+{
+    if (!testsupport::TestServer::active())
+        GTEST_SKIP() << "runs against a server: see the test_host_database.postgres registration";
+    qputenv("ERP_ROLE_PASSWORD", QByteArray("s3nha-do-perfil"));
+    const QString location = testsupport::TestServer::freshDatabase();
+    const CommandRun created = initDb({QStringLiteral("--db"), location});
+    qunsetenv("ERP_ROLE_PASSWORD");
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+
+    Session s(location);
+    EXPECT_TRUE(s.sql.scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = 'ORVEL_USER'"))
+                    .toString().startsWith(QStringLiteral("pbkdf2-sha256$")));
+    EXPECT_NO_THROW(s.sql.run(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-do-perfil")));
+    // Read as a query it is checked the same way.
+    EXPECT_TRUE(s.sql.scalar(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-do-perfil")).isNull());
+    EXPECT_THROW(s.sql.scalar(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-errada")), data::DatabaseError);
+    EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT current_setting('erp.role') FROM DUAL")).toString(),
+              QStringLiteral("ORVEL_USER"));
+    const struct {
+        const char* statement;
+        const char* refusal;
+    } refused[] = {
+        {"SET ROLE ORVEL_USER IDENTIFIED BY s3nha-errada", "'ORVEL_USER'"},
+        {"SET ROLE ORVEL_USER IDENTIFIED BY \"s3nha-do-perfil \"", "'ORVEL_USER'"},
+        {"SET ROLE ORVEL_USER", "'ORVEL_USER'"},
+        {"SET ROLE OUTRO IDENTIFIED BY s3nha-do-perfil", "'OUTRO'"},
+    };
+    for (const auto& c : refused) {
+        try {
+            s.sql.run(QString::fromUtf8(c.statement));
+            ADD_FAILURE() << c.statement << " was accepted";
+        } catch (const data::DatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-01979"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.refusal))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("s3nha"))) << e.message().toStdString();
+        }
+    }
 }

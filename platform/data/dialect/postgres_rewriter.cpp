@@ -94,6 +94,8 @@ void PostgresRewriter::rewrite(Nodes& statement)
     expressions_.nameCompoundColumns(statement);
     rewriteRownumLimit(statement);
     expressions_.collectTables(statement);
+    typeRoutineComparisons(statement);
+    rewriteDistinctWindows(statement);
     rewriteDateArithmetic(statement);
     rewriteConcatenation(statement);
     rewriteFunctions(statement);
@@ -158,6 +160,17 @@ void PostgresRewriter::rewriteFunctions(Nodes& list) const
             n = Node::word(QStringLiteral("NULL"));  // Oracle's empty text is null
             continue;
         }
+        if (n.isKind(Token::Kind::String)) {
+            // Text in arithmetic ('12,5' + 1) is read as a number, by the session's decimal character.
+            const int before = SyntaxTree::prevSignificant(list, i - 1);
+            const int after = SyntaxTree::nextSignificant(list, i + 1);
+            const auto arithmetic = [&](int k) {
+                return k >= 0 && (list[k].isSymbol("+") || list[k].isSymbol("-") || list[k].isSymbol("*") || list[k].isSymbol("/"));
+            };
+            if (arithmetic(before) || arithmetic(after))
+                n = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {n});
+            continue;
+        }
         if (n.isKind(Token::Kind::Quoted)) {
             foldQuoted(n);
             continue;
@@ -183,6 +196,12 @@ void PostgresRewriter::rewriteFunctions(Nodes& list) const
             n = Node::word(QStringLiteral("EXCEPT"));
         else if (hasArguments && word == "LISTAGG")
             rewriteListagg(list, i);
+        else if (hasArguments && word == "TO_NUMBER" && SyntaxTree::splitCommas(list[next].children).size() == 1) {
+            n.token.text = QStringLiteral("pg_temp.ora_to_number");
+            rewriteFunctions(list[next].children);
+            list[next] = Node::group({cast(SyntaxTree::trimmed(list[next].children), "TEXT")});
+            ++i;
+        }
         else if (hasArguments && word == "CAST")
             rewriteCast(list[next].children);
         else if (hasArguments && word == "DECODE") {
@@ -251,6 +270,94 @@ void PostgresRewriter::typeRoutineArguments(Nodes& arguments) const
         changed = true;
     }
     if (changed) arguments = SyntaxTree::joinCommas(args);
+}
+
+// The type an operand shows by itself: a number or text literal, or what the catalog knows.
+Type PostgresRewriter::literalOrColumnType(const Nodes& operand) const
+{
+    const Nodes t = SyntaxTree::trimmed(operand);
+    if (t.size() == 1 && t.front().isKind(Token::Kind::Number)) return Type::Number;
+    if (t.size() == 1 && t.front().isKind(Token::Kind::String)) return Type::Text;
+    const Type known = expressions_.typeOf(t);
+    if (known != Type::Unknown || t.size() != 1 || !t.front().isGroup() || isDate(t)) return known;
+    const Nodes inner = SyntaxTree::trimmed(t.front().children);
+    if (inner.size() == 1) return literalOrColumnType(inner);
+    // (a / 4), (a + b): arithmetic of a number (date arithmetic was rewritten before) is a number.
+    bool arithmetic = false;
+    bool number = false;
+    for (const Node& n : t.front().children) {
+        if (n.isSymbol("+") || n.isSymbol("-") || n.isSymbol("*") || n.isSymbol("/")) arithmetic = true;
+        else if (n.kind != Node::Kind::Leaf || n.token.kind != Token::Kind::Space)
+            number = number || literalOrColumnType({n}) == Type::Number;
+    }
+    return arithmetic && number ? Type::Number : known;
+}
+
+// routine(...) = 1: a routine's result is VARCHAR2, and compared with a number or a date it
+// converts to the other side's type, as Oracle converts text compared with a number.
+// Compared with text or with something of no known type it stays text.
+void PostgresRewriter::typeRoutineComparisons(Nodes& list) const
+{
+    static const QSet<QString> comparisons = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
+    for (Node& n : list)
+        if (n.isGroup()) typeRoutineComparisons(n.children);
+    const auto isRoutine = [](const Nodes& t) {
+        return t.size() == 2 && t.front().isKind(Token::Kind::Word)
+            && t.front().token.text.startsWith(QLatin1String("pg_temp."), Qt::CaseInsensitive) && t.back().isGroup();
+    };
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (list[i].kind != Node::Kind::Leaf || list[i].token.kind != Token::Kind::Symbol
+            || !comparisons.contains(list[i].token.text))
+            continue;
+        const PrimarySpan left = primaryBackward(list, i - 1);
+        const PrimarySpan right = primaryForward(list, i + 1);
+        if (!left.valid() || !right.valid()) continue;
+        for (const auto& [routine, other] : {std::pair{left, right}, std::pair{right, left}}) {
+            const Nodes r = SyntaxTree::trimmed(routine.nodes(list));
+            if (!isRoutine(r) || isRoutine(SyntaxTree::trimmed(other.nodes(list)))) continue;
+            const Type type = literalOrColumnType(other.nodes(list));
+            if (type != Type::Number && type != Type::Date) continue;
+            Node typed = cast(r, type == Type::Number ? "NUMERIC" : "TIMESTAMP(0)");
+            blank(list, routine.begin, routine.end);
+            list[routine.begin] = std::move(typed);
+            break;
+        }
+    }
+}
+
+// COUNT(DISTINCT x) OVER (PARTITION BY p), which PostgreSQL does not take, as the ranks of x
+// from both ends of the partition: their sum less one counts the distinct values, less one more
+// when a null is among them (COUNT leaves nulls out).
+void PostgresRewriter::rewriteDistinctWindows(Nodes& list) const
+{
+    for (Node& n : list)
+        if (n.isGroup()) rewriteDistinctWindows(n.children);
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isKind(Token::Kind::Word)) continue;
+        const int group = SyntaxTree::nextSignificant(list, i + 1);
+        if (group < 0 || !list[group].isGroup()) continue;
+        const Nodes& inner = list[group].children;
+        const int distinct = SyntaxTree::nextSignificant(inner, 0);
+        const int over = SyntaxTree::nextSignificant(list, group + 1);
+        if (distinct < 0 || !inner[distinct].isWord("DISTINCT") || over < 0 || !list[over].isWord("OVER")) continue;
+        const int window = SyntaxTree::nextSignificant(list, over + 1);
+        if (!list[i].isWord("COUNT") || window < 0 || !list[window].isGroup())
+            throw DatabaseError(QStringLiteral("ORA-30487: %1(DISTINCT ...) OVER (...) is not supported here")
+                                    .arg(list[i].token.upper()));
+        for (const Node& n : list[window].children)
+            if (n.isWord("ORDER") || n.isWord("ROWS") || n.isWord("RANGE"))
+                throw DatabaseError(QStringLiteral("ORA-30487: ORDER BY not allowed here (COUNT(DISTINCT ...) OVER takes only PARTITION BY)"));
+        const QString x = SyntaxTree::render(Nodes(inner.begin() + distinct + 1, inner.end())).trimmed();
+        if (x.isEmpty()) throw DatabaseError(QStringLiteral("ORA-00936: missing expression (COUNT(DISTINCT))"));
+        const QString p = SyntaxTree::render(list[window].children);
+        Node replacement = Node::group(parsed(
+            QStringLiteral("DENSE_RANK() OVER (%2 ORDER BY (%1)) + DENSE_RANK() OVER (%2 ORDER BY (%1) DESC) - 1"
+                           " - MAX(CASE WHEN (%1) IS NULL THEN 1 ELSE 0 END) OVER (%2)")
+                .arg(x, p)));
+        blank(list, i, window);
+        list[i] = std::move(replacement);
+        i = window;
+    }
 }
 
 // DECODE(e, k1, r1, ..., [d]) → CASE WHEN e IS NOT DISTINCT FROM k1 THEN r1 ... [ELSE d] END: a
@@ -380,8 +487,8 @@ void PostgresRewriter::rewriteDivision(Nodes& list) const
 }
 
 // a || b || c → NULLIF(CONCAT(a, b, c), ''): a null operand counts as empty text and an empty
-// result is null, as in Oracle. Dates go by the session's date format (orafce's TO_CHAR), bound
-// values as text.
+// result is null, as in Oracle. Dates go by the session's date format (orafce's TO_CHAR), numbers
+// as Oracle writes them (pg_temp.ora_number_text), bound values by the type they take.
 void PostgresRewriter::rewriteConcatenation(Nodes& list) const
 {
     for (Node& n : list)
@@ -408,8 +515,10 @@ void PostgresRewriter::rewriteConcatenation(Nodes& list) const
             if (operand.size() == 1 && operand.front().isKind(Token::Kind::Parameter))
                 // Untyped here, so that the value keeps the type its other places give it.
                 arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"), operand));
-            else if (expressions_.typeOf(operand) == Type::Date)
+            else if (isDate(operand))
                 arguments.push_back(ExpressionRewriter::call(QStringLiteral("TO_CHAR"), operand));
+            else if (literalOrColumnType(operand) == Type::Number)
+                arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_text"), operand));
             else
                 arguments.insert(arguments.end(), operand.begin(), operand.end());
         }

@@ -32,6 +32,9 @@ private:
     void rewriteCast(Nodes& group) const;
     void rewriteDecode(Nodes& list, int at, int group) const;
     void typeRoutineArguments(Nodes& arguments) const;
+    void typeRoutineComparisons(Nodes& list) const;
+    void rewriteDistinctWindows(Nodes& list) const;
+    SchemaCatalog::Type literalOrColumnType(const Nodes& operand) const;
     void rewriteDivision(Nodes& list) const;
     void rewriteDateArithmetic(Nodes& list) const;
     bool isDate(const Nodes& operand) const;

@@ -18,10 +18,29 @@ QStringList PostgresSession::setupStatements()
         QStringLiteral("SET orafce.nls_date_format = 'DD/MM/YYYY'"),
         QStringLiteral("SET intervalstyle = 'postgres'"),
         QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS SESSION_STATE(NAME VARCHAR(128) PRIMARY KEY, VALUE TEXT)"),
-        // A bound value joined with ||: a date by the session's format, anything else as its text.
-        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_text(v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
+        // A number joined with ||, as Oracle writes it: no trailing zeros, no 0 before the
+        // decimal character, which is the session's (NLS_NUMERIC_CHARACTERS, a comma by default).
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_number_text(v numeric) RETURNS text LANGUAGE sql STABLE AS "
+                       "$$ SELECT replace(regexp_replace(trim_scale(v)::text, '^(-?)0\\.', '\\1.'), '.', "
+                       "COALESCE((SELECT NULLIF(left(S.VALUE, 1), '') FROM pg_temp.SESSION_STATE S "
+                       "WHERE S.NAME = 'NLS_NUMERIC_CHARACTERS'), ',')) $$"),
+        // Text read as a number, as Oracle reads it: the session's decimal character (text that
+        // holds it and also a point is no number), or a point.
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_to_number(v text) RETURNS numeric LANGUAGE plpgsql STABLE AS "
+                       "$$ DECLARE d text := COALESCE((SELECT NULLIF(left(S.VALUE, 1), '') FROM pg_temp.SESSION_STATE S "
+                       "WHERE S.NAME = 'NLS_NUMERIC_CHARACTERS'), ','); t text := trim(v); "
+                       "BEGIN IF t IS NULL OR t = '' THEN RETURN NULL; END IF; "
+                       "IF d <> '.' AND strpos(t, d) > 0 THEN "
+                       "IF strpos(t, '.') > 0 THEN RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02'; END IF; "
+                       "t := replace(t, d, '.'); END IF; "
+                       "RETURN t::numeric; END $$"),
+        // A bound value joined with ||: a date by the session's format, a number as above,
+        // anything else as its text.
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_text(v anyelement) RETURNS text LANGUAGE sql STABLE AS "
                        "$$ SELECT CASE WHEN pg_typeof(v) IN ('timestamp'::regtype, 'date'::regtype) "
-                       "THEN oracle.to_char(v::text::timestamp(0)) ELSE v::text END $$"),
+                       "THEN oracle.to_char(v::text::timestamp(0)) "
+                       "WHEN pg_typeof(v) IN ('numeric'::regtype, 'bigint'::regtype, 'integer'::regtype, 'smallint'::regtype) "
+                       "THEN pg_temp.ora_number_text(v::text::numeric) ELSE v::text END $$"),
     };
 }
 
