@@ -130,6 +130,11 @@ TEST_F(DialectConstructs, ExpressionsGiveOracleResults)
         {"1 + 2 * 3 - 4 / 8", "6.5"},
         {"- 2 - -3", "1"},
         {"'1,5' + 1", "2.5"},
+        {"2 * '0,5'", "1.0"},
+        {"'1,5' * '2' * 2", "6.0"},
+        {"- '0,5' * 4 + 1", "-1.0"},
+        {"- '1,5' + 1", "-0.5"},
+        {"- - '1,5'", "1.5"},
         {"6 / 3", "2.0"},
         {"NULL + 1", "<null>"},
         // Date arithmetic: days (fractions are hours), and date minus date in days.

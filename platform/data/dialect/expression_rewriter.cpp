@@ -719,6 +719,19 @@ void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
             if (!more) return;
         }
     };
+    // A minus sign before what is not known to be a number (text, a bound value) converts it as
+    // Oracle does, by the session's decimal character: SQLite's own sign would read '0,5' as 0.
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isSymbol("-") || isBinaryAt(list, i)) continue;
+        const int operand = SyntaxTree::nextSignificant(list, i + 1);
+        if (operand < 0 || list[operand].isSymbol("-") || list[operand].isSymbol("+")) continue;
+        const PrimarySpan span = primaryForward(list, operand);
+        if (!span.valid()) missingExpression(QStringLiteral("-"));
+        const Nodes primary(list.begin() + operand, list.begin() + span.end + 1);
+        if (typeOf(SyntaxTree::trimmed(primary)) == Type::Number) continue;
+        std::vector<Nodes> terms{{Node::leaf(Token::Kind::Number, QStringLiteral("-1"))}, {stringLiteral(QStringLiteral("*"))}, primary};
+        collapse(list, i, span.end, chainedCall(QStringLiteral("ORA_TERM"), terms, 2));
+    }
     // Oracle divides as decimals and refuses a zero divisor; SQLite truncates between integers and
     // gives null. Division binds tighter than + and -, so its chains (a * b / c) go first.
     for (int i = 0; i < int(list.size()); ++i) {
@@ -731,6 +744,27 @@ void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
         std::vector<Nodes> terms;
         int end = i;
         chain(begin, firstOp, false, terms, end);
+        collapse(list, begin, end, chainedCall(QStringLiteral("ORA_TERM"), terms, 2));
+        i = begin;
+    }
+    // Products left: between operands all known to be numbers SQLite's own operator serves; text
+    // (a literal, a text column, a bound value) converts as Oracle converts it, by the session's
+    // decimal character, which SQLite's cast would not ('0,5' would be 0).
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isSymbol("*") || !isBinaryAt(list, i)) continue;
+        const int begin = termBegin(list, i - 1);
+        if (begin < 0) missingExpression(QStringLiteral("*"));
+        const int first = primaryForward(list, begin).end + 1;
+        const int firstOp = SyntaxTree::nextSignificant(list, first);
+        std::vector<Nodes> terms;
+        int end = i;
+        chain(begin, firstOp, false, terms, end);
+        bool numbers = true;
+        for (size_t k = 0; k < terms.size() && numbers; k += 2) numbers = termType(terms[k]) == Type::Number;
+        if (numbers) {
+            i = end;
+            continue;
+        }
         collapse(list, begin, end, chainedCall(QStringLiteral("ORA_TERM"), terms, 2));
         i = begin;
     }
