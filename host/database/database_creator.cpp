@@ -216,11 +216,7 @@ CreateResult DatabaseCreator::create(const CreateOptions& options)
     BuildFile building(target);
 
     inTransaction(building.path(), data::Connection::OpenMode::Create, [&](data::Connection& connection) {
-        SchemaBuilder schema(connection);
-        schema.createTables();
-        schema.loadRoutines();
-        schema.setRolePassword(password);
-        schema.loadErrorMessages();
+        SchemaBuilder(connection).build(password);
     });
     if (options.progress)
         options.progress->step();

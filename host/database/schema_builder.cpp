@@ -46,6 +46,14 @@ constexpr ErrorMessage errorMessages[] = {
 
 } // namespace
 
+void SchemaBuilder::build(const QString& rolePassword)
+{
+    createTables();
+    loadRoutines();
+    setRolePassword(rolePassword);
+    loadErrorMessages();
+}
+
 void SchemaBuilder::createTables()
 {
     SqlRunner runner(connection_);

@@ -19,6 +19,9 @@ public:
 
     explicit SchemaBuilder(data::Connection& connection) : connection_(connection) {}
 
+    // The whole structure in order: tables, routines, the role with this password, error texts.
+    void build(const QString& rolePassword);
+
     void createTables();
     // Replaces every routine of the routine script in SYS_ROUTINE.
     void loadRoutines();

@@ -59,11 +59,7 @@ CreateResult ServerDatabaseCreator::create(const CreateOptions& options)
             connection.execute(QStringLiteral("CREATE SCHEMA public"), {});
             connection.postgres()->reloadCatalog();
         }
-        SchemaBuilder schema(connection);
-        schema.createTables();
-        schema.loadRoutines();
-        schema.setRolePassword(password);
-        schema.loadErrorMessages();
+        SchemaBuilder(connection).build(password);
         if (options.progress)
             options.progress->step();
         if (options.demo) {

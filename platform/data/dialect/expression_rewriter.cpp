@@ -732,36 +732,28 @@ void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
         std::vector<Nodes> terms{{Node::leaf(Token::Kind::Number, QStringLiteral("-1"))}, {stringLiteral(QStringLiteral("*"))}, primary};
         collapse(list, i, span.end, chainedCall(QStringLiteral("ORA_TERM"), terms, 2));
     }
-    // Oracle divides as decimals and refuses a zero divisor; SQLite truncates between integers and
-    // gives null. Division binds tighter than + and -, so its chains (a * b / c) go first.
+    // Chains of products and quotients (a * b / c), which bind tighter than + and -. Oracle divides
+    // as decimals and refuses a zero divisor, where SQLite truncates between integers and gives
+    // null; and Oracle converts text (a literal, a text column, a bound value) by the session's
+    // decimal character, where SQLite's cast reads '0,5' as 0. Only a chain of products whose
+    // operands are all known to be numbers keeps SQLite's own operator.
     for (int i = 0; i < int(list.size()); ++i) {
-        if (!list[i].isSymbol("/")) continue;
-        if (!isBinaryAt(list, i)) missingExpression(QStringLiteral("/"));
+        const bool quotient = list[i].isSymbol("/");
+        if (!quotient && !list[i].isSymbol("*")) continue;
+        if (!isBinaryAt(list, i)) {
+            if (quotient) missingExpression(QStringLiteral("/"));
+            continue;  // SELECT *, COUNT(*)
+        }
         const int begin = termBegin(list, i - 1);
-        if (begin < 0) missingExpression(QStringLiteral("/"));
+        if (begin < 0) missingExpression(list[i].token.text);
         const int first = primaryForward(list, begin).end + 1;  // the chain's first operator
         const int firstOp = SyntaxTree::nextSignificant(list, first);
         std::vector<Nodes> terms;
         int end = i;
         chain(begin, firstOp, false, terms, end);
-        collapse(list, begin, end, chainedCall(QStringLiteral("ORA_TERM"), terms, 2));
-        i = begin;
-    }
-    // Products left: between operands all known to be numbers SQLite's own operator serves; text
-    // (a literal, a text column, a bound value) converts as Oracle converts it, by the session's
-    // decimal character, which SQLite's cast would not ('0,5' would be 0).
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (!list[i].isSymbol("*") || !isBinaryAt(list, i)) continue;
-        const int begin = termBegin(list, i - 1);
-        if (begin < 0) missingExpression(QStringLiteral("*"));
-        const int first = primaryForward(list, begin).end + 1;
-        const int firstOp = SyntaxTree::nextSignificant(list, first);
-        std::vector<Nodes> terms;
-        int end = i;
-        chain(begin, firstOp, false, terms, end);
-        bool numbers = true;
-        for (size_t k = 0; k < terms.size() && numbers; k += 2) numbers = termType(terms[k]) == Type::Number;
-        if (numbers) {
+        bool native = std::none_of(list.begin() + begin, list.begin() + end + 1, [](const Node& n) { return n.isSymbol("/"); });
+        for (size_t k = 0; k < terms.size() && native; k += 2) native = termType(terms[k]) == Type::Number;
+        if (native) {
             i = end;
             continue;
         }
