@@ -89,6 +89,11 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         // zeros, no 0 before it; date arithmetic by the date format.
         {"SELECT 'Saldo ' || SALDO, (SALDO / 4) || ';' || (0 - 0.5) || ';' || 10 || ';' || 2.50 FROM PESSOA WHERE ID = 2",
          "Saldo 12,5|3,125;-,5;10;2,5"},
+        // Operands whose type shows only when the statement runs: a function of a number, a
+        // CASE, a sub-query; text and null beside them stay as they are.
+        {"SELECT ROUND(SALDO / 4, 2) || ';' || CASE WHEN ID = 2 THEN 2.50 END || ';' || (SELECT MIN(SALDO) FROM PESSOA) "
+         "|| ';' || SUBSTR(NOME, 2) || NULL || CASE WHEN ID = 0 THEN 'a' ELSE 'b' END FROM PESSOA WHERE ID = 2",
+         "3,13;2,5;12,5;runob"},
         // Text with the session's decimal comma read as a number.
         {"SELECT '12,5' + 1, TO_NUMBER('0,25'), TO_NUMBER(SALDO) FROM PESSOA WHERE ID = 2", "13.5|0.25|12.5"},
         {"SELECT 'Dia ' || (NASCIMENTO + 1) || ', ' || (NASCIMENTO - TRUNC(NASCIMENTO - 2)) FROM PESSOA WHERE ID = 1",
@@ -133,6 +138,8 @@ TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
               QStringLiteral("Desde 17/05/1990, 1"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT 'Saldo ' || :v FROM PESSOA WHERE SALDO = :v"), {{QStringLiteral("v"), 12.5}}),
               QStringLiteral("Saldo 12,5"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT :t || '-' || :t FROM DUAL"), {{QStringLiteral("t"), QStringLiteral("abc")}}),
+              QStringLiteral("abc-abc"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE NASCIMENTO < :d"),
                        {{QStringLiteral("d"), QDateTime(QDate(1990, 1, 1), QTime(0, 0))}}),
               QStringLiteral("1"));

@@ -41,6 +41,12 @@ void blank(Nodes& list, int begin, int end)
     for (int k = begin; k <= end; ++k) list[k] = Node::leaf(Token::Kind::Space, QString());
 }
 
+bool isNullWord(const Nodes& operand)
+{
+    const Nodes t = SyntaxTree::trimmed(operand);
+    return t.size() == 1 && t.front().isWord("NULL");
+}
+
 } // namespace
 
 PostgresRewriter::PostgresRewriter(const SchemaCatalog& catalog) : catalog_(catalog), expressions_(catalog) {}
@@ -488,7 +494,8 @@ void PostgresRewriter::rewriteDivision(Nodes& list) const
 
 // a || b || c → NULLIF(CONCAT(a, b, c), ''): a null operand counts as empty text and an empty
 // result is null, as in Oracle. Dates go by the session's date format (orafce's TO_CHAR), numbers
-// as Oracle writes them (pg_temp.ora_number_text), bound values by the type they take.
+// as Oracle writes them (pg_temp.ora_number_text), bound values and what the catalog cannot type
+// by the type they take (pg_temp.ora_text).
 void PostgresRewriter::rewriteConcatenation(Nodes& list) const
 {
     for (Node& n : list)
@@ -517,10 +524,14 @@ void PostgresRewriter::rewriteConcatenation(Nodes& list) const
                 arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"), operand));
             else if (isDate(operand))
                 arguments.push_back(ExpressionRewriter::call(QStringLiteral("TO_CHAR"), operand));
-            else if (literalOrColumnType(operand) == Type::Number)
+            else if (const Type type = literalOrColumnType(operand); type == Type::Number)
                 arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_text"), operand));
-            else
+            else if (type == Type::Text || isNullWord(operand))
                 arguments.insert(arguments.end(), operand.begin(), operand.end());
+            else
+                // A type the catalog cannot see (ROUND(x, 2), CASE, a sub-query): decided by the
+                // value's own type when the statement runs.
+                arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"), operand));
         }
         Nodes nullif{ExpressionRewriter::call(QStringLiteral("CONCAT"), arguments), Node::symbol(QStringLiteral(",")),
                      emptyText()};

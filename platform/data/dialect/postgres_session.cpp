@@ -34,13 +34,18 @@ QStringList PostgresSession::setupStatements()
                        "IF strpos(t, '.') > 0 THEN RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02'; END IF; "
                        "t := replace(t, d, '.'); END IF; "
                        "RETURN t::numeric; END $$"),
-        // A bound value joined with ||: a date by the session's format, a number as above,
-        // anything else as its text.
-        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_text(v anyelement) RETURNS text LANGUAGE sql STABLE AS "
-                       "$$ SELECT CASE WHEN pg_typeof(v) IN ('timestamp'::regtype, 'date'::regtype) "
-                       "THEN oracle.to_char(v::text::timestamp(0)) "
-                       "WHEN pg_typeof(v) IN ('numeric'::regtype, 'bigint'::regtype, 'integer'::regtype, 'smallint'::regtype) "
-                       "THEN pg_temp.ora_number_text(v::text::numeric) ELSE v::text END $$"),
+        // A value joined with || whose type is known only when the statement runs (a bound
+        // value, a function the dialect cannot type): a date by the session's format, a number as
+        // above, anything else as its text. PL/pgSQL, so that the branch of another type is never
+        // planned: an inlined CASE would fold 'abc'::numeric of a constant and fail.
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_text(v anyelement) RETURNS text LANGUAGE plpgsql STABLE AS "
+                       "$$ BEGIN "
+                       "IF pg_typeof(v) IN ('timestamp'::regtype, 'date'::regtype) THEN "
+                       "RETURN oracle.to_char(v::text::timestamp(0)); END IF; "
+                       "IF pg_typeof(v) IN ('numeric'::regtype, 'bigint'::regtype, 'integer'::regtype, 'smallint'::regtype, "
+                       "'double precision'::regtype, 'real'::regtype) THEN "
+                       "RETURN pg_temp.ora_number_text(v::text::numeric); END IF; "
+                       "RETURN v::text; END $$"),
     };
 }
 
