@@ -1,5 +1,6 @@
 // The host's commands on a PostgreSQL server: the demo writes the same report items as on a
-// SQLite file, and parameter rows stay private to the connection that wrote them.
+// SQLite file, parameter rows stay private to the connection that wrote them, and reports run at
+// the same moment write what they write alone.
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_server.h"
 
@@ -135,6 +136,44 @@ TEST(ServerHost, ParameterRowsArePrivateToEachConnection)
     left.setSql({QStringLiteral("select count(*) ROWS_LEFT from orvel.orvel_session where name like '*BDE*%'")});
     left.open();
     EXPECT_EQ(left.fieldByName(QStringLiteral("ROWS_LEFT")).asInteger(), 1) << "the third connection keeps its row";
+}
+
+// A freight bill batch and a delivery map on one server, each twice and all four at once: every
+// run writes the items it writes alone.
+TEST(ServerHost, ReportsRunSideBySideWriteWhatTheyWriteAlone)
+{
+    if (!testsupport::TestServer::active())
+        GTEST_SKIP() << "runs against a server: see the test_library.postgres registration";
+    const QString location = serverDemoDatabase();
+    testsupport::TempDir dir;
+    const auto freightBills = [&](const QString& items) {
+        return QStringList{"print-ctrc", "--db", location, "--layout", "1", "--all", "--items", dir.file(items)};
+    };
+    const auto deliveryMap = [&](const QString& items) {
+        return QStringList{"delivery-map", "--db", location, "--company", "0", "--from", "05/03/2024", "--to",
+                           "07/03/2024", "--pdf", dir.file(items + QStringLiteral(".pdf")), "--items", dir.file(items)};
+    };
+    for (const QStringList& alone : {freightBills(QStringLiteral("bills.tsv")), deliveryMap(QStringLiteral("map.tsv"))}) {
+        const HostRun run = runHost(alone, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    }
+
+    const QStringList together[] = {freightBills(QStringLiteral("bills-a.tsv")), deliveryMap(QStringLiteral("map-a.tsv")),
+                                    freightBills(QStringLiteral("bills-b.tsv")), deliveryMap(QStringLiteral("map-b.tsv"))};
+    QProcess hosts[4];
+    for (int k = 0; k < 4; ++k) start(hosts[k], together[k], dir.path());
+    for (int k = 0; k < 4; ++k) {
+        const HostRun run = finish(hosts[k]);
+        EXPECT_EQ(run.exitCode, 0) << together[k].first().toStdString() << ": " << run.err.toStdString();
+    }
+
+    const QString bills = demoOutput(dir.file(QStringLiteral("bills.tsv")));
+    const QString map = demoOutput(dir.file(QStringLiteral("map.tsv")));
+    ASSERT_FALSE(bills.startsWith(QStringLiteral("<missing")) || map.startsWith(QStringLiteral("<missing")));
+    for (const char* copy : {"bills-a.tsv", "bills-b.tsv"})
+        EXPECT_EQ(demoOutput(dir.file(QLatin1String(copy))), bills) << copy;
+    for (const char* copy : {"map-a.tsv", "map-b.tsv"})
+        EXPECT_EQ(demoOutput(dir.file(QLatin1String(copy))), map) << copy;
 }
 
 } // namespace
