@@ -31,6 +31,8 @@ namespace {
 // Data columns of the grid besides the active flag: the tick column and nine more.
 constexpr int kColunasGrade = 10;
 
+constexpr const char* kFigura = "figura";
+
 QFrame* painel(QWidget* parent, const QString& nome)
 {
     auto* p = new QFrame(parent);
@@ -38,11 +40,13 @@ QFrame* painel(QWidget* parent, const QString& nome)
     return p;
 }
 
+// The button's figure is the style's `figura`, set when the dialog is first shown: reading the
+// style's images at load would cost every start of the host for a dialog it may never open.
 QToolButton* botaoSelecao(QWidget* parent, const QString& nome, QStyle::StandardPixmap figura, const QString& dica)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(nome);
-    b->setIcon(parent->style()->standardIcon(figura));
+    b->setProperty(kFigura, int(figura));
     b->setToolTip(dica);
     b->setText(dica);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -278,6 +282,16 @@ void TF_PesquisaGlobal5Report::ajustaColunas()
         cxGrid1->setColumnWidth(indiceSel_, 41);
     }
     sincronizaGrade();
+}
+
+void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event)
+{
+    if (b_SelecionarTodos->icon().isNull()) {
+        for (QToolButton* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})
+            b->setIcon(style()->standardIcon(QStyle::StandardPixmap(b->property(kFigura).toInt())));
+        pnlMultiplasSelecao->layout()->activate(); // the wider buttons before the first paint
+    }
+    TF_PesquisaBase::showEvent(event);
 }
 
 void TF_PesquisaGlobal5Report::FormShow()

@@ -61,6 +61,7 @@ public:
     void ConstroiConsulta();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void FormShow() override;
     bool pesquisa() override;
     void closeEvent(QCloseEvent* event) override;
