@@ -1,0 +1,425 @@
+// The two backends side by side: an SQLite file and a PostgreSQL server with orafce (the one
+// $ERP_TEST_PG names, on which the program makes databases of its own and drops them at the end).
+// On each, two ratios against SQL written by hand for that engine and run through its own client
+// library, reading the same rows and turning every value into text: on SQLite a statement
+// prepared once and stepped again (the data layer keeps its prepared statements too), on
+// PostgreSQL PQexecParams (what the data layer sends).
+//   dialect query  an Oracle query (TO_CHAR, TRUNC, DECODE, NVL, ||) through data::Query, on the
+//                  manifests of bench_data_dialect, written by the data layer on each backend;
+//   freight bills  every freight bill of company 1 in the scaled demo database (created as
+//                  `erp-host init-db --scale N` creates it, on the file and on the server) printed to ESC/P
+//                  in layout 1 through the host's window, as bench_freight_bill and `print-ctrc`
+//                  do it (one page per bill), against one hand-written read of the same bills.
+// Medians of alternating runs (the order swaps each time, each side runs once before). Exits
+// non-zero when the two sides of a ratio do not read the same number of rows, or none.
+//   bash scripts/pg_cluster.sh run build/bin/bench_backends [scale [repetitions]]
+// scale: of the demo database (10: about 1,800 bills of company 1); repetitions: of the freight
+// bill batch (5), 40 times as many for the query.
+#include "bench/support/scaled_database.h"
+#include "bench/support/server_database.h"
+#include "host/database/sql_runner.h"
+#include "host/freight_bill_window.h"
+#include "platform/data/connection.h"
+#include "platform/data/database.h"
+#include "platform/data/field.h"
+#include "platform/data/query.h"
+#include "platform/error/database_error.h"
+#include "platform/matrix/page_sink.h"
+#include "printing/freight_bill/freight_bill_exports.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const data::dialect::ConnectionSettings kUser{QStringLiteral("ORVEL")};
+
+// ---- the dialect query ---------------------------------------------------------------------
+
+// The manifests of company 1 in February (56 rows), in Oracle's SQL and by hand for each engine.
+const QString kOracleQuery = QStringLiteral(
+    "SELECT R.SEQUENCIAL_ROMANEIO, TO_CHAR(R.CODIGO_EMPRESA, '09') || ' - ' || NVL(R.OBSERVACOES, 'sem') OBS, "
+    "TO_CHAR(R.DATA, 'DD/MM/YYYY') DIA, SUM(R.PESO) OVER (PARTITION BY R.CODIGO_EMPRESA) TOTAL FROM ORVEL_VEN.ROMANEIO R "
+    "WHERE R.CODIGO_EMPRESA = DECODE(NVL(:EMPRESA, 0), 0, R.CODIGO_EMPRESA, :EMPRESA) "
+    "AND TRUNC(R.DATA) BETWEEN '01/02/2026' AND '28/02/2026' ORDER BY R.DATA, R.SEQUENCIAL_ROMANEIO");
+const QByteArray kSqliteQuery = QByteArrayLiteral(
+    "SELECT R.SEQUENCIAL_ROMANEIO, printf(' %02d', R.CODIGO_EMPRESA) || ' - ' || coalesce(R.OBSERVACOES, 'sem') OBS, "
+    "strftime('%d/%m/%Y', R.DATA) DIA, SUM(R.PESO) OVER (PARTITION BY R.CODIGO_EMPRESA) TOTAL FROM ORVEL_VEN__ROMANEIO R "
+    "WHERE R.CODIGO_EMPRESA = CASE WHEN coalesce(?1, 0) = 0 THEN R.CODIGO_EMPRESA ELSE ?1 END "
+    "AND date(R.DATA) BETWEEN '2026-02-01' AND '2026-02-28' ORDER BY R.DATA, R.SEQUENCIAL_ROMANEIO");
+const QByteArray kPostgresQuery = QByteArrayLiteral(
+    "SELECT r.sequencial_romaneio, to_char(r.codigo_empresa, '09') || ' - ' || coalesce(r.observacoes, 'sem') obs, "
+    "to_char(r.data, 'DD/MM/YYYY') dia, sum(r.peso) OVER (PARTITION BY r.codigo_empresa) total FROM orvel_ven__romaneio r "
+    "WHERE r.codigo_empresa = CASE WHEN coalesce($1::integer, 0) = 0 THEN r.codigo_empresa ELSE $1::integer END "
+    "AND date_trunc('day', r.data) BETWEEN '2026-02-01' AND '2026-02-28' ORDER BY r.data, r.sequencial_romaneio");
+
+// 2,000 manifests of three companies over every month of 2026, written through the data layer
+// so that both engines hold them in the types it gives Oracle's.
+void writeManifests(const QString& location)
+{
+    {
+        data::Connection connection(location, kUser, data::Connection::OpenMode::Create);
+        hostdb::SqlRunner(connection).run(QStringLiteral(
+            "CREATE TABLE ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10) PRIMARY KEY, CODIGO_EMPRESA NUMBER(4), "
+            "DATA DATE, PESO NUMBER(15,3), OBSERVACOES VARCHAR2(200))"));
+    }
+    data::Connection connection(location, kUser); // one that knows the new table
+    hostdb::SqlRunner sql(connection);
+    sql.begin();
+    for (int k = 1; k <= 2000; ++k)
+        sql.run(QStringLiteral("INSERT INTO ORVEL_VEN.ROMANEIO VALUES (:1, :2, :3, :4, NULL)"),
+                {k, k % 3 + 1, QDateTime(QDate(2026, k / 3 % 12 + 1, k % 28 + 1), QTime(0, 0)), k * 1.5});
+    sql.commit();
+}
+
+// Each read gives its row count and adds the length of every value's text to `characters`.
+int readThroughLayer(const QString& databaseName, qint64& characters)
+{
+    data::Query query;
+    query.setDatabaseName(databaseName);
+    query.setSql({kOracleQuery});
+    query.paramByName(QStringLiteral("EMPRESA")).setAsInteger(1);
+    query.open();
+    int rows = 0;
+    for (query.first(); !query.eof(); query.next(), ++rows)
+        for (int f = 0; f < query.fieldCount(); ++f)
+            characters += query.field(f).asString().size();
+    return rows;
+}
+
+// A statement prepared once, as a program written for SQLite keeps it; each read rebinds and
+// steps it again.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, const QByteArray& sql) : db_(db)
+    {
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~SqliteStatement() { sqlite3_finalize(st_); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    int read(qint64& characters, const QByteArray& parameter = {})
+    {
+        sqlite3_reset(st_);
+        if (!parameter.isNull())
+            sqlite3_bind_text(st_, 1, parameter.constData(), int(parameter.size()), SQLITE_STATIC);
+        int rows = 0;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(st_); ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
+                characters += QString::fromUtf8(text, sqlite3_column_bytes(st_, c)).size();
+            }
+        }
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        return rows;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+int readPostgres(PGconn* pg, const QByteArray& sql, qint64& characters, const QByteArray& parameter = {})
+{
+    const char* values[] = {parameter.constData()};
+    PGresult* result = PQexecParams(pg, sql.constData(), parameter.isNull() ? 0 : 1, nullptr,
+                                    parameter.isNull() ? nullptr : values, nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        const std::string message = PQresultErrorMessage(result);
+        PQclear(result);
+        throw std::runtime_error(message);
+    }
+    const int rows = PQntuples(result);
+    const int columns = PQnfields(result);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            characters += QString::fromUtf8(PQgetvalue(result, r, c), PQgetlength(result, r, c)).size();
+    PQclear(result);
+    return rows;
+}
+
+// ---- the freight bills ---------------------------------------------------------------------
+
+class PageCounter : public matrix::PageSink {
+public:
+    void begin(const matrix::PageSetup&) override { pages = 0; }
+    void page(const matrix::Page&) override { ++pages; }
+    void end() override {}
+    int pages = 0;
+};
+
+const QDate kEveryBill(2099, 12, 31);
+
+void openList(host::FreightBillWindow& window)
+{
+    window.setCompany(1);
+    window.setPeriod(QDate(1900, 1, 1), kEveryBill);
+    window.setStatuses(true, true, true);
+    window.refresh();
+}
+
+QList<qint64> listedBills(host::FreightBillWindow& window)
+{
+    openList(window);
+    QList<qint64> bills;
+    const int column = window.Q_Fretes->fieldByName(QStringLiteral("NUMERO_CTRC")).index();
+    for (int row = 0; row < window.Q_Fretes->recordCount(); ++row)
+        bills << window.Q_Fretes->valueAt(row, column).toLongLong();
+    return bills;
+}
+
+// The job as print-ctrc runs it: list, select by number, print; its page count.
+int printBills(host::FreightBillWindow& window, const QList<qint64>& bills)
+{
+    QFile escp(QDir::temp().filePath(QStringLiteral("erp-bench-backends.escp")));
+    if (!escp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + escp.fileName().toStdString());
+    window.RDprint1->setOutputDevice(&escp);
+    PageCounter counter;
+    window.RDprint1->addObserver(&counter);
+    openList(window);
+    if (window.selectBills(bills))
+        throw std::runtime_error("a bill is not listed");
+    window.print(host::FreightBillWindow::Layout::Corvelo);
+    window.RDprint1->removeObserver(&counter);
+    window.RDprint1->setOutputDevice(nullptr);
+    return counter.pages;
+}
+
+const QByteArray kSqliteBills = QByteArrayLiteral(
+    "SELECT * FROM ORVEL_FRO__CONHECIMENTO_FRETE WHERE CODIGO_EMPRESA = 1 AND DATA_EMISSAO <= '2099-12-31 00:00:00' "
+    "ORDER BY NUMERO_CTRC");
+const QByteArray kPostgresBills = QByteArrayLiteral(
+    "SELECT * FROM orvel_fro__conhecimento_frete WHERE codigo_empresa = 1 AND data_emissao <= '2099-12-31 00:00:00' "
+    "ORDER BY numero_ctrc");
+
+// ---- timing and the table --------------------------------------------------------------------
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One side of a ratio: runs once and gives the rows it read.
+using Side = std::function<int()>;
+
+struct Ratio {
+    int rows = 0;
+    double measured = 0;
+    double baseline = 0;
+};
+
+// Both sides once each first, then `pairs` pairs in alternating order; medians of each side.
+Ratio compare(const Side& measured, const Side& baseline, int pairs)
+{
+    const auto check = [](int a, int b) {
+        if (a != b || a == 0)
+            throw std::runtime_error(QStringLiteral("the two sides read %1 and %2 rows").arg(a).arg(b).toStdString());
+    };
+    check(measured(), baseline());
+    std::vector<double> m;
+    std::vector<double> b;
+    const auto timed = [](const Side& side, std::vector<double>& into) {
+        QElapsedTimer timer;
+        timer.start();
+        const int rows = side();
+        into.push_back(timer.nsecsElapsed() / 1e6);
+        return rows;
+    };
+    Ratio ratio;
+    for (int p = 0; p < pairs; ++p) {
+        int rowsMeasured = 0;
+        int rowsBaseline = 0;
+        if (p % 2 == 0) {
+            rowsMeasured = timed(measured, m);
+            rowsBaseline = timed(baseline, b);
+        } else {
+            rowsBaseline = timed(baseline, b);
+            rowsMeasured = timed(measured, m);
+        }
+        check(rowsMeasured, rowsBaseline);
+        ratio.rows = rowsMeasured;
+    }
+    ratio.measured = median(m);
+    ratio.baseline = median(b);
+    return ratio;
+}
+
+void printRow(QTextStream& out, const QString& backend, const QString& what, const Ratio& r)
+{
+    out << QStringLiteral("%1 %2 %3 %4 ms %5 ms %6x\n")
+               .arg(backend, -10)
+               .arg(what, -14)
+               .arg(r.rows, 6)
+               .arg(r.measured, 9, 'f', 2)
+               .arg(r.baseline, 9, 'f', 2)
+               .arg(r.measured / r.baseline, 6, 'f', 2);
+    out.flush();
+}
+
+struct Settings {
+    int scale = 10;
+    int repetitions = 5;
+    int queryPairs() const { return repetitions * 40; }
+};
+
+Ratio dialectQuery(const QString& location, const Side& baseline, const Settings& settings)
+{
+    data::Connection connection(location, kUser);
+    const QString name = QStringLiteral("Bench_Dialect");
+    data::Database database(name, connection.session());
+    database.attach(&connection);
+    qint64 characters = 0;
+    return compare([&] { return readThroughLayer(name, characters); }, baseline, settings.queryPairs());
+}
+
+Ratio freightBills(const QString& location, const Side& baseline, const Settings& settings)
+{
+    data::Connection connection(location, kUser);
+    data::Database libraryDatabase(QStringLiteral("Data_Base"), connection.session());
+    libraryDatabase.attach(&connection);
+    host::FreightBillWindow window(connection, {&ex_Impressao_Frete_CTRC_Corvelo, &ex_impressao_frete_ctrc_tamiral});
+    const QList<qint64> bills = listedBills(window);
+    return compare([&] { return printBills(window, bills); }, baseline, settings.repetitions);
+}
+
+// Creation messages go to `log`, the table's rows to `out`.
+void runSqlite(QTextStream& log, QTextStream& out, const Settings& settings)
+{
+    QTemporaryDir dir;
+    const QString manifests = dir.filePath(QStringLiteral("manifests.db"));
+    const QString demo = dir.filePath(QStringLiteral("demo.db"));
+    writeManifests(manifests);
+    benchsupport::createScaledDatabase(demo, settings.scale, log);
+
+    sqlite3* db = nullptr;
+    const auto open = [&](const QString& file) {
+        sqlite3_close(db);
+        db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    };
+    const std::unique_ptr<sqlite3*, void (*)(sqlite3**)> closer(&db, [](sqlite3** p) { sqlite3_close(*p); });
+    qint64 characters = 0;
+    open(manifests);
+    const Ratio query = [&] {
+        SqliteStatement statement(db, kSqliteQuery);
+        return dialectQuery(manifests, [&] { return statement.read(characters, "1"); }, settings);
+    }();
+    open(demo);
+    const Ratio bills = [&] {
+        SqliteStatement statement(db, kSqliteBills);
+        return freightBills(demo, [&] { return statement.read(characters); }, settings);
+    }();
+    printRow(out, QStringLiteral("sqlite"), QStringLiteral("dialect query"), query);
+    printRow(out, QStringLiteral("sqlite"), QStringLiteral("freight bills"), bills);
+}
+
+void runPostgres(QTextStream& log, QTextStream& out, const Settings& settings, const QString& server)
+{
+    benchsupport::ServerDatabases databases(server);
+    const QString manifests = databases.create(QStringLiteral("manifests"));
+    const QString demo = databases.create(QStringLiteral("demo"));
+    writeManifests(manifests);
+    benchsupport::createScaledDatabase(demo, settings.scale, log);
+
+    PGconn* pg = nullptr;
+    const auto open = [&](const QString& location) {
+        PQfinish(pg);
+        pg = PQconnectdb(location.toUtf8().constData());
+        if (PQstatus(pg) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(pg));
+    };
+    const std::unique_ptr<PGconn*, void (*)(PGconn**)> closer(&pg, [](PGconn** p) { PQfinish(*p); });
+    qint64 characters = 0;
+    open(manifests);
+    const Ratio query = dialectQuery(manifests, [&] { return readPostgres(pg, kPostgresQuery, characters, "1"); }, settings);
+    open(demo);
+    const Ratio bills = freightBills(demo, [&] { return readPostgres(pg, kPostgresBills, characters); }, settings);
+    printRow(out, QStringLiteral("postgresql"), QStringLiteral("dialect query"), query);
+    printRow(out, QStringLiteral("postgresql"), QStringLiteral("freight bills"), bills);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The databases made here are thrown away: a fixed role password keeps init-db from writing
+    // a generated one beside them (for a server, into the current folder).
+    if (qEnvironmentVariableIsEmpty("ERP_ROLE_PASSWORD"))
+        qputenv("ERP_ROLE_PASSWORD", "bench-backends");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    Settings settings;
+    if (argc > 1)
+        settings.scale = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
+    if (argc > 2)
+        settings.repetitions = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
+
+    struct Backend {
+        QString name;
+        std::function<void()> run;
+    };
+    const QString server = qEnvironmentVariable("ERP_TEST_PG");
+    // Collected first, printed together, so that the creation messages stay above the table.
+    QString table;
+    QTextStream rows(&table);
+    int status = 0;
+    const std::vector<Backend> backends = {
+        {QStringLiteral("sqlite"), [&] { runSqlite(out, rows, settings); }},
+        {QStringLiteral("postgresql"), [&] {
+             if (server.isEmpty()) {
+                 rows << QStringLiteral("%1 not run: ERP_TEST_PG names no server (run under scripts/pg_cluster.sh run)\n")
+                             .arg(QStringLiteral("postgresql"), -10);
+                 return;
+             }
+             runPostgres(out, rows, settings, server);
+         }},
+    };
+    out << "Measured through the data layer and the host against SQL written by hand for each engine;\n"
+        << "scale " << settings.scale << ", medians of " << settings.queryPairs() << " (query) and "
+        << settings.repetitions << " (bills) alternating runs\n";
+    out.flush();
+    for (const Backend& backend : backends) {
+        try {
+            backend.run();
+        } catch (const data::DatabaseError& e) {
+            rows << QStringLiteral("%1 failed: %2\n").arg(backend.name, -10).arg(e.message());
+            status = 1;
+        } catch (const std::exception& e) {
+            rows << QStringLiteral("%1 failed: %2\n").arg(backend.name, -10).arg(QString::fromUtf8(e.what()));
+            status = 1;
+        }
+    }
+    rows.flush();
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+               .arg(QStringLiteral("backend"), -10)
+               .arg(QStringLiteral("what"), -14)
+               .arg(QStringLiteral("rows"), 6)
+               .arg(QStringLiteral("measured"), 12)
+               .arg(QStringLiteral("baseline"), 12)
+               .arg(QStringLiteral("ratio"), 7)
+        << table;
+    return status;
+}
