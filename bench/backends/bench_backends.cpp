@@ -1,9 +1,9 @@
 // The two backends side by side: an SQLite file and a PostgreSQL server with orafce (the one
 // $ERP_TEST_PG names, on which the program makes databases of its own and drops them at the end).
 // On each, two ratios against SQL written by hand for that engine and run through its own client
-// library, reading the same rows and turning every value into text: on SQLite a statement
-// prepared once and stepped again (the data layer keeps its prepared statements too), on
-// PostgreSQL PQexecParams (what the data layer sends).
+// library, reading the same rows and turning every value into text: a statement prepared once
+// and run again (sqlite3_prepare_v2 and sqlite3_step; PQprepare and PQexecPrepared), as the data
+// layer keeps its prepared statements on both.
 //   dialect query  an Oracle query (TO_CHAR, TRUNC, DECODE, NVL, ||) through data::Query, on the
 //                  manifests of bench_data_dialect, written by the data layer on each backend;
 //   freight bills  every freight bill of company 1 in the scaled demo database (created as
@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -140,9 +141,20 @@ private:
 
 int readPostgres(PGconn* pg, const QByteArray& sql, qint64& characters, const QByteArray& parameter = {})
 {
+    // Prepared once on the session and executed again, as the data layer keeps its statements.
+    static std::set<std::pair<PGconn*, QByteArray>> prepared;
+    const QByteArray name = "bench_" + QByteArray::number(qHash(sql));
+    const int count = parameter.isNull() ? 0 : 1;
+    if (prepared.insert({pg, name}).second) {
+        PGresult* made = PQprepare(pg, name.constData(), sql.constData(), count, nullptr);
+        const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
+        const std::string message = PQresultErrorMessage(made);
+        PQclear(made);
+        if (!ok)
+            throw std::runtime_error(message);
+    }
     const char* values[] = {parameter.constData()};
-    PGresult* result = PQexecParams(pg, sql.constData(), parameter.isNull() ? 0 : 1, nullptr,
-                                    parameter.isNull() ? nullptr : values, nullptr, nullptr, 0);
+    PGresult* result = PQexecPrepared(pg, name.constData(), count, count ? values : nullptr, nullptr, nullptr, 0);
     if (PQresultStatus(result) != PGRES_TUPLES_OK) {
         const std::string message = PQresultErrorMessage(result);
         PQclear(result);

@@ -4,6 +4,7 @@
 #include "platform/data/dialect/postgres_session.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/postgres_cursor.h"
+#include "platform/data/postgres_statement_cache.h"
 #include "platform/data/postgres_values.h"
 #include "platform/crypto/password_hash.h"
 #include "platform/error/database_error.h"
@@ -12,6 +13,7 @@
 
 #include <QRegularExpression>
 
+#include <optional>
 #include <utility>
 
 namespace data {
@@ -135,7 +137,10 @@ PostgresBackend::Result PostgresBackend::run(const QString& sql, const QVariantL
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
     PostgresValues::Parameters parameters(values);
     const QByteArray text = sql.toUtf8();
+    const bool reusable = !values.isEmpty() && isReusable(sql);
     const auto exec = [&] {
+        if (reusable)
+            return runPrepared(text, parameters);
         return Result(PQexecParams(connection_, text.constData(), parameters.count(), parameters.types.data(),
                                    parameters.values.data(), parameters.lengths.data(), parameters.formats.data(), 0));
     };
@@ -154,6 +159,60 @@ PostgresBackend::Result PostgresBackend::run(const QString& sql, const QVariantL
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
         throw PostgresValues::error(result.get(), connection_, location_);
     return result;
+}
+
+// A query or a change with values is kept prepared on the server session, so that running it
+// again with other values (the freight bills' statements, once per bill) skips parsing and
+// planning. Anything else (DDL, settings, cursors, transaction control) runs as it comes.
+bool PostgresBackend::isReusable(const QString& sql)
+{
+    const QString trimmed = sql.trimmed();
+    for (const char* word : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"})
+        if (startsWithWord(trimmed, QLatin1String(word)))
+            return true;
+    return false;
+}
+
+// Prepares the text on first use and executes the prepared statement. A failed preparation is
+// returned as the statement's result, for the caller to report. A statement whose result columns
+// changed since it was prepared (a table altered meanwhile) is prepared again, once, when no
+// transaction is open to be spoiled by the failed attempt.
+PostgresBackend::Result PostgresBackend::runPrepared(const QByteArray& text, const PostgresValues::Parameters& parameters)
+{
+    const QByteArray key = PostgresStatementCache::key(text, parameters.types);
+    for (int attempt = 0;; ++attempt) {
+        QByteArray name = statements_.find(key);
+        if (name.isEmpty()) {
+            std::optional<QByteArray> evicted;
+            name = statements_.add(key, evicted);
+            if (evicted)
+                deallocate(*evicted);
+            Result prepared(PQprepare(connection_, name.constData(), text.constData(), parameters.count(),
+                                      parameters.types.data()));
+            if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+                statements_.remove(key);
+                return prepared;
+            }
+        }
+        Result result(PQexecPrepared(connection_, name.constData(), parameters.count(), parameters.values.data(),
+                                     parameters.lengths.data(), parameters.formats.data(), 0));
+        if (result && PQresultStatus(result.get()) == PGRES_FATAL_ERROR
+            && QByteArray(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)) == "0A000") {
+            statements_.remove(key);
+            deallocate(name);
+            if (attempt == 0 && PQtransactionStatus(connection_) == PQTRANS_IDLE)
+                continue;
+        }
+        return result;
+    }
+}
+
+// Best effort: in a failed transaction the server refuses even this, and the statement then stays
+// on the session until it ends, which is harmless.
+void PostgresBackend::deallocate(const QByteArray& name)
+{
+    const Result result(PQexec(connection_, ("DEALLOCATE " + name).constData()));
+    Q_UNUSED(result);
 }
 
 // SQLite opens a transaction for a savepoint taken outside one and commits it on release;

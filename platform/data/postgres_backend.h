@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/data/dialect/connection_setup.h"
+#include "platform/data/postgres_statement_cache.h"
+#include "platform/data/postgres_values.h"
 #include "platform/data/result_set.h"
 
 #include <QList>
@@ -63,6 +65,9 @@ private:
     bool inTransaction() const;
     static bool hasUntypedValue(const QVariantList& values);
     static bool isTransactionControl(const QString& sql);
+    static bool isReusable(const QString& sql);
+    Result runPrepared(const QByteArray& text, const PostgresValues::Parameters& parameters);
+    void deallocate(const QByteArray& name);
     Result runAtomically(const QString& sql, const QVariantList& values);
 
     QString location_;
@@ -72,6 +77,7 @@ private:
     QList<QVariantList> routines_;
     QString openingSavepoint_; // the savepoint that opened the current transaction
     quint64 cursorCounter_ = 0;
+    PostgresStatementCache statements_;
 };
 
 } // namespace data

@@ -94,6 +94,9 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         {"SELECT ROUND(SALDO / 4, 2) || ';' || CASE WHEN ID = 2 THEN 2.50 END || ';' || (SELECT MIN(SALDO) FROM PESSOA) "
          "|| ';' || SUBSTR(NOME, 2) || NULL || CASE WHEN ID = 0 THEN 'a' ELSE 'b' END FROM PESSOA WHERE ID = 2",
          "3,13;2,5;12,5;runob"},
+        {"SELECT NULLIF(SALDO, 0) || ';' || NVL(SALDO / 4, 0) || ';' || TRUNC(SALDO / 4, 1) || ';' || ('a' || SALDO) "
+         "|| ';' || GREATEST(NASCIMENTO, NASCIMENTO - 1) FROM PESSOA WHERE ID = 2",
+         "12,5;3,125;3,1;a12,5;02/11/1985"},
         // Text with the session's decimal comma read as a number.
         {"SELECT '12,5' + 1, TO_NUMBER('0,25'), TO_NUMBER(SALDO) FROM PESSOA WHERE ID = 2", "13.5|0.25|12.5"},
         {"SELECT 'Dia ' || (NASCIMENTO + 1) || ', ' || (NASCIMENTO - TRUNC(NASCIMENTO - 2)) FROM PESSOA WHERE ID = 1",
@@ -181,6 +184,41 @@ TEST_F(DialectOnBackendTest, AFailedStatementInATransactionUndoesOnlyItself)
     run(QStringLiteral("UPDATE PESSOA SET SALDO = 8 WHERE ID = 2"));
     host.execute(QStringLiteral("COMMIT"), {});
     EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(SALDO) FROM PESSOA")), QStringLiteral("15"));
+}
+
+// Statements run again with other values reuse what the connection prepared for them: they
+// follow a table altered in between, stay right when more statements than the connection keeps
+// take turns, and one refused inside a transaction spoils neither the transaction nor its reuse.
+TEST_F(DialectOnBackendTest, StatementsRunAgainWithOtherValuesStayRight)
+{
+    const QString everything = QStringLiteral("SELECT * FROM PESSOA WHERE ID = :id");
+    EXPECT_EQ(firstRow(everything, {{QStringLiteral("id"), 3}}), QStringLiteral("3|Célia|<null>|<null>|<null>"));
+    run(QStringLiteral("ALTER TABLE PESSOA ADD APELIDO VARCHAR2(20)"));
+    run(QStringLiteral("UPDATE PESSOA SET APELIDO = 'Ci' WHERE ID = 3"));
+    EXPECT_EQ(firstRow(everything, {{QStringLiteral("id"), 3}}), QStringLiteral("3|Célia|<null>|<null>|<null>|Ci"));
+
+    for (int k = 0; k < 100; ++k) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) + %1 FROM PESSOA WHERE ID <= :id").arg(k % 70);
+        ASSERT_EQ(firstRow(sql, {{QStringLiteral("id"), 1 + k % 3}}), QString::number(1 + k % 3 + k % 70)) << sql.toStdString();
+    }
+
+    const QString byName = QStringLiteral("UPDATE PESSOA SET SALDO = :saldo WHERE NOME = :nome");
+    const auto update = [&](const QVariant& saldo, const QString& nome) {
+        Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql({byName});
+        q.paramByName(QStringLiteral("saldo")).setValue(saldo);
+        q.paramByName(QStringLiteral("nome")).setAsString(nome);
+        q.execSql();
+    };
+    host.execute(QStringLiteral("BEGIN"), {});
+    update(7, QStringLiteral("Ana"));
+    EXPECT_NE(errorOf([&] { firstRow(QStringLiteral("SELECT NADA FROM PESSOA WHERE ID = :id"), {{QStringLiteral("id"), 1}}); }),
+              QStringLiteral("<no error>"));
+    update(8, QStringLiteral("Bruno"));
+    host.execute(QStringLiteral("COMMIT"), {});
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(SALDO) FROM PESSOA WHERE ID <= :id"), {{QStringLiteral("id"), 2}}),
+              QStringLiteral("15"));
 }
 
 TEST_F(DialectOnBackendTest, TemporaryTableRowsBelongToTheirConnection)

@@ -278,13 +278,16 @@ void PostgresRewriter::typeRoutineArguments(Nodes& arguments) const
     if (changed) arguments = SyntaxTree::joinCommas(args);
 }
 
-// The type an operand shows by itself: a number or text literal, or what the catalog knows.
+// The type an operand shows by itself: a number or text literal, what the catalog knows, or the
+// result of an Oracle function of those.
 Type PostgresRewriter::literalOrColumnType(const Nodes& operand) const
 {
     const Nodes t = SyntaxTree::trimmed(operand);
     if (t.size() == 1 && t.front().isKind(Token::Kind::Number)) return Type::Number;
     if (t.size() == 1 && t.front().isKind(Token::Kind::String)) return Type::Text;
     const Type known = expressions_.typeOf(t);
+    if (known == Type::Unknown && t.size() == 2 && t.front().isKind(Token::Kind::Word) && t.back().isGroup())
+        return functionType(t.front().token.upper(), t.back().children);
     if (known != Type::Unknown || t.size() != 1 || !t.front().isGroup() || isDate(t)) return known;
     const Nodes inner = SyntaxTree::trimmed(t.front().children);
     if (inner.size() == 1) return literalOrColumnType(inner);
@@ -297,6 +300,25 @@ Type PostgresRewriter::literalOrColumnType(const Nodes& operand) const
             number = number || literalOrColumnType({n}) == Type::Number;
     }
     return arithmetic && number ? Type::Number : known;
+}
+
+// What an Oracle function gives (as PostgreSQL, or orafce, gives it too): text, a number, a date,
+// or the type of its first argument; Unknown for the rest.
+Type PostgresRewriter::functionType(const QString& name, const Nodes& arguments) const
+{
+    static const QSet<QString> texts = {"TO_CHAR", "SUBSTR", "UPPER", "LOWER", "LPAD", "RPAD", "TRIM", "LTRIM",
+                                        "RTRIM", "REPLACE", "INITCAP", "CONCAT", "CHR", "REGEXP_REPLACE",
+                                        "REGEXP_SUBSTR", "STRING_AGG"};
+    static const QSet<QString> numbers = {"TO_NUMBER", "LENGTH", "INSTR", "COUNT", "SUM", "AVG", "ABS", "MOD",
+                                          "CEIL", "FLOOR", "SIGN", "ROW_NUMBER", "RANK", "DENSE_RANK",
+                                          "MONTHS_BETWEEN"};
+    static const QSet<QString> followFirst = {"NVL", "COALESCE", "NULLIF", "TRUNC", "ROUND", "MAX", "MIN", "GREATEST", "LEAST"};
+    if (texts.contains(name)) return Type::Text;
+    if (numbers.contains(name)) return Type::Number;
+    if (name == "TO_DATE" || name == "ADD_MONTHS" || name == "LAST_DAY") return Type::Date;
+    if (followFirst.contains(name) && !arguments.empty())
+        return literalOrColumnType(SyntaxTree::splitCommas(arguments).front());
+    return Type::Unknown;
 }
 
 // routine(...) = 1: a routine's result is VARCHAR2, and compared with a number or a date it

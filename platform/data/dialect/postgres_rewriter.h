@@ -35,6 +35,7 @@ private:
     void typeRoutineComparisons(Nodes& list) const;
     void rewriteDistinctWindows(Nodes& list) const;
     SchemaCatalog::Type literalOrColumnType(const Nodes& operand) const;
+    SchemaCatalog::Type functionType(const QString& name, const Nodes& arguments) const;
     void rewriteDivision(Nodes& list) const;
     void rewriteDateArithmetic(Nodes& list) const;
     bool isDate(const Nodes& operand) const;
