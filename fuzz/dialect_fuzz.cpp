@@ -1,9 +1,12 @@
-// Fuzz target: one mutated Oracle text is translated and run on a fresh copy of a small database.
-// A refusal (DatabaseError, an engine error) is a fine answer; a crash, a sanitizer report or a
-// statement running past its time is a finding. The engine's own work is cut after half a second
+// Fuzz target: one mutated Oracle text is translated and run on a fresh copy of a small database,
+// and translated for PostgreSQL against a catalog of the same tables (nothing runs there: no
+// server). A refusal (DatabaseError, an engine error) is a fine answer; a crash, a sanitizer
+// report or a statement running past its time is a finding. The engine's own work is cut after half a second
 // (a recursive query may legitimately run forever), so a timeout points at the dialect.
 #include "platform/error/database_error.h"
 #include "platform/data/dialect/connection_setup.h"
+#include "platform/data/dialect/schema_catalog.h"
+#include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/translator.h"
 
 #include <sqlite3.h>
@@ -58,6 +61,26 @@ QByteArray makeTemplate()
     return image;
 }
 
+// The tables of the template as a PostgreSQL connection's catalog lists them, with its routines;
+// made anew for each input, since translated DDL changes the catalog.
+std::shared_ptr<data::dialect::SchemaCatalog> postgresCatalog()
+{
+    using data::dialect::SchemaCatalog;
+    using T = SchemaCatalog::Type;
+    auto catalog = SchemaCatalog::create(data::dialect::Target::Postgres);
+    catalog->setTable(QStringLiteral("ORVEL_VEN__ROMANEIO"),
+                      {{QStringLiteral("SEQUENCIAL_ROMANEIO"), T::Number}, {QStringLiteral("CODIGO_EMPRESA"), T::Number},
+                       {QStringLiteral("DATA"), T::Date}, {QStringLiteral("DATA_SAIDA"), T::Date},
+                       {QStringLiteral("PESO"), T::Number}, {QStringLiteral("OBSERVACOES"), T::Text}});
+    catalog->setTable(QStringLiteral("ORVEL_FIS__EMPRESA"),
+                      {{QStringLiteral("CODIGO_EMPRESA"), T::Number}, {QStringLiteral("RAZAO_SOCIAL"), T::Text}});
+    catalog->setTable(QStringLiteral("ORVEL__CLAUSULA_IN"),
+                      {{QStringLiteral("CHAVE"), T::Number}, {QStringLiteral("NUMERO"), T::Number}});
+    for (const char* routine : {"ORVEL.PKG_ORVEL.SET_EMPRESA", "ORVEL.PKG_ORVEL.GET_EMPRESA", "ORVEL.LACO"})
+        catalog->addRoutine(data::dialect::SchemaNames::map(QString::fromLatin1(routine)));
+    return catalog;
+}
+
 using Clock = std::chrono::steady_clock;
 
 int pastDeadline(void* deadline)
@@ -106,5 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // refused: the answer we want for most mutations
     }
     sqlite3_close(db);
+    try {
+        data::dialect::translate(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), postgresCatalog());
+    } catch (const data::DatabaseError&) {
+    }
     return 0;
 }
