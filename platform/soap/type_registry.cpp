@@ -133,19 +133,19 @@ std::vector<const TypeRegistration*> TypeRegistry::registrations() const
     return result;
 }
 
+// Each type has one entry, so its key leaves the type index with it; the name index is rebuilt
+// on the next look-up by name. Unloading a library removes its units one after another, so this
+// stays linear in the entries rather than rebuilding the type index for each unit.
 void TypeRegistry::removeUnit(const QString& unitName)
 {
     std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [&](const auto& e) { return e->unitName() == unitName; });
-    rebuildIndex();
-}
-
-void TypeRegistry::rebuildIndex()
-{
-    byType_.clear();
-    for (const auto& e : entries_)
+    std::erase_if(entries_, [&](const auto& e) {
+        if (e->unitName() != unitName)
+            return false;
         if (e->kind != TypeRegistration::Kind::ExternalPropName)
-            byType_.insert(e->classType ? static_cast<const void*>(e->classType) : e->typeInfo, e.get());
+            byType_.remove(e->classType ? static_cast<const void*>(e->classType) : e->typeInfo);
+        return true;
+    });
     nameIndexDirty_ = true;
 }
 

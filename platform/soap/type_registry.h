@@ -65,7 +65,6 @@ public:
 private:
     static QString key(const QString& nameSpace, const QString& xmlName) { return nameSpace + u'\n' + xmlName; }
     TypeRegistration* findLocked(const void* type) const;
-    void rebuildIndex();
     void ensureNameIndex() const;
 
     mutable std::mutex mutex_;
