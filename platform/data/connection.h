@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/result_set.h"
 
@@ -32,7 +34,7 @@ class Session;
 // connection is prepared for the library's SQL dialect (functions, the database's routines,
 // per-connection tables) before it is used. Statements take ?1, ?2, ... on SQLite and $1, $2, ...
 // on PostgreSQL, as the dialect writes them for the connection's catalog.
-class Connection {
+class ERP_DATA_EXPORT Connection {
 public:
     enum class OpenMode { Existing, Create };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include <QObject>
 
 namespace data {
@@ -9,7 +11,7 @@ class Query;
 // Links a query to what shows it: grids (through QueryModel) and report pipelines, which walk
 // the query with first/next/eof and read its fields. Signals tell them when the query opens
 // or closes, moves, or a record's values change.
-class DataSource : public QObject {
+class ERP_DATA_EXPORT DataSource : public QObject {
     Q_OBJECT
 public:
     explicit DataSource(QObject* parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,7 @@ class Session;
 // connection the host opened and handed over (adopted, never closed or deleted here) or, when
 // nothing is attached when a query runs, a connection it opens by itself from its parameter
 // list ("SERVER NAME" is the database file, "USER NAME" the user).
-class Database {
+class ERP_DATA_EXPORT Database {
 public:
     using AfterConnect = std::function<void(Database&)>;
 

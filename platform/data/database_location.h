@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include <QString>
 
 namespace data {
@@ -9,7 +11,7 @@ namespace data {
 // server reached through libpq, which also reads the PG* environment variables and the password
 // file (~/.pgpass or $PGPASSFILE). A password written in the location is never shown: every
 // message names the location through masked().
-class DatabaseLocation {
+class ERP_DATA_EXPORT DatabaseLocation {
 public:
     enum class Backend { Sqlite, Postgres };
 

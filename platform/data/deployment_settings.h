@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,7 @@ namespace data {
 // keys ServerName (database file; relative paths start at the INI file's folder), UserName,
 // Password and RolePassword. The environment variables ERP_SERVER_NAME, ERP_USER_NAME,
 // ERP_PASSWORD and ERP_ROLE_PASSWORD override the file. Passwords are never logged or printed.
-class DeploymentSettings {
+class ERP_DATA_EXPORT DeploymentSettings {
 public:
     // Reads the file (a missing file leaves every value empty) and applies the environment.
     static DeploymentSettings load();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -10,7 +12,7 @@ class Query;
 
 // One column of an open query, read at the query's current record. Values are QVariant: qint64,
 // double, QString, QByteArray, QDateTime (for dates) or null.
-class Field {
+class ERP_DATA_EXPORT Field {
 public:
     enum class Type { String, Integer, Float, DateTime, Blob };
 

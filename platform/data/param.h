@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -9,7 +11,7 @@ namespace data {
 
 // A named parameter of a query (":empresa", ":1"), with the type it was given. The value goes to
 // the engine as that type; dates go as ISO text "YYYY-MM-DD HH:MM:SS", as the database stores them.
-class Param {
+class ERP_DATA_EXPORT Param {
 public:
     enum class Type { Unbound, Null, String, Integer, Float, Date, DateTime, Blob };
 

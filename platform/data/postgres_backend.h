@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/postgres_statement_cache.h"
 #include "platform/data/postgres_values.h"
@@ -28,7 +30,7 @@ class PostgresCursor;
 // database's catalog for the translator. Statements take $1, $2, ... values; rows come back as the
 // SQLite backend gives them. A statement savepoint taken outside a transaction opens one (and its
 // release commits it), as SQLite does.
-class PostgresBackend {
+class ERP_DATA_EXPORT PostgresBackend {
 public:
     // Raises DatabaseError (the location's password masked) when the server cannot be reached,
     // refuses the login, or the database lacks orafce.

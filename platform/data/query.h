@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include "platform/data/connection.h"
 #include "platform/data/field.h"
 #include "platform/data/param.h"
@@ -28,7 +30,7 @@ struct ResultSet;
 // round trip; with fetch on demand it reads the first packet of rows only and the rest as
 // navigation or a grid reaches them. Edits are held in memory only (cached updates): nothing
 // is written back.
-class Query {
+class ERP_DATA_EXPORT Query {
 public:
     enum class State { Inactive, Browse, Edit };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
@@ -15,7 +17,7 @@ class DataSource;
 // the function given for the field writes it). With cached updates on, cells are
 // editable and edits go to the query's memory. A query that fetches on demand shows the rows
 // read so far, and the grid reads more as it scrolls to the end.
-class QueryModel : public QAbstractTableModel {
+class ERP_DATA_EXPORT QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit QueryModel(DataSource& source, QObject* parent = nullptr);

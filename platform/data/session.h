@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,7 @@ class Database;
 // A registry of databases by name. Names are found without regard to case, so a query naming
 // "data_base" reaches the database registered as "Data_Base". Connections and databases belong
 // to one session; the default session ("Default") serves unless another one is named.
-class Session {
+class ERP_DATA_EXPORT Session {
 public:
     explicit Session(const QString& name);
     ~Session();

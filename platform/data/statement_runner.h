@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -14,7 +16,7 @@ struct ResultSet;
 // The one path from Oracle SQL text to the engine: the dialect translates the text (a statement
 // or a PL/SQL block) and its statements run in order on the connection, each parameter bound to
 // the value its name gives. Queries, the host's database scripts and its tools all run through it.
-class StatementRunner {
+class ERP_DATA_EXPORT StatementRunner {
 public:
     // The value of a parameter, by its name as written without the colon ("empresa", "1"), in
     // the form the engine receives (see StoredDate::engineValue); raises DatabaseError when

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/data_export.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -9,7 +11,7 @@ namespace data {
 // Dates as the database stores them: ISO text "yyyy-MM-dd HH:mm:ss", which sorts and compares as
 // text; a date alone is stored at midnight. Every conversion between a date and its stored text
 // goes through here.
-class StoredDate {
+class ERP_DATA_EXPORT StoredDate {
 public:
     static QString toText(const QDateTime& value);
     static QString toText(const QDate& value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 class QWidget;
 
 namespace ui {
@@ -11,7 +13,7 @@ namespace ui {
 // keeps its own height (top, bottom) or width (left, right).
 enum class Align { None, Top, Bottom, Left, Right, Client };
 
-void setAlign(QWidget* control, Align align);
+ERP_UI_EXPORT void setAlign(QWidget* control, Align align);
 Align alignOf(const QWidget* control);
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -28,7 +30,7 @@ using ExceptionHook = std::function<void(const std::exception& e)>;
 // It owns the forms and objects created through it (freed with it, in creation order, unless
 // freed before), creates its hidden window on request, processes pending events, releases
 // forms later, and routes the exceptions of event handlers to the hook OnException.
-class Application : public QObject {
+class ERP_UI_EXPORT Application : public QObject {
     Q_OBJECT
 public:
     explicit Application(QObject* parent = nullptr);
@@ -113,6 +115,6 @@ inline bool dispatch(const std::function<void()>& handler) noexcept
 }
 
 // The message of an exception as the user reads it (UTF-8 what()).
-QString messageOf(const std::exception& e);
+ERP_UI_EXPORT QString messageOf(const std::exception& e);
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include <QObject>
 
 #include <functional>
@@ -17,9 +19,9 @@ using NotifyEvent = std::function<void(QObject* sender)>;
 // base form can wrap what a derived form bound. A click (user, shortcut, click() or
 // trigger()) runs whatever handler is set at that moment, through the dispatcher, with the
 // button or item as sender.
-void setOnClick(QAbstractButton* button, NotifyEvent handler);
-void setOnClick(QAction* action, NotifyEvent handler);
-NotifyEvent onClick(const QAbstractButton* button);
+ERP_UI_EXPORT void setOnClick(QAbstractButton* button, NotifyEvent handler);
+ERP_UI_EXPORT void setOnClick(QAction* action, NotifyEvent handler);
+ERP_UI_EXPORT NotifyEvent onClick(const QAbstractButton* button);
 NotifyEvent onClick(const QAction* action);
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include "platform/ui/dialog_types.h"
 
 namespace ui {
@@ -8,7 +10,7 @@ namespace ui {
 // also when it ends by an exception.
 //
 //   ui::CursorGuard wait(ui::Cursor::Hourglass);
-class CursorGuard {
+class ERP_UI_EXPORT CursorGuard {
 public:
     explicit CursorGuard(Cursor cursor);
     ~CursorGuard();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include "platform/ui/dialog_types.h"
 
 #include <QList>
@@ -16,13 +18,13 @@ class QWidget;
 namespace ui {
 
 // A request the installed script could not answer (or answered with something impossible).
-class ScriptError : public std::runtime_error {
+class ERP_UI_EXPORT ScriptError : public std::runtime_error {
 public:
     explicit ScriptError(const QString& message);
 };
 
 // One thing the dialog service was asked to show while a script was installed.
-struct DialogRecord {
+struct ERP_UI_EXPORT DialogRecord {
     enum class Type { MessageBox, Modal, OpenFile, SaveFile, Print, Clipboard };
     Type type = Type::MessageBox;
     MessageKind kind = MessageKind::None;  // message boxes
@@ -48,7 +50,7 @@ struct DialogRecord {
 // without a queued answer (there is nothing to choose); set answerSingleButton(false) to make
 // every box need an answer. A request without a usable answer is recorded with failed = true,
 // added to failures() and thrown as ui::ScriptError.
-class DialogScript {
+class ERP_UI_EXPORT DialogScript {
 public:
     using ModalAction = std::function<void(QWidget& form)>;
     using MessageHandler = std::function<Result(const DialogRecord& box)>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include "platform/ui/dialog_types.h"
 
 #include <QMap>
@@ -13,7 +15,7 @@ namespace ui {
 class DialogScript;
 
 // Options of the print dialog.
-struct PrintOptions {
+struct ERP_UI_EXPORT PrintOptions {
     bool pageNumbers = false;  // the user may choose a page range
     int minPage = 1;
     int maxPage = 9999;
@@ -26,7 +28,7 @@ struct PrintOptions {
 // request is recorded in the script and answered from it, and a request the script cannot
 // answer throws ui::ScriptError at once (never a real dialog that would block). Without a
 // script the real Qt dialogs run.
-class Dialogs {
+class ERP_UI_EXPORT Dialogs {
 public:
     static Dialogs& instance();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -15,11 +17,11 @@ namespace ui {
 // Binds `handler` to the exit of `control`. It runs through the dispatcher, except while
 // Form::clearActiveControl() moves the focus off that control: then an exception thrown by
 // the handler goes back to clearActiveControl()'s caller.
-void onExit(QWidget* control, std::function<void()> handler);
+ERP_UI_EXPORT void onExit(QWidget* control, std::function<void()> handler);
 
 // For controls that do their exit processing in their own focusOutEvent(): run it through
 // this so clearActiveControl() can see its failure.
-void runExit(QWidget* control, const std::function<void()>& handler);
+ERP_UI_EXPORT void runExit(QWidget* control, const std::function<void()>& handler);
 
 // While one lives, an exception of the exit processing of `control` is kept here instead of
 // being reported (Form::clearActiveControl uses it). Scopes nest.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,7 +10,7 @@
 namespace ui {
 
 // A control looked up by name that does not exist (or is not of the type asked).
-class ComponentNotFound : public std::runtime_error {
+class ERP_UI_EXPORT ComponentNotFound : public std::runtime_error {
 public:
     ComponentNotFound(const QObject* parent, const QString& name, const char* typeName);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include "platform/ui/dialog_types.h"
 
 #include <QWidget>
@@ -15,7 +17,7 @@ namespace ui {
 //
 // Closing a form hides it; freeing is its owner's business (Application::release or
 // destroy, or delete).
-class Form : public QWidget {
+class ERP_UI_EXPORT Form : public QWidget {
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,7 @@ class LaunchScript;
 // Starts programs outside the library and opens documents with the desktop's default
 // application. While a LaunchScript is installed (tests, batch runs) nothing is started: every
 // request is recorded in the script and answered from it.
-class Launcher {
+class ERP_UI_EXPORT Launcher {
 public:
     // The first of `names` found on the PATH, as a full path; empty when none is.
     static QString findProgram(const QStringList& names);
@@ -29,7 +31,7 @@ private:
 
 // Answers the launcher instead of the system. Constructing one installs it (the previous one
 // comes back when it is destroyed).
-class LaunchScript {
+class ERP_UI_EXPORT LaunchScript {
 public:
     struct Request {
         enum class Kind { Program, Document };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include <QString>
 
 #include <atomic>
@@ -15,7 +17,7 @@ namespace ui {
 // if cancel() was called, throws ui::Abort, so the producer stops where it stands and its
 // usual clean-up (catch, destructors) runs. cancel() only stores a flag: it is safe from a
 // listener, a dialog's button or a signal handler.
-class Progress {
+class ERP_UI_EXPORT Progress {
 public:
     // done units of total (0 when the total is not known), and what is being done.
     using Listener = std::function<void(int done, int total, const QString& label)>;

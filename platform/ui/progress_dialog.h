@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include "platform/ui/progress.h"
 
 #include <QString>
@@ -19,7 +21,7 @@ namespace ui {
 //   ui::ProgressDialog dialog(this, "Imprimindo");
 //   report.setProgress(&dialog.progress());
 //   report.print();   // throws ui::Abort when cancelled
-class ProgressDialog {
+class ERP_UI_EXPORT ProgressDialog {
 public:
     ProgressDialog(QWidget* parent, const QString& title);
     ~ProgressDialog();

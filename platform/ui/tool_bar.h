@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ui_export.h"
+
 #include <QFrame>
 
 class QHBoxLayout;
@@ -8,7 +10,7 @@ namespace ui {
 
 // A row of buttons and dividers, left to right in the order they were added. A hidden control
 // takes no place, so the ones after it move left (the platform's tool bar).
-class ToolBar : public QFrame {
+class ERP_UI_EXPORT ToolBar : public QFrame {
     Q_OBJECT
 public:
     explicit ToolBar(QWidget* parent = nullptr);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/data/dialect/dialect_export.h"
+
 #include <QString>
 
 struct sqlite3;
 
 namespace data::dialect {
 
-struct ConnectionSettings {
+struct ERP_DIALECT_EXPORT ConnectionSettings {
     QString userName;
 };
 
@@ -14,6 +16,6 @@ struct ConnectionSettings {
 // the database's own routines read from the database file, per-connection temporary tables and
 // session state. Routines belong to the database file, not to C++ code. Works on a brand-new
 // file too. Throws data::DatabaseError when the connection cannot be prepared.
-void prepareConnection(sqlite3* db, const ConnectionSettings& settings);
+ERP_DIALECT_EXPORT void prepareConnection(sqlite3* db, const ConnectionSettings& settings);
 
 } // namespace data::dialect

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/dialect/dialect_export.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -10,7 +12,7 @@
 namespace data::dialect {
 
 // The session's national-language settings (Brazilian defaults).
-struct NlsSettings {
+struct ERP_DIALECT_EXPORT NlsSettings {
     QString dateFormat = QStringLiteral("DD/MM/YYYY");
     QChar decimal = u',';
     QChar group = u'.';
@@ -62,7 +64,7 @@ private:
 
 // Oracle's conversions between numbers, dates and text. Dates travel as ISO text
 // "YYYY-MM-DD HH:MM:SS".
-class OracleFormat {
+class ERP_DIALECT_EXPORT OracleFormat {
 public:
     // Dates carry no time zone here (a plain calendar date and clock time, as Oracle's DATE).
     static QDateTime dateTime(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::UTC); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/dialect/dialect_export.h"
+
 #include "platform/data/dialect/schema_catalog.h"
 
 #include <QList>
@@ -14,7 +16,7 @@ namespace data::dialect {
 // "dd/mm/yyyy" where text meets a date, ISO text on output as SQLite stores them), the user
 // name USER gives, the session table and each session's own copy of the temporary tables; and
 // the catalog, read from the server's own.
-class PostgresSession {
+class ERP_DIALECT_EXPORT PostgresSession {
 public:
     // Statements without values, run in order on a fresh connection.
     static QStringList setupStatements();

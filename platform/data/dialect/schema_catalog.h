@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/dialect/dialect_export.h"
+
 #include "platform/data/dialect/target.h"
 
 #include <QHash>
@@ -24,7 +26,7 @@ namespace data::dialect {
 // translator. Each database file has its own catalog, shared by the connections of this process
 // to that file (an in-memory database has one of its own); every change bumps the generation, so
 // a cached translation never outlives the schema it was made for.
-class SchemaCatalog {
+class ERP_DIALECT_EXPORT SchemaCatalog {
 public:
     enum class Type { Unknown, Number, Date, Text, Blob };
     struct Column {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/dialect/dialect_export.h"
+
 #include <QString>
 
 #include <vector>
@@ -8,7 +10,7 @@ namespace data::dialect {
 
 // One lexical unit of an Oracle statement. Concatenating the texts of all tokens gives back the
 // original statement exactly, comments and blanks included.
-struct Token {
+struct ERP_DIALECT_EXPORT Token {
     enum class Kind {
         Space,      // blanks and line breaks
         Comment,    // -- to end of line, or /* ... */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/dialect/dialect_export.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,7 @@ class SchemaCatalog;
 
 inline constexpr qsizetype kTranslationCacheEntries = 1024;
 
-struct Statement {
+struct ERP_DIALECT_EXPORT Statement {
     QString sql;             // SQLite SQL, parameters written as ?1, ?2, ... (PostgreSQL: $1, $2, ...)
     QStringList parameters;  // for ?k, the parameter's name as written without the colon ("empresa", "1")
 };
@@ -26,9 +28,10 @@ struct Statement {
 // kTranslationCacheEntries most recently used.
 // Throws data::DatabaseError when the text cannot be run: a second statement after ';', a
 // construct it does not translate faithfully (named in the message), a missing operand or table.
-QList<Statement> translate(const QString& oracleSql, sqlite3* db);
+ERP_DIALECT_EXPORT QList<Statement> translate(const QString& oracleSql, sqlite3* db);
 // The same for the database a catalog describes, in the catalog's target engine.
-QList<Statement> translate(const QString& oracleSql, const std::shared_ptr<SchemaCatalog>& catalog);
+ERP_DIALECT_EXPORT QList<Statement> translate(const QString& oracleSql,
+                                             const std::shared_ptr<SchemaCatalog>& catalog);
 
 // A routine's stored body: statements separated by ';' (as the body of a PL/SQL procedure), run
 // in order inside the statement that calls the routine.
@@ -37,6 +40,6 @@ QList<Statement> translateRoutineBody(const QString& body, const std::shared_ptr
 
 // Parameter names (":name", ":1") in order of first appearance, outside literals and comments;
 // one value per name wherever it occurs (names match without regard to case).
-QStringList parameterNames(const QString& oracleSql);
+ERP_DIALECT_EXPORT QStringList parameterNames(const QString& oracleSql);
 
 } // namespace data::dialect
