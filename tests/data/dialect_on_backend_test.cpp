@@ -97,6 +97,11 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         {"SELECT NULLIF(SALDO, 0) || ';' || NVL(SALDO / 4, 0) || ';' || TRUNC(SALDO / 4, 1) || ';' || ('a' || SALDO) "
          "|| ';' || GREATEST(NASCIMENTO, NASCIMENTO - 1) FROM PESSOA WHERE ID = 2",
          "12,5;3,125;3,1;a12,5;02/11/1985"},
+        // Text compared with a number is read as a number, by the session's decimal character.
+        {"SELECT COUNT(*) FROM PESSOA WHERE SALDO = '12,5' OR SALDO IN ('25', '0,5') OR SALDO BETWEEN '1' AND '2,5'", "2"},
+        {"SELECT ID FROM PESSOA WHERE SUBSTR('x' || ID, 2) = 2 AND LTRIM('007', '0') IN (7, 8) "
+         "AND SUBSTR('A3', 2) BETWEEN 1 AND 3 AND SUBSTR('a12,5', 2) > SALDO - 1",
+         "2"},
         // Text with the session's decimal comma read as a number.
         {"SELECT '12,5' + 1, TO_NUMBER('0,25'), TO_NUMBER(SALDO) FROM PESSOA WHERE ID = 2", "13.5|0.25|12.5"},
         {"SELECT 'Dia ' || (NASCIMENTO + 1) || ', ' || (NASCIMENTO - TRUNC(NASCIMENTO - 2)) FROM PESSOA WHERE ID = 1",
@@ -240,6 +245,9 @@ TEST_F(DialectOnBackendTest, WhatIsNotTranslatedIsRefusedByName)
     EXPECT_EQ(errorOf([&] { firstRow(QStringLiteral("SELECT ID FROM PESSOA WHERE ROWNUM <= 2 ORDER BY NOME")); })
                   .left(9),
               QStringLiteral("ORA-00900"));
+    // Text that is no number, compared with a number, is an error, not a row that fails to match.
+    EXPECT_EQ(errorOf([&] { firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE NOME = 1")); }).left(9),
+              QStringLiteral("ORA-01722"));
 }
 
 TEST(DatabaseLocationTest, PicksTheBackendAndNeverShowsAPassword)

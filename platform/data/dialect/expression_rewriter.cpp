@@ -158,6 +158,18 @@ bool isPlainOperand(const Node& n)
     return n.isKind(Token::Kind::String) || n.isKind(Token::Kind::Parameter);
 }
 
+// A span that is a whole operand of the comparison around it: no || or arithmetic joins it to a
+// neighbour (a || b = 1 compares the joined text, not b).
+bool standsAlone(const Nodes& list, const PrimarySpan& span)
+{
+    const auto joins = [&](int at) {
+        return at >= 0 && at < int(list.size())
+            && (list[at].isSymbol("||") || list[at].isSymbol("+") || list[at].isSymbol("-") || list[at].isSymbol("*")
+                || list[at].isSymbol("/"));
+    };
+    return !joins(SyntaxTree::prevSignificant(list, span.begin - 1)) && !joins(SyntaxTree::nextSignificant(list, span.end + 1));
+}
+
 // Where a query block's FROM clause runs, so that a table after a comma is known as a FROM item,
 // and which bare table names the block already uses as aliases.
 class FromScope {
@@ -903,6 +915,22 @@ void ExpressionRewriter::convertAt(Nodes& list, int op) const
         convertOperand(list[left.begin], typeOf(right.nodes(list)));
     else if (right.begin == right.end && isPlainOperand(list[right.begin]))
         convertOperand(list[right.begin], typeOf(left.nodes(list)));
+    else if (standsAlone(list, left) && standsAlone(list, right)) {
+        const Type leftType = typeOf(left.nodes(list));
+        const Type rightType = typeOf(right.nodes(list));
+        if (leftType == Type::Text && rightType == Type::Number) readAsNumber(list, left);
+        else if (rightType == Type::Text && leftType == Type::Number) readAsNumber(list, right);
+    }
+}
+
+// Text (a column, a function's result) compared with a number is read as a number, as Oracle
+// reads it: by the session's decimal character, ORA-01722 for text that is none. SQLite would
+// compare the number as text instead ('007' = 7 would be false).
+void ExpressionRewriter::readAsNumber(Nodes& list, const PrimarySpan& span)
+{
+    Node converted = call(QStringLiteral("ORA_TO_NUMBER"), span.nodes(list));
+    list.erase(list.begin() + span.begin + 1, list.begin() + span.end + 1);
+    list[span.begin] = std::move(converted);
 }
 
 void ExpressionRewriter::convertBetween(Nodes& list, int at) const
@@ -918,6 +946,9 @@ void ExpressionRewriter::convertBetween(Nodes& list, int at) const
     const Type type = typeOf(left.nodes(list));
     if (low.begin == low.end) convertOperand(list[low.begin], type);
     if (high.valid() && high.begin == high.end) convertOperand(list[high.begin], type);
+    if (type == Type::Text && high.valid() && standsAlone(list, left)
+        && (typeOf(low.nodes(list)) == Type::Number || typeOf(high.nodes(list)) == Type::Number))
+        readAsNumber(list, left);
 }
 
 void ExpressionRewriter::convertIn(Nodes& list, int at) const
@@ -929,6 +960,12 @@ void ExpressionRewriter::convertIn(Nodes& list, int at) const
     const PrimarySpan left = primaryBackward(list, subject);
     if (!left.valid()) return;
     const Type type = typeOf(left.nodes(list));
+    if (type == Type::Text && standsAlone(list, left)) {
+        const std::vector<Nodes> items = SyntaxTree::splitCommas(list[group].children);
+        if (std::all_of(items.begin(), items.end(), [&](const Nodes& item) { return typeOf(item) == Type::Number; }))
+            readAsNumber(list, left);
+        return;
+    }
     if (type != Type::Date && type != Type::Number) return;
     for (Node& item : list[group].children)
         if (isPlainOperand(item)) convertOperand(item, type);

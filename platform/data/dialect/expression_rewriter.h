@@ -12,6 +12,8 @@ namespace data::dialect {
 // compound select, Oracle functions and pseudo-columns, decimal division, LISTAGG and CAST, nulls
 // ordering, typed comparisons and concatenation, and last DECODE whose choice is fixed for the
 // statement as CASE. Works on the syntax tree in place.
+struct PrimarySpan;
+
 class ExpressionRewriter {
 public:
     // View: a query kept in the database file, which names no function newer than the rewrites
@@ -51,6 +53,7 @@ private:
     void convertAt(Nodes& list, int op) const;
     void convertBetween(Nodes& list, int at) const;
     void convertIn(Nodes& list, int at) const;
+    static void readAsNumber(Nodes& list, const PrimarySpan& span);
     void convertDateText(Nodes& list, int at) const;
     void rewriteListagg(Nodes& list, int at) const;
     void rewriteCast(Nodes& list, int at, int group) const;

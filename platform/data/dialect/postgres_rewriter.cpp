@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace data::dialect {
 namespace {
 
@@ -39,6 +41,20 @@ void foldQuoted(Node& n)
 void blank(Nodes& list, int begin, int end)
 {
     for (int k = begin; k <= end; ++k) list[k] = Node::leaf(Token::Kind::Space, QString());
+}
+
+bool joinsNeighbour(const Nodes& list, int at)
+{
+    return at >= 0 && at < int(list.size())
+        && (list[at].isSymbol("||") || list[at].isSymbol("+") || list[at].isSymbol("-") || list[at].isSymbol("*")
+            || list[at].isSymbol("/"));
+}
+
+// A span that is a whole operand of the comparison around it, not one term of arithmetic.
+bool standsAlone(const Nodes& list, const PrimarySpan& span)
+{
+    return !joinsNeighbour(list, SyntaxTree::prevSignificant(list, span.begin - 1))
+        && !joinsNeighbour(list, SyntaxTree::nextSignificant(list, span.end + 1));
 }
 
 bool isNullWord(const Nodes& operand)
@@ -104,6 +120,7 @@ void PostgresRewriter::rewrite(Nodes& statement)
     rewriteDistinctWindows(statement);
     rewriteDateArithmetic(statement);
     rewriteConcatenation(statement);
+    readTextAsNumbers(statement);
     rewriteFunctions(statement);
     rewriteDivision(statement);
     aliasSubqueries(statement);
@@ -300,6 +317,76 @@ Type PostgresRewriter::literalOrColumnType(const Nodes& operand) const
             number = number || literalOrColumnType({n}) == Type::Number;
     }
     return arithmetic && number ? Type::Number : known;
+}
+
+// Text that meets a number in a comparison, BETWEEN or IN is read as a number, as Oracle reads
+// it: by the session's decimal character (pg_temp.ora_to_number), ORA-01722 for text that is
+// none. PostgreSQL would refuse a text column against a number, and read '12,5' as no number.
+// A text literal without a comma reads the same either way and is left to the server.
+void PostgresRewriter::readTextAsNumbers(Nodes& list) const
+{
+    static const QSet<QString> comparisons = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
+    for (Node& n : list)
+        if (n.isGroup()) readTextAsNumbers(n.children);
+    for (int i = 0; i < int(list.size()); ++i) {
+        const Node& n = list[i];
+        if (n.kind == Node::Kind::Leaf && n.token.kind == Token::Kind::Symbol && comparisons.contains(n.token.text)) {
+            const PrimarySpan left = primaryBackward(list, i - 1);
+            const PrimarySpan right = primaryForward(list, i + 1);
+            if (!left.valid() || !right.valid()) continue;
+            if (literalOrColumnType(right.nodes(list)) == Type::Number) readAsNumber(list, left);
+            else if (literalOrColumnType(left.nodes(list)) == Type::Number) readAsNumber(list, right);
+        } else if (n.isWord("BETWEEN") || n.isWord("IN")) {
+            int subject = SyntaxTree::prevSignificant(list, i - 1);
+            if (subject >= 0 && list[subject].isWord("NOT")) subject = SyntaxTree::prevSignificant(list, subject - 1);
+            const PrimarySpan left = primaryBackward(list, subject);
+            if (!left.valid()) continue;
+            std::vector<PrimarySpan> others;
+            if (n.isWord("BETWEEN")) {
+                const PrimarySpan low = primaryForward(list, i + 1);
+                const int andAt = low.valid() ? SyntaxTree::nextSignificant(list, low.end + 1) : -1;
+                if (andAt < 0 || !list[andAt].isWord("AND")) continue;
+                const PrimarySpan high = primaryForward(list, andAt + 1);
+                if (!high.valid()) continue;
+                others = {low, high};
+            }
+            const int group = SyntaxTree::nextSignificant(list, i + 1);
+            if (n.isWord("IN") && (group < 0 || !list[group].isGroup())) continue;
+            Nodes& items = n.isWord("IN") ? list[group].children : list;
+            if (n.isWord("IN")) {
+                for (int k = SyntaxTree::nextSignificant(items, 0); k >= 0;) {
+                    const PrimarySpan item = primaryForward(items, k);
+                    if (!item.valid()) break;
+                    others.push_back(item);
+                    const int comma = SyntaxTree::nextSignificant(items, item.end + 1);
+                    if (comma < 0 || !items[comma].isSymbol(",")) break;
+                    k = SyntaxTree::nextSignificant(items, comma + 1);
+                }
+            }
+            const bool subjectIsNumber = literalOrColumnType(left.nodes(list)) == Type::Number;
+            const bool othersAreNumbers = !others.empty() && std::all_of(others.begin(), others.end(), [&](const PrimarySpan& o) {
+                return literalOrColumnType(o.nodes(items)) == Type::Number;
+            });
+            if (subjectIsNumber)  // from the last, so that earlier spans keep their places
+                for (auto o = others.rbegin(); o != others.rend(); ++o) readAsNumber(items, *o);
+            else if (othersAreNumbers)
+                readAsNumber(list, left);
+        }
+    }
+}
+
+// One operand read as a number when it is text: a text literal with a comma, or text the catalog
+// types (a column, a text function). It stays where it is: one node takes the span's place.
+void PostgresRewriter::readAsNumber(Nodes& list, const PrimarySpan& span) const
+{
+    const Nodes operand = SyntaxTree::trimmed(span.nodes(list));
+    const bool literal = operand.size() == 1 && operand.front().isKind(Token::Kind::String);
+    if (literal ? !operand.front().token.text.contains(u',')
+                : literalOrColumnType(operand) != Type::Text || !standsAlone(list, span))
+        return;
+    Node converted = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(operand, "TEXT")});
+    blank(list, span.begin, span.end);
+    list[span.begin] = std::move(converted);
 }
 
 // What an Oracle function gives (as PostgreSQL, or orafce, gives it too): text, a number, a date,

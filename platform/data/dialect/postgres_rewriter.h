@@ -40,6 +40,8 @@ private:
     void rewriteDateArithmetic(Nodes& list) const;
     bool isDate(const Nodes& operand) const;
     void rewriteConcatenation(Nodes& list) const;
+    void readTextAsNumbers(Nodes& list) const;
+    void readAsNumber(Nodes& list, const PrimarySpan& span) const;
     void rewriteRownumLimit(Nodes& list) const;
     void mapTemporarySchema(Nodes& list) const;
     void aliasSubqueries(Nodes& list);

@@ -33,6 +33,8 @@ QStringList PostgresSession::setupStatements()
                        "IF d <> '.' AND strpos(t, d) > 0 THEN "
                        "IF strpos(t, '.') > 0 THEN RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02'; END IF; "
                        "t := replace(t, d, '.'); END IF; "
+                       "IF t !~ '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?$' THEN "
+                       "RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02'; END IF; "
                        "RETURN t::numeric; END $$"),
         // A value joined with || whose type is known only when the statement runs (a bound
         // value, a function the dialect cannot type): a date by the session's format, a number as
