@@ -158,18 +158,6 @@ bool isPlainOperand(const Node& n)
     return n.isKind(Token::Kind::String) || n.isKind(Token::Kind::Parameter);
 }
 
-// A span that is a whole operand of the comparison around it: no || or arithmetic joins it to a
-// neighbour (a || b = 1 compares the joined text, not b).
-bool standsAlone(const Nodes& list, const PrimarySpan& span)
-{
-    const auto joins = [&](int at) {
-        return at >= 0 && at < int(list.size())
-            && (list[at].isSymbol("||") || list[at].isSymbol("+") || list[at].isSymbol("-") || list[at].isSymbol("*")
-                || list[at].isSymbol("/"));
-    };
-    return !joins(SyntaxTree::prevSignificant(list, span.begin - 1)) && !joins(SyntaxTree::nextSignificant(list, span.end + 1));
-}
-
 // Where a query block's FROM clause runs, so that a table after a comma is known as a FROM item,
 // and which bare table names the block already uses as aliases.
 class FromScope {
@@ -220,6 +208,16 @@ bool hasAlias(const Nodes& list, int next)
 }
 
 } // namespace
+
+bool standsAlone(const Nodes& list, const PrimarySpan& span)
+{
+    const auto joins = [&](int at) {
+        return at >= 0 && at < int(list.size())
+            && (list[at].isSymbol("||") || list[at].isSymbol("+") || list[at].isSymbol("-") || list[at].isSymbol("*")
+                || list[at].isSymbol("/"));
+    };
+    return !joins(SyntaxTree::prevSignificant(list, span.begin - 1)) && !joins(SyntaxTree::nextSignificant(list, span.end + 1));
+}
 
 PrimarySpan primaryForward(const Nodes& list, int start)
 {

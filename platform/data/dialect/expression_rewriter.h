@@ -77,5 +77,8 @@ struct PrimarySpan {
 };
 PrimarySpan primaryForward(const Nodes& list, int start);
 PrimarySpan primaryBackward(const Nodes& list, int last);
+// The span is a whole operand of the comparison around it: no || or arithmetic joins it to a
+// neighbour (a || b = 1 compares the joined text, not b).
+bool standsAlone(const Nodes& list, const PrimarySpan& span);
 
 } // namespace data::dialect

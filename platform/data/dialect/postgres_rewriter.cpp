@@ -43,20 +43,6 @@ void blank(Nodes& list, int begin, int end)
     for (int k = begin; k <= end; ++k) list[k] = Node::leaf(Token::Kind::Space, QString());
 }
 
-bool joinsNeighbour(const Nodes& list, int at)
-{
-    return at >= 0 && at < int(list.size())
-        && (list[at].isSymbol("||") || list[at].isSymbol("+") || list[at].isSymbol("-") || list[at].isSymbol("*")
-            || list[at].isSymbol("/"));
-}
-
-// A span that is a whole operand of the comparison around it, not one term of arithmetic.
-bool standsAlone(const Nodes& list, const PrimarySpan& span)
-{
-    return !joinsNeighbour(list, SyntaxTree::prevSignificant(list, span.begin - 1))
-        && !joinsNeighbour(list, SyntaxTree::nextSignificant(list, span.end + 1));
-}
-
 bool isNullWord(const Nodes& operand)
 {
     const Nodes t = SyntaxTree::trimmed(operand);
