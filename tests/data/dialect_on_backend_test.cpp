@@ -100,7 +100,7 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         // Text compared with a number is read as a number, by the session's decimal character.
         {"SELECT COUNT(*) FROM PESSOA WHERE SALDO = '12,5' OR SALDO IN ('25', '0,5') OR SALDO BETWEEN '1' AND '2,5'", "2"},
         {"SELECT ID FROM PESSOA WHERE SUBSTR('x' || ID, 2) = 2 AND LTRIM('007', '0') IN (7, 8) "
-         "AND SUBSTR('A3', 2) BETWEEN 1 AND 3 AND SUBSTR('a12,5', 2) > SALDO - 1",
+         "AND SUBSTR('A3', 2) BETWEEN 1 AND 3 AND SUBSTR('a12,5', 2) > SALDO - 1 AND '0' || ID = 2",
          "2"},
         // Text with the session's decimal comma read as a number.
         {"SELECT '12,5' + 1, TO_NUMBER('0,25'), TO_NUMBER(SALDO) FROM PESSOA WHERE ID = 2", "13.5|0.25|12.5"},

@@ -312,6 +312,7 @@ void ExpressionRewriter::rewrite(Nodes& statement)
     rewriteArithmetic(statement);
     convertComparisons(statement);
     rewriteConcatenation(statement);
+    convertComparisons(statement);  // again, for text joined with || now that it is one call
     if (context_ != Context::View) rewriteFixedDecode(statement);  // last: the passes above read DECODE's type
 }
 

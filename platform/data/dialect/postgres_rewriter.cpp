@@ -293,7 +293,8 @@ Type PostgresRewriter::literalOrColumnType(const Nodes& operand) const
         return functionType(t.front().token.upper(), t.back().children);
     if (known != Type::Unknown || t.size() != 1 || !t.front().isGroup() || isDate(t)) return known;
     const Nodes inner = SyntaxTree::trimmed(t.front().children);
-    if (inner.size() == 1) return literalOrColumnType(inner);
+    const bool call = inner.size() == 2 && inner.front().isKind(Token::Kind::Word) && inner.back().isGroup();
+    if (inner.size() == 1 || call) return literalOrColumnType(inner);
     // (a / 4), (a + b): arithmetic of a number (date arithmetic was rewritten before) is a number.
     bool arithmetic = false;
     bool number = false;
