@@ -21,9 +21,6 @@ public:
     // A new, empty database named after the process and `purpose`; its location.
     QString create(const QString& purpose);
 
-    // Runs statements on a database of the server straight through libpq.
-    static void run(const QString& location, const QString& sql);
-
 private:
     QString server_;
     QStringList names_;

@@ -16,9 +16,12 @@ QString TestServer::location() { return qEnvironmentVariable("ERP_TEST_PG"); }
 QString TestServer::freshDatabase()
 {
     static std::atomic<int> counter{0};
-    const QString name = QStringLiteral("erp_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    run(location(), QStringLiteral("CREATE DATABASE %1 TEMPLATE template1").arg(name));
-    const QString server = location();
+    return createDatabase(location(), QStringLiteral("erp_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter));
+}
+
+QString TestServer::createDatabase(const QString& server, const QString& name)
+{
+    run(server, QStringLiteral("CREATE DATABASE %1 TEMPLATE template1").arg(name));
     const qsizetype query = server.indexOf(u'?');
     const QString base = query < 0 ? server : server.left(query);
     const QString tail = query < 0 ? QString() : server.mid(query);

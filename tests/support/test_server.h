@@ -13,6 +13,9 @@ public:
     // A new, empty database on the server (orafce comes from the cluster's template), named after
     // the process and a counter; its location. Throws std::runtime_error when it cannot be made.
     static QString freshDatabase();
+    // Creates the empty database `name` on the server whose maintenance database `server` names;
+    // the new database's location (the same URL with its name).
+    static QString createDatabase(const QString& server, const QString& name);
     // Runs statements (several, separated by ';') on a database of the server straight through
     // libpq, outside the layer under test. Throws std::runtime_error with the server's message.
     static void run(const QString& location, const QString& sql);
