@@ -310,9 +310,8 @@ void ExpressionRewriter::rewrite(Nodes& statement)
     orderNulls(statement);
     collectTables(statement);
     rewriteArithmetic(statement);
-    convertComparisons(statement);
     rewriteConcatenation(statement);
-    convertComparisons(statement);  // again, for text joined with || now that it is one call
+    convertComparisons(statement);  // after the joins, so that text joined with || is one operand
     if (context_ != Context::View) rewriteFixedDecode(statement);  // last: the passes above read DECODE's type
 }
 
