@@ -177,7 +177,9 @@ TEST_F(RelatorioTest, MainQueryListsTheQualifyingInvoicesWithTheirCustomers)
     for (q.first(); !q.eof(); q.next()) {
         invoices << q.fieldByName("SEQUENCIAL_NOTA_SAIDA").asInteger();
         hasVehicle[q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger()] = !q.fieldByName("DESCRICAO_VEICULO").isNull();
-        const auto field = [&](const char* name) { return q.fieldByName(QString::fromLatin1(name)).asString(); };
+        const auto field = [&](const char* name) {
+            return q.fieldByName(QString::fromLatin1(name)).asString().toStdString();
+        };
         if (invoices.last() == 90001) {
             EXPECT_EQ(field("CLIENTE_CNPJ"), "12.345.678/0001-95");
             EXPECT_EQ(field("CLIENTE_INSC_ESTADUAL"), "90876543-21");
