@@ -150,6 +150,7 @@ struct TargetGraph {
     QHash<QString, QString> folder;
     QHash<QString, QSet<QString>> dependencies;
     QHash<QString, QStringList> owners;
+    QStringList sourceIncludePaths; // "target: folder" for a source folder on a target's include path
 };
 
 TargetGraph parseGraph(const QString& text)
@@ -163,6 +164,8 @@ TargetGraph parseGraph(const QString& text)
             graph.dependencies.insert(fields[1], QSet<QString>(deps.begin(), deps.end()));
         } else if (fields.size() == 3 && fields[0] == u"source") {
             graph.owners[fields[2]].append(fields[1]);
+        } else if (fields.size() == 3 && fields[0] == u"include") {
+            graph.sourceIncludePaths << fields[1] + QStringLiteral(": ") + (fields[2].isEmpty() ? QStringLiteral(".") : fields[2]);
         }
     }
     return graph;
@@ -340,7 +343,9 @@ TEST(IncludeDirection, TheGraphRulesThemselves)
         "source\tdatamodule\tdatamodule/rotinas_banco.h\n"
         "source\tsearch\tsearch/c_pesquisabase.h\n"
         "source\tforms\thost/freight_bill_window.cpp\n"
-        "source\terp_host_core\thost/freight_bill_window.cpp\n"));
+        "source\terp_host_core\thost/freight_bill_window.cpp\n"
+        "include\tsearch\t\n"));
+    EXPECT_EQ(graph.sourceIncludePaths, QStringList{QStringLiteral("search: .")});
     EXPECT_FALSE(edgeViolation(graph, QStringLiteral("platform_text"), QStringLiteral("platform_ui")).isEmpty());
     EXPECT_TRUE(edgeViolation(graph, QStringLiteral("forms"), QStringLiteral("platform_ui")).isEmpty());
     EXPECT_TRUE(edgeViolation(graph, QStringLiteral("test_forms"), QStringLiteral("forms")).isEmpty());
@@ -397,6 +402,10 @@ TEST(IncludeDirection, TheDeclaredTargetGraphPointsDown)
                 problems << why;
     EXPECT_TRUE(graph.folder.contains(QStringLiteral("platform_data"))) << "the graph names no platform_data";
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    // A source folder on an include path would let whoever links the target include anything
+    // below it, declared or not: headers are published with erp_own_headers (cmake/erp.cmake).
+    EXPECT_TRUE(graph.sourceIncludePaths.isEmpty())
+        << "source folders on include paths: " << graph.sourceIncludePaths.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(IncludeDirection, EveryFileIsBuiltOnceAndEveryIncludeIsADeclaredDependency)
