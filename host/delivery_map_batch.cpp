@@ -181,13 +181,21 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
     if (result.error.isEmpty())
         result.error = raised;
     result.pages = counter.pages;
+    // The library wrote onto the partial files: its messages name the targets the user gave.
+    const auto named = [&](QString text) {
+        for (const file::OutputFile* output : {pdf.get(), xlsx.get()})
+            if (output)
+                text.replace(output->partialPath(), output->target());
+        return text;
+    };
+    result.error = named(result.error);
     // Stopped: the partial files go with their destructors, the targets stay as they were.
     result.cancelled = cancelled();
     if (result.cancelled)
         return result;
     for (const QString& message : script.messageTexts())
         if (!(exported && message.startsWith(QStringLiteral("Exportação concluída"))))
-            result.messages << message;
+            result.messages << named(message);
     if (xlsx && !exported && result.messages.isEmpty() && result.error.isEmpty())
         result.error = QStringLiteral("the export window did not open");
     if (!printAsked && result.messages.isEmpty() && result.error.isEmpty())

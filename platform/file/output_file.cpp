@@ -89,6 +89,9 @@ OutputFile::OutputFile(const QString& target, Replace replace)
             throw FileMessages::fromSystemError(target_, error);
         }
     }
+    struct stat st;
+    if (::fstat(fd_, &st) == 0)
+        created_ = {quint64(st.st_dev), quint64(st.st_ino)};
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -163,11 +166,11 @@ void OutputFile::syncFile()
     const int fd = ::open(native(partial_).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         failNow(FileMessages::fromSystemError(target_, errno));
-    struct stat now, ours;
+    struct stat now;
     int error = ::fstat(fd, &now) == 0 ? 0 : errno;
     if (!error && !S_ISREG(now.st_mode))
         error = EINVAL;
-    const bool inPlace = fd_ >= 0 && ::fstat(fd_, &ours) == 0 && ours.st_ino == now.st_ino && ours.st_dev == now.st_dev;
+    const bool inPlace = created_ == std::pair{quint64(now.st_dev), quint64(now.st_ino)};
     if (!error && inPlace && written_ == 0 && !WriteBudget::fits(now.st_size))
         error = ENOSPC;
     if (!error && ::fsync(fd) != 0)

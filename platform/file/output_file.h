@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace file {
 
@@ -80,6 +81,7 @@ private:
     QString partial_;
     Replace replace_;
     int fd_ = -1;
+    std::pair<quint64, quint64> created_; // device and inode of the partial file as created
     qint64 written_ = 0;
     bool finished_ = false;
     bool committed_ = false;
