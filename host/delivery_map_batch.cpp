@@ -40,17 +40,11 @@ std::unique_ptr<file::OutputFile> openOutput(const QString& target)
     }
 }
 
-// Every output is synced whole first, then all are renamed into place: a failure of one leaves
-// every target as it was.
+// A failure to write the outputs is the run's failure, said in the user's language.
 void commitAll(std::initializer_list<file::OutputFile*> files)
 {
     try {
-        for (file::OutputFile* file : files)
-            if (file)
-                file->finish();
-        for (file::OutputFile* file : files)
-            if (file)
-                file->commit();
+        file::OutputFile::commitAll(files);
     } catch (const file::FileError& failure) {
         throw std::runtime_error(failure.message().toStdString());
     }

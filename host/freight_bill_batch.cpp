@@ -37,17 +37,11 @@ std::unique_ptr<file::OutputFile> openOutput(const QString& path)
     }
 }
 
-// Every output is synced whole first; only then are they renamed into place, so a failure of
-// one leaves all the targets as they were.
+// A failure to write the outputs is the run's failure, said in the user's language.
 void commitAll(std::initializer_list<file::OutputFile*> files)
 {
     try {
-        for (file::OutputFile* file : files)
-            if (file)
-                file->finish();
-        for (file::OutputFile* file : files)
-            if (file)
-                file->commit();
+        file::OutputFile::commitAll(files);
     } catch (const file::FileError& failure) {
         throw std::runtime_error(failure.message().toStdString());
     }

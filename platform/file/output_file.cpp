@@ -239,6 +239,16 @@ void OutputFile::commit()
     syncFolder(QFileInfo(target_).absolutePath());
 }
 
+void OutputFile::commitAll(std::initializer_list<OutputFile*> files)
+{
+    for (OutputFile* file : files)
+        if (file)
+            file->finish();
+    for (OutputFile* file : files)
+        if (file)
+            file->commit();
+}
+
 void OutputFile::discard()
 {
     if (fd_ >= 0)

@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -59,6 +60,9 @@ public:
     // finish() if not done, then the rename into place and the folder's sync. Throws FileError
     // (the partial file is removed, the target untouched).
     void commit();
+    // The outputs of one job (null entries skipped): all finished first, then all committed, so
+    // a failure of one leaves every target as it was. Throws FileError.
+    static void commitAll(std::initializer_list<OutputFile*> files);
     // Removes the partial file; the target stays as it was.
     void discard();
     bool committed() const { return committed_; }

@@ -170,8 +170,17 @@ TEST(InitDb, ExistingFileIsReplacedOnlyWithForce)
     EXPECT_TRUE(refused.err.contains(QStringLiteral("--force")));
     EXPECT_EQ(contents(db), before);
 
+    // Replaced in one step, never written over: a hard link to the old file still reads it, and
+    // the file keeps its mode.
+    const QString link = dir.file(QStringLiteral("erp.db.old"));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 0640), 0);
     ASSERT_EQ(initDb({QStringLiteral("--db"), db, QStringLiteral("--force")}).exitCode, 0);
     EXPECT_EQ(companies(db), 0);
+    EXPECT_EQ(contents(link), before);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
 }
 
 TEST(InitDb, AFailureLeavesNeitherAHalfWrittenDatabaseNorTemporaryFiles)
