@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,6 +145,65 @@ TEST_P(WritersTest, ADeviceIsRefusedAndLeftAlone)
     ASSERT_EQ(::stat("/dev/null", &after), 0);
     EXPECT_TRUE(S_ISCHR(after.st_mode));
     EXPECT_EQ(after.st_rdev, before.st_rdev);
+}
+
+// A small file system mounted for the test (root only; without root the write budget above stands
+// in for it), filled up before the writer runs, so the disk really is full. Unmounted whatever
+// happens.
+class FullFileSystem {
+public:
+    explicit FullFileSystem(const QString& folder) : folder_(QFile::encodeName(folder))
+    {
+        mounted_ = ::geteuid() == 0 && ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~FullFileSystem()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    FullFileSystem(const FullFileSystem&) = delete;
+    FullFileSystem& operator=(const FullFileSystem&) = delete;
+    bool mounted() const { return mounted_; }
+
+    // Takes every free block.
+    void fill() const
+    {
+        QFile filler(QFile::decodeName(folder_) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(512, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+};
+
+TEST_P(WritersTest, OnAFullFileSystemTheOldFileStays)
+{
+    testsupport::TempDir mountPoint;
+    const FullFileSystem full(mountPoint.path());
+    if (!full.mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const QString onFull = mountPoint.file(QString::fromLatin1(GetParam().file));
+    {
+        QFile old(onFull);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(oldBytes);
+    }
+    full.fill();
+    try {
+        GetParam().write(onFull);
+        FAIL() << "a write on a full disk was reported as done";
+    } catch (const file::FileError& e) {
+        EXPECT_EQ(e.reason(), file::FileError::Reason::DiskFull) << e.what();
+    }
+    EXPECT_EQ(read(onFull), oldBytes);
+    QStringList expected{QStringLiteral("filler"), QString::fromLatin1(GetParam().file)};
+    expected.sort();
+    EXPECT_EQ(names(mountPoint.path()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WritersTest, ::testing::ValuesIn(kWriters),
