@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -52,6 +53,8 @@ struct Writer {
     const char* file;
     std::function<void(const QString&)> write;
 };
+
+void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
 
 const Writer kWriters[] = {
     {"pdf device", "mapa.pdf", [](const QString& path) { report::PdfDevice pdf(path); writeReport(pdf); }},
