@@ -200,6 +200,13 @@ TEST_F(DeliveryMapCommand, AFullDiskOrADeviceKeepsTheOldFilesAndSaysWhy)
     EXPECT_TRUE(S_ISCHR(after.st_mode) && after.st_rdev == before.st_rdev);
     expectOldFiles("device");
     EXPECT_TRUE(partialFiles(dir.path()).isEmpty());
+
+    // The reason comes in the language the library was bound with.
+    QProcess english;
+    start(english, args << QStringLiteral("--language") << QStringLiteral("3"));
+    ASSERT_TRUE(english.waitForFinished(120000));
+    EXPECT_EQ(english.exitCode(), 2);
+    EXPECT_TRUE(english.readAllStandardError().contains("\"/dev/null\" is not a regular file"));
 }
 
 TEST_F(DeliveryMapCommand, AKilledRunLeavesTheOldFilesAndTheNextRunClearsWhatItLeft)
