@@ -2,6 +2,7 @@
 
 #include "platform/error/database_error.h"
 #include "platform/data/query.h"
+#include "platform/file/file_messages.h"
 #include "platform/text/number_format.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,8 @@ TDataModule_Library::TDataModule_Library(const data::DeploymentSettings& setting
     : QObject(owner), rolePassword_(settings.rolePassword())
 {
     setObjectName(QStringLiteral("DataModule_Library"));
+    // The reasons a file could not be written come in the library's language too.
+    siLangDispatcher_Main.link(&file::FileMessages::translator());
     Database1.setParams(DefaultParams(settings));
     Database1.setAfterConnect([this](data::Database& sender) { Database1AfterConnect(sender); });
     DataModuleCreate();

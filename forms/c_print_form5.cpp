@@ -7,6 +7,7 @@
 #include "forms/u_preview.h"
 #include "forms/u_relatorioexportar.h"
 #include "platform/data/field.h"
+#include "platform/file/file_error.h"
 #include "platform/data/query.h"
 #include "platform/report/report.h"
 #include "platform/text/date_format.h"
@@ -376,9 +377,13 @@ void TF_Print_Form5::exportar_excel2(data::Query* Q_Registro, const QString& cam
                                      ui::Button::Yes | ui::Button::No)
             == ui::Result::Yes)
             abrir_arquivo(XLS.fileName());
+    } catch (const file::FileError& falha) {
+        // The file itself could not be written (a full disk, a folder without permission, a
+        // device): its reason alone, never "is Office installed?"; the old file is kept.
+        ui::dialogs().messageBox(ui::MessageKind::Error, {}, falha.message());
     } catch (const std::exception& falha) {
         // The reason goes with the message: "is Office installed?" alone would send the user
-        // after the wrong cause (a folder without permission, a file open elsewhere).
+        // after the wrong cause (a file open elsewhere).
         ui::dialogs().messageBox(ui::MessageKind::Information, {},
                                  u8("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
                                     "Office ou OpenOffice.")
@@ -395,7 +400,13 @@ void TF_Print_Form5::exportar_pdf(report::Report* ppRelatorio, const QString& ca
     ppRelatorio->setDeviceType(report::Report::PdfFile);
     ppRelatorio->setOutputFileName(caminho);
     ppRelatorio->setShowPrintDialog(false);
-    ppRelatorio->print();
+    try {
+        ppRelatorio->print();
+    } catch (const file::FileError& falha) {
+        // Nothing was exported: the old file stays, and the user reads why.
+        ui::dialogs().messageBox(ui::MessageKind::Error, {}, falha.message());
+        return;
+    }
     ui::dialogs().messageBox(ui::MessageKind::Information, {}, u8(kExportado));
 }
 

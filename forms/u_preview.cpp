@@ -1,11 +1,13 @@
 #include "forms/u_preview.h"
 
 #include "forms/numedit.h"
+#include "platform/file/file_error.h"
 #include "platform/report/font.h"
 #include "platform/report/report.h"
 #include "platform/report/viewer.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/binding.h"
+#include "platform/ui/dialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -370,7 +372,15 @@ void TF_Preview::ZiriroComboBox1Change(QObject*)
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_Preview::B_ImprimeClick(QObject*) { ppViewer1->print(); }
+void TF_Preview::B_ImprimeClick(QObject*)
+{
+    try {
+        ppViewer1->print();
+    } catch (const file::FileError& falha) {
+        // Printed to a file that could not be written: the old file stays, and the user reads why.
+        ui::dialogs().messageBox(ui::MessageKind::Error, {}, falha.message());
+    }
+}
 void TF_Preview::B_SairClick(QObject*) { close(ui::Result::Cancel); }
 void TF_Preview::Imprime1Click(QObject*) { B_Imprime->click(); }
 void TF_Preview::Sair1Click(QObject*) { B_Sair->click(); }

@@ -2,6 +2,7 @@
 
 #include "host/host_session.h"
 #include "hostapi/host_interface.h"
+#include "platform/file/output_file.h"
 #include "platform/report/print_observers.h"
 #include "platform/report/text_list_writer.h"
 #include "platform/ui/dialog_script.h"
@@ -26,48 +27,28 @@ namespace host {
 
 namespace {
 
-// A file written beside its target under a temporary name, renamed over the target when whole.
-class StagedFile {
-public:
-    explicit StagedFile(const QString& target) : target_(target)
-    {
-        if (target.isEmpty())
-            return;
-        const QFileInfo info(target);
-        temp_ = info.absoluteDir().filePath(QStringLiteral(".%1.%2.part").arg(info.fileName()).arg(QCoreApplication::applicationPid()));
-        QFile probe(temp_);
-        if (info.isDir() || !probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw DeliveryMapBatch::BadRequest(
-                QStringLiteral("cannot write %1: %2").arg(target, info.isDir() ? QStringLiteral("is a folder") : probe.errorString())
-                    .toStdString());
+// An output of the run, or none when its path is empty. Each is written beside its target and
+// renamed into place only when the whole run succeeded (file::OutputFile).
+std::unique_ptr<file::OutputFile> openOutput(const QString& target)
+{
+    if (target.isEmpty())
+        return nullptr;
+    try {
+        return std::make_unique<file::OutputFile>(target);
+    } catch (const file::FileError& refused) {
+        throw DeliveryMapBatch::BadRequest(refused.message().toStdString());
     }
-    ~StagedFile() { discard(); }
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
+}
 
-    bool used() const { return !temp_.isEmpty(); }
-    const QString& temp() const { return temp_; }
-
-    // Replaces the target in one step (rename over it).
-    void commit()
-    {
-        if (!used())
-            return;
-        if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(target_).constData()) != 0)
-            throw std::runtime_error(QStringLiteral("cannot rename %1 to %2").arg(temp_, target_).toStdString());
-        temp_.clear();
+// A failure to write the outputs is the run's failure, said in the user's language.
+void commitAll(std::initializer_list<file::OutputFile*> files)
+{
+    try {
+        file::OutputFile::commitAll(files);
+    } catch (const file::FileError& failure) {
+        throw std::runtime_error(failure.message().toStdString());
     }
-    void discard()
-    {
-        if (used())
-            QFile::remove(temp_);
-        temp_.clear();
-    }
-
-private:
-    QString target_;
-    QString temp_;
-};
+}
 
 // Counts the pages printed and steps the progress with each: a cancel stops the report there
 // (ui::Abort from the step, which the report's clean-up and the window's event handling take).
@@ -125,18 +106,16 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
     if (request.pdfPath.isEmpty())
         throw BadRequest("no PDF file given");
     session.setCurrentCompany(request.sessionCompany);
-    StagedFile pdf(request.pdfPath);
-    StagedFile items(request.itemsPath);
-    StagedFile xlsx(request.xlsxPath);
+    // The report and the workbook are written by the library onto these files' partial paths
+    // (each again whole or not at all), the items list through the file itself.
+    const std::unique_ptr<file::OutputFile> pdf = openOutput(request.pdfPath);
+    const std::unique_ptr<file::OutputFile> items = openOutput(request.itemsPath);
+    const std::unique_ptr<file::OutputFile> xlsx = openOutput(request.xlsxPath);
 
-    std::unique_ptr<QFile> itemsFile;
     std::unique_ptr<report::TextListWriter> itemsWriter;
     std::unique_ptr<Observing> observingItems;
-    if (items.used()) {
-        itemsFile = std::make_unique<QFile>(items.temp());
-        if (!itemsFile->open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw BadRequest(QStringLiteral("cannot write %1: %2").arg(request.itemsPath, itemsFile->errorString()).toStdString());
-        itemsWriter = std::make_unique<report::TextListWriter>(itemsFile.get());
+    if (items) {
+        itemsWriter = std::make_unique<report::TextListWriter>(items.get());
         observingItems = std::make_unique<Observing>(itemsWriter.get());
     }
     PageCounter counter(request.progress);
@@ -157,7 +136,7 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
     script.answerPrint(true, [&](QPrinter& printer) {
         printAsked = true;
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf.temp());
+        printer.setOutputFileName(pdf->partialPath());
     });
     script.onModal(QStringLiteral("F_RMapaEntregas"), [&](QWidget& form) {
         if (request.company && !chooseCompany(*ui::findChild<QComboBox>(&form, QStringLiteral("cmbEmpresa")), *request.company)) {
@@ -174,14 +153,14 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
             sequence->click();
         ui::findChild<QAbstractButton>(&form, QStringLiteral("B_Imprime"))->click();
         // The rows go to the workbook through the export window, only when the map printed.
-        if (xlsx.used() && printAsked && !cancelled() && script.messageTexts().isEmpty() && result.error.isEmpty())
+        if (xlsx && printAsked && !cancelled() && script.messageTexts().isEmpty() && result.error.isEmpty())
             ui::findChild<QAbstractButton>(&form, QStringLiteral("B_Exportar"))->click();
     });
-    if (xlsx.used())
+    if (xlsx)
         script.onModal(QStringLiteral("F_RelatorioExportar"), [&](QWidget& window) {
         auto* format = ui::findChild<QComboBox>(&window, QStringLiteral("cxComboFormaExportar"));
         format->setCurrentIndex(format->findText(QStringLiteral("Excel")));
-        ui::findChild<QLineEdit>(&window, QStringLiteral("caminho"))->setText(xlsx.temp());
+        ui::findChild<QLineEdit>(&window, QStringLiteral("caminho"))->setText(xlsx->partialPath());
         ui::findChild<QAbstractButton>(&window, QStringLiteral("B_Localiza"))->click();
         exported = true;
     });
@@ -196,26 +175,29 @@ DeliveryMapBatch::Result DeliveryMapBatch::run(HostSession& session, const Reque
     if (result.error.isEmpty())
         result.error = raised;
     result.pages = counter.pages;
-    // Stopped: the staged files go with their destructors, the targets stay as they were.
+    // The library wrote onto the partial files: its messages name the targets the user gave.
+    const auto named = [&](QString text) {
+        for (const file::OutputFile* output : {pdf.get(), xlsx.get()})
+            if (output)
+                text.replace(output->partialPath(), output->target());
+        return text;
+    };
+    result.error = named(result.error);
+    // Stopped: the partial files go with their destructors, the targets stay as they were.
     result.cancelled = cancelled();
     if (result.cancelled)
         return result;
     for (const QString& message : script.messageTexts())
         if (!(exported && message.startsWith(QStringLiteral("Exportação concluída"))))
-            result.messages << message;
-    if (xlsx.used() && !exported && result.messages.isEmpty() && result.error.isEmpty())
+            result.messages << named(message);
+    if (xlsx && !exported && result.messages.isEmpty() && result.error.isEmpty())
         result.error = QStringLiteral("the export window did not open");
     if (!printAsked && result.messages.isEmpty() && result.error.isEmpty())
         result.error = QStringLiteral("the delivery map window printed nothing");
     if (!result.printed())
         return result;
-    if (itemsFile && !itemsFile->flush())
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(request.itemsPath, itemsFile->errorString()).toStdString());
-    if (itemsFile)
-        itemsFile->close();
-    pdf.commit();
-    items.commit();
-    xlsx.commit();
+    observingItems.reset();
+    commitAll({pdf.get(), items.get(), xlsx.get()});
     return result;
 }
 

@@ -6,9 +6,9 @@
 #include "platform/matrix/text_writer.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/dialog_script.h"
+#include "platform/file/output_file.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -26,15 +26,25 @@ public:
 
 // Each output is written beside its target and renamed into place only when the whole job has
 // succeeded, so a failure or a full disk never leaves an emptied or half-written file.
-std::unique_ptr<QSaveFile> openOutput(const QString& path)
+std::unique_ptr<file::OutputFile> openOutput(const QString& path)
 {
     if (path.isEmpty())
         return nullptr;
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
-        throw FreightBillBatch::BadRequest(
-            QStringLiteral("cannot write %1: %2").arg(path, file->errorString()).toStdString());
-    return file;
+    try {
+        return std::make_unique<file::OutputFile>(path);
+    } catch (const file::FileError& refused) {
+        throw FreightBillBatch::BadRequest(refused.message().toStdString());
+    }
+}
+
+// A failure to write the outputs is the run's failure, said in the user's language.
+void commitAll(std::initializer_list<file::OutputFile*> files)
+{
+    try {
+        file::OutputFile::commitAll(files);
+    } catch (const file::FileError& failure) {
+        throw std::runtime_error(failure.message().toStdString());
+    }
 }
 
 void checkDistinctOutputs(const FreightBillBatch::Request& request)
@@ -83,9 +93,9 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     selectBills(window, request);
 
     checkDistinctOutputs(request);
-    std::unique_ptr<QSaveFile> escp = openOutput(request.escpPath);
-    std::unique_ptr<QSaveFile> items = openOutput(request.itemsPath);
-    std::unique_ptr<QSaveFile> text = openOutput(request.textPath);
+    std::unique_ptr<file::OutputFile> escp = openOutput(request.escpPath);
+    std::unique_ptr<file::OutputFile> items = openOutput(request.itemsPath);
+    std::unique_ptr<file::OutputFile> text = openOutput(request.textPath);
     // Without an ESC/P file the bytes are dropped: a headless run never reaches a real printer.
     QBuffer discard;
     discard.open(QIODevice::WriteOnly);
@@ -116,10 +126,7 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     // A failed job leaves the targets as they were (the save files are discarded).
     if (!result.error.isEmpty())
         return result;
-    for (QSaveFile* file : {escp.get(), items.get(), text.get()})
-        if (file && !file->commit())
-            throw std::runtime_error(QStringLiteral("cannot write %1: %2")
-                                         .arg(file->fileName(), file->errorString()).toStdString());
+    commitAll({escp.get(), items.get(), text.get()});
     return result;
 }
 

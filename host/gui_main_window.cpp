@@ -1,12 +1,14 @@
 #include "host/gui_main_window.h"
 
 #include "host/create_database_dialog.h"
+#include "host/host_settings.h"
 #include "host/server_location_dialog.h"
 #include "host/gui_action.h"
 #include "host/host_session.h"
 #include "hostapi/host_interface.h"
 
 #include "host/database/database_creator.h"
+#include "platform/file/file_error.h"
 #include "platform/data/connection.h"
 #include "platform/data/database_location.h"
 #include "platform/data/database.h"
@@ -27,7 +29,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -52,9 +53,15 @@ const GuiActionRegistrar deliveryMap{
 const QString kGeometryKey = QStringLiteral("mainWindow/geometry");
 const QString kRecentKey = QStringLiteral("databases/recent");
 
-QSettings settings()
+// A setting that cannot be written (a full disk, a folder without permission) is said; the old
+// settings file stays as it was.
+void keepSetting(const QString& key, const QVariant& value)
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("erp-host"), QStringLiteral("erp-host"));
+    try {
+        HostSettings::setValue(key, value);
+    } catch (const file::FileError& failure) {
+        ui::dialogs().messageBox(ui::MessageKind::Error, QStringLiteral("Configurações"), failure.message());
+    }
 }
 
 QString withoutMnemonic(QString text)
@@ -140,7 +147,7 @@ GuiMainWindow::GuiMainWindow(std::unique_ptr<HostSession> session, int company, 
     connect(languages_, &QComboBox::activated, this, [this] { bind(); });
 
     resize(1000, 700);
-    restoreGeometry(settings().value(kGeometryKey).toByteArray());
+    restoreGeometry(HostSettings::value(kGeometryKey).toByteArray());
     rememberDatabase(session_->databasePath());
     updateState();
 }
@@ -164,7 +171,7 @@ int GuiMainWindow::language() const { return languages_->currentData().toInt(); 
 
 void GuiMainWindow::closeEvent(QCloseEvent* event)
 {
-    settings().setValue(kGeometryKey, saveGeometry());
+    keepSetting(kGeometryKey, saveGeometry());
     QMainWindow::closeEvent(event);
 }
 
@@ -384,7 +391,7 @@ void GuiMainWindow::askCreateDatabase()
 
 QStringList GuiMainWindow::recentDatabases() const
 {
-    return settings().value(kRecentKey).toStringList().mid(0, maxRecent);
+    return HostSettings::value(kRecentKey).toStringList().mid(0, maxRecent);
 }
 
 void GuiMainWindow::rememberDatabase(const QString& path)
@@ -395,7 +402,7 @@ void GuiMainWindow::rememberDatabase(const QString& path)
     QStringList recent = recentDatabases();
     recent.removeAll(path);
     recent.prepend(path);
-    settings().setValue(kRecentKey, recent.mid(0, maxRecent));
+    keepSetting(kRecentKey, recent.mid(0, maxRecent));
 }
 
 void GuiMainWindow::updateRecentMenu()

@@ -8,6 +8,7 @@
 #include "host/database/sql_runner.h"
 
 #include "platform/data/connection.h"
+#include "platform/file/output_file.h"
 #include "platform/ui/progress.h"
 
 #include <QDir>
@@ -18,10 +19,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,116 +43,57 @@ bool targetUsable(const QString& path)
     return S_ISREG(st.st_mode);
 }
 
-// The file being built: ".<name>.XXXXXX" beside the target, locked (flock) for as long as this
-// run lives, so that another run can tell a live build from what a killed one left behind.
+// The file being built beside the target (file::OutputFile: a partial file named after this
+// process, which the next run clears once the process is gone), with the journal files SQLite
+// leaves beside it, which go with it when the build fails.
 class BuildFile {
 public:
-    explicit BuildFile(const QFileInfo& target)
+    BuildFile(const QString& target, bool force)
+        : file_(target, force ? file::OutputFile::Replace::Always : file::OutputFile::Replace::IfAbsent)
     {
-        QByteArray pattern = QFile::encodeName(prefixFor(target) + QStringLiteral("XXXXXX"));
-        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ < 0)
-            throw std::runtime_error(("cannot create a file in " + target.absolutePath() + ": " +
-                                      QString::fromLocal8Bit(std::strerror(errno))).toStdString());
-        path_ = QFile::decodeName(pattern);
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            removeWithCompanions(path_);
-            ::close(fd_);
-            throw std::runtime_error(("cannot lock " + path_).toStdString());
-        }
     }
     ~BuildFile()
     {
-        if (!kept_)
-            removeWithCompanions(path_);
-        ::close(fd_);
+        if (!file_.committed())
+            for (const char* suffix : {"-journal", "-wal", "-shm"})
+                QFile::remove(path_ + QLatin1String(suffix));
     }
     BuildFile(const BuildFile&) = delete;
     BuildFile& operator=(const BuildFile&) = delete;
 
     const QString& path() const { return path_; }
-    void keep() { kept_ = true; }
 
-    static QString prefixFor(const QFileInfo& target)
+    // Syncs the finished file and moves it onto the target. Without force an existing target is
+    // never replaced, not even one that appeared while this run was building (another init-db
+    // at the same moment); with force a target that became a device or a link is refused.
+    void moveIntoPlace(const QString& target)
     {
-        return target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.';
-    }
-
-    static void removeWithCompanions(const QString& path)
-    {
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(path + QLatin1String(suffix));
-    }
-
-    // Removes the build files (and their journals) of earlier runs for this target that nobody
-    // holds any more: a run that was killed never removed its own.
-    static void removeAbandoned(const QFileInfo& target)
-    {
-        const QString prefix = QStringLiteral(".") + target.fileName() + u'.';
-        const QDir folder = target.absoluteDir();
-        // Names are compared as text: the target's name may hold wildcard characters.
-        const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-        const qsizetype buildLength = prefix.size() + 6;
-        for (const QString& name : names) {
-            if (name.size() != buildLength || !name.startsWith(prefix))
-                continue;
-            const QString path = folder.filePath(name);
-            const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0)
-                continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                removeWithCompanions(path);
-            ::close(fd);
-        }
-        // A journal whose database file is gone belongs to nobody either.
-        for (const QString& name : names) {
-            if (name.size() <= buildLength || !name.startsWith(prefix) || name.at(buildLength) != u'-')
-                continue;
-            const QString suffix = name.mid(buildLength);
-            if ((suffix == QLatin1String("-journal") || suffix == QLatin1String("-wal") || suffix == QLatin1String("-shm"))
-                && !folder.exists(name.left(buildLength)))
-                QFile::remove(folder.filePath(name));
+        try {
+            file_.commit();
+        } catch (const file::FileError& failure) {
+            if (failure.reason() == file::FileError::Reason::Exists)
+                throw DatabaseCreator::Refused(
+                    (target + " appeared while the database was being built (use --force to replace it)").toStdString());
+            if (failure.reason() == file::FileError::Reason::NotRegularFile)
+                throw DatabaseCreator::Refused(
+                    (target + " is not a regular file (a device, link, pipe or socket); refused").toStdString());
+            throw std::runtime_error(failure.message().toStdString());
         }
     }
 
 private:
-    QString path_;
-    int fd_ = -1;
-    bool kept_ = false;
+    file::OutputFile file_;
+    QString path_ = file_.partialPath();
 };
 
-// Moves the finished file onto the target. Without force an existing target is never replaced,
-// not even one that appeared while this run was building (another init-db at the same moment).
-void moveIntoPlace(const QString& building, const QString& target, bool force)
+// The build file, or the reason the folder cannot take one.
+std::unique_ptr<BuildFile> startBuild(const QString& target, bool force)
 {
-    const std::string from = nativePath(building);
-    const std::string to = nativePath(target);
-    if (force) {
-        // Checked again: the target may have changed while this run was building.
-        if (!targetUsable(target))
-            throw DatabaseCreator::Refused((target + " is not a regular file (a device, link, pipe or socket); refused")
-                                               .toStdString());
-        if (::rename(from.c_str(), to.c_str()) != 0)
-            throw std::runtime_error(("cannot move the new database into place: " +
-                                      QString::fromLocal8Bit(std::strerror(errno))).toStdString());
-        return;
+    try {
+        return std::make_unique<BuildFile>(target, force);
+    } catch (const file::FileError& failure) {
+        throw std::runtime_error(failure.message().toStdString());
     }
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return;
-    int error = errno;
-    if (error == EINVAL || error == ENOSYS) {
-        // A file system without renameat2's flags: a hard link fails just as well on an existing name.
-        if (::link(from.c_str(), to.c_str()) == 0) {
-            ::unlink(from.c_str());
-            return;
-        }
-        error = errno;
-    }
-    if (error == EEXIST)
-        throw DatabaseCreator::Refused(
-            (target + " appeared while the database was being built (use --force to replace it)").toStdString());
-    throw std::runtime_error(("cannot move the new database into place: " + QString::fromLocal8Bit(std::strerror(error)))
-                                 .toStdString());
 }
 
 void checkRequest(const CreateOptions& options, const QFileInfo& target)
@@ -212,17 +153,16 @@ CreateResult DatabaseCreator::create(const CreateOptions& options)
     if (generated)
         password = RolePassword::generate();
 
-    BuildFile::removeAbandoned(target);
-    BuildFile building(target);
+    const std::unique_ptr<BuildFile> building = startBuild(targetPath, options.force);
 
-    inTransaction(building.path(), data::Connection::OpenMode::Create, [&](data::Connection& connection) {
+    inTransaction(building->path(), data::Connection::OpenMode::Create, [&](data::Connection& connection) {
         SchemaBuilder(connection).build(password);
     });
     if (options.progress)
         options.progress->step();
     // A new connection: the routines just stored are registered when a connection opens.
     if (options.demo)
-        inTransaction(building.path(), data::Connection::OpenMode::Existing,
+        inTransaction(building->path(), data::Connection::OpenMode::Existing,
                       [&](data::Connection& connection) { DemoData(connection).write(options.scale, options.progress); });
 
     // The generated password is written beside its INI first and moved in only by the run whose
@@ -234,13 +174,12 @@ CreateResult DatabaseCreator::create(const CreateOptions& options)
         // The last connection has closed: its write-ahead log is folded into the file and removed.
         if (options.force && targetUsable(targetPath))
             removeStaleCompanions(targetPath);
-        moveIntoPlace(building.path(), targetPath, options.force);
+        building->moveIntoPlace(targetPath);
     } catch (...) {
         if (!stagedIni.isEmpty())
             QFile::remove(stagedIni);
         throw;
     }
-    building.keep();
 
     CreateResult result{targetPath, {}};
     if (generated) {

@@ -1,5 +1,7 @@
 #include "platform/matrix/preview_window.h"
 
+#include "platform/file/output_file.h"
+
 #include "platform/matrix/escp_writer.h"
 #include "platform/matrix/page_painter.h"
 #include "platform/matrix/text_writer.h"
@@ -55,40 +57,46 @@ private:
     double pixelsPerInch_ = 96.0;
 };
 
+// Each save is written beside the file and renamed over it only when whole (file::OutputFile).
 bool savePdf(const QString& path, const std::vector<Page>& pages, const PageSetup& setup)
 {
     if (pages.empty())
         return false;
     const PagePainter pagePainter(setup);
-    QPdfWriter writer(path);
-    writer.setResolution(int(pdfResolution));
-    writer.setPageMargins(QMarginsF());
-    writer.setPageSize(QPageSize(pagePainter.pageSizeInches(pages.front()), QPageSize::Inch));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(QPageSize(pagePainter.pageSizeInches(pages[i]), QPageSize::Inch));
-            writer.newPage();
+    file::OutputFile out(path);
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(int(pdfResolution));
+        writer.setPageMargins(QMarginsF());
+        writer.setPageSize(QPageSize(pagePainter.pageSizeInches(pages.front()), QPageSize::Inch));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            out.fail(0);
+        for (size_t i = 0; painter.isActive() && i < pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageSize(QPageSize(pagePainter.pageSizeInches(pages[i]), QPageSize::Inch));
+                writer.newPage();
+            }
+            pagePainter.paint(painter, pages[i], pdfResolution);
         }
-        pagePainter.paint(painter, pages[i], pdfResolution);
+        if (painter.isActive() && !painter.end())
+            out.fail(0);
     }
-    return painter.end();
+    out.commit();
+    return true;
 }
 
 template <typename Sink>
 bool saveThrough(const QString& path, const std::vector<Page>& pages, const PageSetup& setup)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    Sink sink(&file);
+    file::OutputFile out(path);
+    Sink sink(&out);
     sink.begin(setup);
     for (const Page& page : pages)
         sink.page(page);
     sink.end();
-    return file.flush() && file.error() == QFileDevice::NoError;
+    out.commit();
+    return true;
 }
 
 } // namespace
@@ -174,10 +182,15 @@ bool PreviewWindow::save()
         QStringLiteral("PDF (*.pdf);;Texto (*.txt);;Impressora matricial (*.prn)"));
     if (path.isEmpty())
         return false;
-    if (saveTo(path))
-        return true;
-    ui::dialogs().messageBox(ui::MessageKind::Error, windowTitle(),
-                             QStringLiteral("Não foi possível salvar \"%1\".").arg(path));
+    try {
+        if (saveTo(path))
+            return true;
+        ui::dialogs().messageBox(ui::MessageKind::Error, windowTitle(),
+                                 QStringLiteral("Não há páginas para salvar em \"%1\".").arg(path));
+    } catch (const file::FileError& failure) {
+        // The old file stays; the reason (disk full, a folder that cannot be written, a device).
+        ui::dialogs().messageBox(ui::MessageKind::Error, windowTitle(), failure.message());
+    }
     return false;
 }
 

@@ -40,6 +40,8 @@ public:
     // Asks for a file through the dialog service and saves; false when cancelled or failed.
     bool save();
     // By extension: .pdf drawn pages, .txt text rendering, anything else the ESC/P stream.
+    // Throws file::FileError when the file could not be written (the old one is kept); false
+    // when there is nothing to save.
     bool saveTo(const QString& path);
 
 private:

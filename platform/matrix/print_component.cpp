@@ -1,5 +1,6 @@
 #include "platform/matrix/print_component.h"
 
+#include "platform/file/output_file.h"
 #include "platform/matrix/escp_writer.h"
 #include "platform/matrix/job.h"
 #include "platform/matrix/page_collector.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace matrix {
 
 namespace {
@@ -22,10 +25,27 @@ void warn(const QString& text)
     ui::dialogs().messageBox(ui::MessageKind::Warning, PrintComponent::messageCaption(), text);
 }
 
+// A printer port (a character device such as /dev/usb/lp0) takes the bytes as they come; only
+// a file is written whole or not at all.
+bool isPrinterPort(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
 std::unique_ptr<QIODevice> openOutput(const QString& path, const QString& queue, const QString& title,
                                       QString* error)
 {
     std::unique_ptr<QIODevice> device;
+    if (!path.isEmpty() && !isPrinterPort(path)) {
+        // A file: written beside it and renamed in only when the whole job was written.
+        try {
+            return std::make_unique<file::OutputFile>(path);
+        } catch (const file::FileError& refused) {
+            *error = refused.message();
+            return nullptr;
+        }
+    }
     if (!path.isEmpty())
         device = std::make_unique<QFile>(path);
     else
@@ -41,6 +61,14 @@ bool finishOutput(QIODevice* device)
 {
     if (auto* job = qobject_cast<RawPrintDevice*>(device))
         return job->finish();
+    if (auto* file = dynamic_cast<file::OutputFile*>(device)) {
+        try {
+            file->commit();
+        } catch (const file::FileError&) {
+            return false; // the reason is the device's error string
+        }
+        return true;
+    }
     if (auto* file = qobject_cast<QFile*>(device)) {
         const bool flushed = file->flush();
         file->close();

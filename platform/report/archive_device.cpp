@@ -1,5 +1,9 @@
 #include "platform/report/archive_device.h"
 
+#include "platform/file/output_file.h"
+
+#include <QFile>
+
 #include "platform/report/report_error.h"
 
 namespace report {
@@ -72,12 +76,13 @@ DisplayItem readItem(QDataStream& s)
 
 ArchiveDevice::ArchiveDevice(const QString& fileName) : fileName_(fileName) {}
 
+ArchiveDevice::~ArchiveDevice() = default;
+
 void ArchiveDevice::beginJob(const QString& title)
 {
-    file_.setFileName(fileName_);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo '%1'").arg(fileName_), error::Kind::Io);
-    out_.setDevice(&file_);
+    // Written beside the target and renamed in by endJob(); file::FileError when refused.
+    file_ = std::make_unique<file::OutputFile>(fileName_);
+    out_.setDevice(file_.get());
     out_.setVersion(QDataStream::Qt_6_4);
     out_ << kMagic << kVersion << title;
 }
@@ -97,16 +102,14 @@ void ArchiveDevice::addPage(Page&& page)
 void ArchiveDevice::endJob()
 {
     out_ << quint8(EndRecord);
-    const bool ok = out_.status() == QDataStream::Ok && file_.flush();
-    file_.close();
-    if (!ok)
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo '%1'").arg(fileName_), error::Kind::Io);
+    out_.setDevice(nullptr);
+    file_->commit();
 }
 
 void ArchiveDevice::abortJob()
 {
-    file_.close();
-    QFile::remove(fileName_);
+    out_.setDevice(nullptr);
+    file_.reset();
 }
 
 ArchiveDevice::Contents ArchiveDevice::read(const QString& fileName)

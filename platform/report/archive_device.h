@@ -5,9 +5,13 @@
 #include "platform/report/device.h"
 
 #include <QDataStream>
-#include <QFile>
 
+#include <memory>
 #include <vector>
+
+namespace file {
+class OutputFile;
+}
 
 namespace report {
 
@@ -16,6 +20,7 @@ namespace report {
 class ERP_REPORT_EXPORT ArchiveDevice : public Device {
 public:
     explicit ArchiveDevice(const QString& fileName);
+    ~ArchiveDevice() override;
 
     void beginJob(const QString& title) override;
     void addOutline(const OutlineEntry& entry) override;
@@ -33,7 +38,7 @@ public:
 
 private:
     QString fileName_;
-    QFile file_;
+    std::unique_ptr<file::OutputFile> file_;
     QDataStream out_;
 };
 

@@ -36,11 +36,9 @@ void PainterDevice::addPage(Page&& page)
     ++drawn_;
 }
 
-void PainterDevice::endJob()
-{
-    if (painter_.isActive())
-        painter_.end();
-}
+void PainterDevice::endJob() { end(); }
+
+bool PainterDevice::end() { return !painter_.isActive() || painter_.end(); }
 
 void PainterDevice::abortJob() { endJob(); }
 

@@ -20,6 +20,8 @@ public:
 
     void addPage(Page&& page) override;
     void endJob() override;
+    // Ends the painting; false when the paint device reports a failure (a PDF's tail not written).
+    bool end();
     void abortJob() override;
 
     int pagesDrawn() const { return drawn_; }

@@ -1,28 +1,39 @@
 #include "platform/report/pdf_device.h"
 
-#include "platform/report/report_error.h"
+#include "platform/file/output_file.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QPrinter>
 
 namespace report {
 
-PdfDevice::PdfDevice(const QString& fileName) : fileName_(fileName) {}
+PdfDevice::PdfDevice(const QString& fileName, int fromPage, int toPage)
+    : fileName_(fileName), fromPage_(fromPage), toPage_(toPage)
+{
+}
 
 PdfDevice::~PdfDevice() = default;
 
+QString PdfDevice::pdfFileOf(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+}
+
+std::unique_ptr<PdfDevice> PdfDevice::forPrinter(const QPrinter& printer)
+{
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    return std::make_unique<PdfDevice>(pdfFileOf(printer), range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+}
+
 void PdfDevice::beginJob(const QString& title)
 {
-    // QPdfWriter reports nothing when it cannot write: find out before printing.
-    QFile probe(fileName_);
-    if (fileName_.isEmpty() || !probe.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo '%1'").arg(fileName_), error::Kind::Io);
-    probe.close();
-    writer_ = std::make_unique<QPdfWriter>(fileName_);
+    // Raises file::FileError before any page is made: a refused target or a folder that
+    // cannot be written.
+    file_ = std::make_unique<file::OutputFile>(fileName_);
+    writer_ = std::make_unique<QPdfWriter>(file_.get());
     writer_->setResolution(1200);
     writer_->setTitle(title);
     writer_->setCreator(QStringLiteral("Expedição"));
-    painter_ = std::make_unique<PainterDevice>(*writer_);
+    painter_ = std::make_unique<PainterDevice>(*writer_, fromPage_, toPage_);
 }
 
 void PdfDevice::addPage(Page&& page) { painter_->addPage(std::move(page)); }
@@ -32,23 +43,27 @@ void PdfDevice::endJob()
     if (painter_ && painter_->pagesDrawn() == 0) {
         // An empty run still leaves a valid (blank) document.
         Page blank;
-        blank.number = 1;
+        blank.number = fromPage_ > 0 ? fromPage_ : 1;
         blank.size = QSizeF(210, 297);
         painter_->addPage(std::move(blank));
     }
-    if (painter_)
-        painter_->endJob();
+    // The painter's end writes the document's tail; QPdfWriter itself never reports a failed
+    // write, the file does.
+    const bool ended = !painter_ || painter_->end();
     painter_.reset();
     writer_.reset();
+    if (!ended)
+        file_->fail(0);
+    file_->commit();
 }
 
 void PdfDevice::abortJob()
 {
     if (painter_)
-        painter_->abortJob();
+        painter_->endJob();
     painter_.reset();
     writer_.reset();
-    QFile::remove(fileName_); // no half-written document left behind
+    file_.reset(); // no half-written document left behind, the old one kept
 }
 
 } // namespace report

@@ -213,6 +213,10 @@ void Report::printToPrinter(QPrinter& printer)
         printTo(archive);
         return;
     }
+    if (!PdfDevice::pdfFileOf(printer).isEmpty()) {
+        printTo(*PdfDevice::forPrinter(printer));
+        return;
+    }
     printer.setFullPage(true);
     const bool range = printer.printRange() == QPrinter::PageRange;
     PainterDevice device(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);

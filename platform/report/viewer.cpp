@@ -3,6 +3,7 @@
 #include "platform/report/archive_device.h"
 #include "platform/report/page_view.h"
 #include "platform/report/painter_device.h"
+#include "platform/report/pdf_device.h"
 #include "platform/report/report.h"
 #include "platform/report/thumbnail_model.h"
 #include "platform/ui/dialogs.h"
@@ -251,6 +252,15 @@ void Viewer::printTo(QPrinter& printer)
         for (Page page : device_.pages())
             archive.addPage(std::move(page));
         archive.endJob();
+        return;
+    }
+    if (!PdfDevice::pdfFileOf(printer).isEmpty()) {
+        // Written whole or not at all; a failure (file::FileError) reaches the caller.
+        const std::unique_ptr<PdfDevice> pdf = PdfDevice::forPrinter(printer);
+        pdf->beginJob(report_ ? report_->name() : QString());
+        for (Page page : device_.pages())
+            pdf->addPage(std::move(page));
+        pdf->endJob();
         return;
     }
     printer.setFullPage(true);

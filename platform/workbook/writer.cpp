@@ -1,12 +1,12 @@
 #include "platform/workbook/writer.h"
 
+#include "platform/file/output_file.h"
 #include "platform/text/date_time_value.h"
 #include "platform/workbook/workbook_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -16,6 +16,9 @@
 #include <cstring>
 #include <map>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace workbook {
 
@@ -34,6 +37,51 @@ QString lockFileOf(const QString& path)
     return info.dir().filePath(QStringLiteral(".~lock.") + info.fileName() + u'#');
 }
 
+// libxlsxwriter prints its own "[ERROR]" lines on standard error: the caller gets the reason in
+// the user's language instead, so those lines are kept off the terminal while it writes.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && sink >= 0)
+            ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0)
+            ::close(sink);
+    }
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// The system's reason for a failed close, when libxlsxwriter's error is one of writing a file.
+int systemErrorOf(lxw_error error, int systemError)
+{
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return systemError;
+    default:
+        return 0;
+    }
+}
+
 struct Sheet {
     lxw_worksheet* sheet = nullptr;
     QString name;
@@ -45,7 +93,7 @@ struct Sheet {
 
 struct Writer::Private {
     QString path;
-    QString temporary;
+    std::unique_ptr<file::OutputFile> file;
     Options options;
     lxw_workbook* book = nullptr;
     lxw_format* dateFormat = nullptr;
@@ -104,9 +152,7 @@ struct Writer::Private {
             lxw_workbook_free(book);
             book = nullptr;
         }
-        if (!temporary.isEmpty())
-            QFile::remove(temporary);
-        temporary.clear();
+        file.reset();
     }
 };
 
@@ -117,14 +163,9 @@ Writer::Writer(const QString& path, Options options) : d(std::make_unique<Privat
     const QFileInfo target(path);
     if (target.fileName().isEmpty())
         throw WorkbookError(QStringLiteral("No file name for the workbook: \"%1\"").arg(path));
-    QTemporaryFile file(target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw WorkbookError(QStringLiteral("Cannot write in the folder %1: %2")
-                                .arg(QDir::toNativeSeparators(target.absolutePath()), file.errorString()));
-    d->temporary = file.fileName();
-    file.close();
-    d->temporaryName = QFile::encodeName(d->temporary);
+    // Beside the target; file::FileError for a refused target or a folder that cannot be written.
+    d->file = std::make_unique<file::OutputFile>(path);
+    d->temporaryName = QFile::encodeName(d->file->partialPath());
 
     lxw_workbook_options lxwOptions{};
     lxwOptions.constant_memory = options.constantMemory ? LXW_TRUE : LXW_FALSE;
@@ -257,22 +298,22 @@ void Writer::save()
             }
         }
     // Closing writes the file and frees the workbook, whatever it returns.
-    const lxw_error closed = workbook_close(d->book);
+    errno = 0;
+    lxw_error closed;
+    {
+        QuietStandardError quiet;
+        closed = workbook_close(d->book);
+    }
+    const int systemError = errno;
     d->book = nullptr;
-    if (closed != LXW_NO_ERROR) {
-        const QString reason = closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE
-                                   ? QString::fromLocal8Bit(std::strerror(errno))
-                                   : lxwMessage(closed);
+    if (closed != LXW_NO_ERROR)
+        d->file->fail(systemErrorOf(closed, systemError));
+    try {
+        d->file->commit();
+    } catch (...) {
         d->discard();
-        throw WorkbookError(QStringLiteral("Cannot write the workbook %1: %2 (%3)")
-                                .arg(QDir::toNativeSeparators(d->path), lxwMessage(closed), reason));
+        throw;
     }
-    if (std::rename(d->temporaryName.constData(), QFile::encodeName(d->path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        d->discard();
-        throw WorkbookError(QStringLiteral("Cannot replace the file %1: %2").arg(QDir::toNativeSeparators(d->path), reason));
-    }
-    d->temporary.clear();
 }
 
 } // namespace workbook

@@ -11,9 +11,9 @@ namespace workbook {
 
 // Writes one .xlsx file. Cells go straight to libxlsxwriter; in constant-memory mode (the
 // default) each sheet's rows are written in order and only the current row is held in memory,
-// so a sheet of any length costs the same memory. The file is built beside its target under a
-// temporary name and renamed into place by save(); a writer destroyed unsaved, or a failed
-// save, leaves nothing behind and the target untouched.
+// so a sheet of any length costs the same memory. The file is built beside its target
+// (file::OutputFile) and renamed into place by save(); a writer destroyed unsaved, or a failed
+// save, leaves nothing behind and the target untouched, with its mode.
 //
 //   workbook::Writer out("/tmp/x.xlsx");
 //   int sheet = out.addSheet("Relatório");
@@ -26,7 +26,7 @@ public:
         bool constantMemory = true;
     };
 
-    // Throws WorkbookError when the target's folder cannot be written.
+    // Throws file::FileError when the target is refused or its folder cannot be written.
     explicit Writer(const QString& path, Options options);
     explicit Writer(const QString& path) : Writer(path, Options()) {}
     ~Writer();
@@ -59,7 +59,8 @@ public:
     void setColumnWidth(int sheet, int column, double width);
     double columnWidth(int sheet, int column) const;
 
-    // Writes the file and renames it into place; throws WorkbookError (nothing left behind).
+    // Writes the file and renames it into place; throws WorkbookError, or file::FileError when
+    // the file could not be written (nothing left behind).
     // The writer takes no more cells afterwards.
     void save();
 

@@ -37,6 +37,7 @@ constexpr Layer kLayers[] = {
     {"platform/text/", 2, Side::Platform},
     {"platform/lang/", 3, Side::Platform},
     {"platform/soap/", 3, Side::Platform},
+    {"platform/file/", 3, Side::Platform},
     {"platform/ui/", 4, Side::Platform},
     {"platform/data/dialect/", 5, Side::Platform},
     {"platform/data/", 6, Side::Platform},

@@ -91,7 +91,8 @@ TEST_F(DeliveryMapCommand, WindowMessagesExitOneAndBadArgumentsTwoWithoutWriting
         {{"--company", "9"}, 2, "company 9 is not listed"},
         {{"--language", "4"}, 2, "--language: 1, 2 or 3"},
         {{"--items", "x.tsv", "--pdf", "x.tsv"}, 2, "is given for two outputs"},
-        {{"--pdf", "/nonexistent/folder/mapa.pdf"}, 2, "cannot write /nonexistent/folder/mapa.pdf"},
+        {{"--pdf", "/nonexistent/folder/mapa.pdf"}, 2,
+         "A pasta \"/nonexistent/folder\" não existe: não foi possível gravar o arquivo \"/nonexistent/folder/mapa.pdf\"."},
         {{"--bogus"}, 2, "--bogus"},
     };
     for (const auto& c : cases) {

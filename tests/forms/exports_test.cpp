@@ -18,8 +18,10 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/launcher.h"
 #include "platform/ui/screenshot.h"
+#include "platform/file/write_budget.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -145,15 +147,56 @@ TEST_F(ExportsTest, YesOpensTheWorkbookInCalcElseWithTheDesktopElseWarns)
     EXPECT_TRUE(QFileInfo::exists(path)) << "the export itself succeeded";
 }
 
-TEST_F(ExportsTest, AnExcel2FailureEndsInTheInformationBox)
+// A file that cannot be written (a missing folder, a device, a disk that fills up part-way) is
+// said with its reason, never as "is Office installed?" nor as a success, and the old file stays.
+TEST_F(ExportsTest, AFailedExportSaysWhyAndKeepsTheOldFile)
 {
-    form->exportar_excel2(&query, dir.file("falta/romaneios.xlsx"));
-    ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_EQ(script.messages()[0].kind, ui::MessageKind::Information);
-    EXPECT_TRUE(script.messages()[0].text.startsWith(
-        "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."));
-    EXPECT_TRUE(script.messages()[0].text.contains("falta")) << "and says why";
-    EXPECT_TRUE(reported.isEmpty());
+    formstest::SampleReport sample;
+    const QString old = dir.file("antigo.xlsx");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("planilha anterior");
+    }
+    const struct {
+        const char* name;
+        QString path;
+        qint64 budget; // -1: unlimited
+        const char* reason;
+    } cases[] = {
+        {"missing folder", dir.file("falta/romaneios"), -1, "A pasta \""},
+        {"device", QStringLiteral("/dev/null"), -1, "\"/dev/null\" não é um arquivo comum"},
+        {"disk full", old, 64, "Disco cheio: não foi possível gravar o arquivo"},
+    };
+    for (const auto& c : cases)
+        for (const bool pdf : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (pdf ? " pdf" : " xlsx"));
+            script.clear();
+            if (c.budget >= 0)
+                file::WriteBudget::set(c.budget);
+            if (pdf) {
+                // exportar_pdf adds the extension and asks before replacing an existing file.
+                if (QFileInfo::exists(c.path))
+                    script.answerMessage(ui::Result::Yes, QString::fromUtf8("já existe"));
+                form->exportar_pdf(&sample.report, c.path);
+            } else {
+                form->exportar_excel2(&query, c.path);
+            }
+            file::WriteBudget::clear();
+            ASSERT_FALSE(script.messages().isEmpty());
+            EXPECT_EQ(script.messages().last().kind, ui::MessageKind::Error);
+            EXPECT_TRUE(script.messages().last().text.contains(QString::fromUtf8(c.reason)))
+                << script.messages().last().text.toStdString();
+            for (const auto& shown : script.messages())
+                EXPECT_FALSE(shown.text.contains(QStringLiteral("sucesso")) || shown.text.contains(QStringLiteral("Office")))
+                    << shown.text.toStdString();
+            EXPECT_TRUE(reported.isEmpty());
+        }
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("planilha anterior"));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part"));
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
 
 TEST_F(ExportsTest, PdfAsksBeforeOverwritingAndDoesNothingOnNo)

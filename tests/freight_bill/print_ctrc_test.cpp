@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct Outcome {
@@ -31,11 +34,16 @@ protected:
         demo_ = hostdb::DatabaseCreator::create(options).path;
     }
 
-    Outcome run(QStringList args, const QString& database = {}, const QByteArray& input = {})
+    Outcome run(QStringList args, const QString& database = {}, const QByteArray& input = {},
+                const QStringList& environment = {})
     {
         args.prepend(QStringLiteral("print-ctrc"));
         args << QStringLiteral("--db") << (database.isEmpty() ? demo_ : database);
         QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& setting : environment)
+            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        process.setProcessEnvironment(env);
         process.start(testsupport::binaryDir() + QStringLiteral("/bin/erp-host"), args);
         process.write(input);
         process.closeWriteChannel();
@@ -205,6 +213,51 @@ TEST_F(PrintCtrc, ARefusedRunLeavesEarlierFilesUntouched)
     EXPECT_TRUE(r.err.contains(QStringLiteral("/nonexistent/t.txt"))) << r.err.toStdString();
     EXPECT_EQ(read("keep.escp"), QByteArray("earlier job"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("keep.escp")}));
+}
+
+// Every output is written beside its target and renamed in whole: the old file is replaced, not
+// written over (a hard link to it keeps the old bytes); a disk that fills up part-way, or a
+// device given as an output, leaves every old file as it was, with the reason and a non-zero exit.
+TEST_F(PrintCtrc, OutputsAreWrittenWholeOrNotAtAll)
+{
+    const QStringList outputs{"c.escp", "c.tsv", "c.txt"};
+    const QStringList options{"--escp", "--items", "--text"};
+    QStringList args{"--layout", "1", "--all"};
+    for (int i = 0; i < outputs.size(); ++i) {
+        writeFile(outputs[i], "old " + outputs[i].toUtf8());
+        ASSERT_EQ(::link(QFile::encodeName(dir_.file(outputs[i])).constData(),
+                         QFile::encodeName(dir_.file(outputs[i] + ".old")).constData()), 0);
+        args << options[i] << dir_.file(outputs[i]);
+    }
+    const auto expectOldFilesOnly = [&](const char* when) {
+        for (const QString& output : outputs)
+            EXPECT_EQ(read(output), "old " + output.toUtf8()) << when << ": " << output.toStdString();
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 6) << when;
+    };
+
+    const Outcome full = run(args, {}, {}, {"ERP_FILE_WRITE_BUDGET=5000"});
+    EXPECT_EQ(full.exitCode, 1) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("Disco cheio: não foi possível gravar o arquivo"))) << full.err.toStdString();
+    expectOldFilesOnly("disk full");
+
+    struct stat before, after;
+    ASSERT_EQ(::stat("/dev/null", &before), 0);
+    QStringList onDevice = args;
+    onDevice[onDevice.indexOf("--escp") + 1] = "/dev/null";
+    const Outcome device = run(onDevice);
+    EXPECT_EQ(device.exitCode, 2);
+    EXPECT_TRUE(device.err.contains(QStringLiteral("\"/dev/null\" não é um arquivo comum"))) << device.err.toStdString();
+    ASSERT_EQ(::stat("/dev/null", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode) && after.st_rdev == before.st_rdev);
+    expectOldFilesOnly("device");
+
+    const Outcome whole = run(args);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    for (const QString& output : outputs) {
+        EXPECT_EQ(read(output + ".old"), "old " + output.toUtf8()) << "written over " << output.toStdString();
+        EXPECT_GT(read(output).size(), 100) << output.toStdString();
+    }
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 6);
 }
 
 TEST_F(PrintCtrc, AFailureOfTheExportIsReportedAfterTheJobIsClosed)

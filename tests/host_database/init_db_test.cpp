@@ -7,6 +7,7 @@
 #include "host/database/sql_script.h"
 #include "platform/error/database_error.h"
 #include "platform/ui/progress.h"
+#include "tests/support/dead_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
@@ -169,8 +170,17 @@ TEST(InitDb, ExistingFileIsReplacedOnlyWithForce)
     EXPECT_TRUE(refused.err.contains(QStringLiteral("--force")));
     EXPECT_EQ(contents(db), before);
 
+    // Replaced in one step, never written over: a hard link to the old file still reads it, and
+    // the file keeps its mode.
+    const QString link = dir.file(QStringLiteral("erp.db.old"));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 0640), 0);
     ASSERT_EQ(initDb({QStringLiteral("--db"), db, QStringLiteral("--force")}).exitCode, 0);
     EXPECT_EQ(companies(db), 0);
+    EXPECT_EQ(contents(link), before);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
 }
 
 TEST(InitDb, AFailureLeavesNeitherAHalfWrittenDatabaseNorTemporaryFiles)
@@ -293,23 +303,23 @@ TEST(InitDb, CleansUpWhatAKilledRunLeftButNotWhatALiveRunHolds)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(1024, 'x'));
     };
-    // A killed run: its build file and journal, and the journal of one whose file is gone.
-    touch(QStringLiteral(".erp.db.Ab12Cd"));
-    touch(QStringLiteral(".erp.db.Ab12Cd-journal"));
-    touch(QStringLiteral(".erp.db.Zz99Yy-wal"));
-    // A live run holds its build file locked; another database's leftovers are not ours.
-    touch(QStringLiteral(".erp.db.Live01"));
-    const int held = ::open(QFile::encodeName(dir.file(QStringLiteral(".erp.db.Live01"))).constData(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    touch(QStringLiteral(".other.db.Ab12Cd"));
+    const QString dead = QString::number(testsupport::deadProcessId());
+    // A killed run: its build file and journals, also one whose file is gone.
+    touch(QStringLiteral(".erp.db.%1.Ab12Cd.part").arg(dead));
+    touch(QStringLiteral(".erp.db.%1.Ab12Cd.part-journal").arg(dead));
+    touch(QStringLiteral(".erp.db.%1.Zz99Yy.part-wal").arg(dead));
+    // A live run's build file (process 1 always runs); a file that only looks like ours.
+    touch(QStringLiteral(".erp.db.1.Live01.part"));
+    touch(QStringLiteral(".erp.db.%1.Ab12Cd.partial").arg(dead));
 
     ASSERT_EQ(initDb({QStringLiteral("--db"), db}).exitCode, 0);
-    ::close(held);
     QStringList left = entries(dir.path());
     left.removeAll(QStringLiteral("erp.db.ini"));
-    EXPECT_EQ(left, QStringList({QStringLiteral(".erp.db.Live01"), QStringLiteral(".other.db.Ab12Cd"),
-                                 QStringLiteral("erp.db")}));
+    left.sort();
+    QStringList kept{QStringLiteral(".erp.db.%1.Ab12Cd.partial").arg(dead), QStringLiteral(".erp.db.1.Live01.part"),
+                     QStringLiteral("erp.db")};
+    kept.sort();
+    EXPECT_EQ(left, kept);
 }
 
 TEST(SqlScript, SplitsAtSemicolonsOutsideLiteralsNamesAndComments)

@@ -1,6 +1,7 @@
 #include "report_fixture.h"
 #include "sample_report.h"
 
+#include "platform/file/file_error.h"
 #include "platform/report/archive_device.h"
 #include "platform/report/report_error.h"
 #include "platform/report/viewer.h"
@@ -63,7 +64,7 @@ TEST(PdfDeviceTest, UnwritableFileFailsAndLeavesNothing)
     SampleReport sample(1, 1);
     sample.report.setDeviceType(Report::PdfFile);
     sample.report.setOutputFileName("/nonexistent-dir/x.pdf");
-    EXPECT_THROW(sample.report.print(), ReportError);
+    EXPECT_THROW(sample.report.print(), file::FileError);
 }
 
 TEST(PdfDeviceTest, FailingRunRemovesThePartialFile)

@@ -2,6 +2,7 @@
 // are whole or not there at all.
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbook_error.h"
+#include "platform/file/file_error.h"
 #include "platform/workbook/writer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workbook/fixture/xlsx_reader.h"
@@ -10,6 +11,10 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -102,7 +107,7 @@ TEST(WorkbookWriter, AFailedOrAbandonedSaveLeavesTheTargetAsItWas)
 {
     testsupport::TempDir dir;
     // A folder that does not exist: refused at once.
-    EXPECT_THROW(workbook::Writer(dir.file("falta/x.xlsx")), workbook::WorkbookError);
+    EXPECT_THROW(workbook::Writer(dir.file("falta/x.xlsx")), file::FileError);
 
     const QString path = dir.file("aberto.xlsx");
     QFile old(path);
@@ -133,12 +138,51 @@ TEST(WorkbookWriter, AFailedOrAbandonedSaveLeavesTheTargetAsItWas)
     old.close();
     EXPECT_EQ(filesIn(dir.path()), QStringList({".~lock.aberto.xlsx#", "aberto.xlsx"}));
 
-    // A folder in the target's place cannot be replaced.
+    // A folder in the target's place is refused before anything is written.
     ASSERT_TRUE(QDir(dir.path()).mkdir("pasta.xlsx"));
-    workbook::Writer onFolder(dir.file("pasta.xlsx"));
-    onFolder.addSheet("Sheet1");
-    EXPECT_THROW(onFolder.save(), workbook::WorkbookError);
+    EXPECT_THROW(workbook::Writer(dir.file("pasta.xlsx")), file::FileError);
     EXPECT_EQ(filesIn(dir.path()).size(), 2);
+}
+
+// libxlsxwriter's own failure, without root: a file size limit makes its writes fail as a full
+// disk would. Its "[ERROR]" lines stay off the terminal; the reason comes in Portuguese.
+TEST(WorkbookWriter, ALibraryWriteFailureKeepsTheOldFileAndSaysWhyQuietly)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.file("mapa.xlsx");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("conteudo anterior");
+    old.close();
+
+    workbook::Writer out(path);
+    const int sheet = out.addSheet("Sheet1");
+    for (int row = 0; row < 3000; ++row)
+        out.writeText(sheet, row, 0, QStringLiteral("linha %1 de um mapa que não cabe").arg(row * 7919));
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    QString message;
+    try {
+        out.save();
+    } catch (const file::FileError& e) {
+        message = e.message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_TRUE(message.startsWith(QStringLiteral("O arquivo \"%1\" passou do tamanho").arg(path))
+                || message.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\"").arg(path)))
+        << message.toStdString();
+    EXPECT_EQ(printed.find("[ERROR]"), std::string::npos) << printed;
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "conteudo anterior");
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"mapa.xlsx"}));
 }
 
 TEST(WorkbookComponent, KeepsSheetNamesBetweenWrites)
