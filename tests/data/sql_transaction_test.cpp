@@ -136,6 +136,17 @@ TEST_F(SqlTransactionTest, AScriptFileRunsAsOneTransaction)
     run = sql({QStringLiteral("--file=") + script});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(ids(), QStringLiteral("2"));
+
+    // A script of comments only is an empty run; one that cannot be read is bad input.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("-- nothing to do\n/* yet */\n");
+    file.close();
+    run = sql({QStringLiteral("--file"), script});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString());
+    run = sql({QStringLiteral("--file"), dir.file(QStringLiteral("absent.sql"))});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QLatin1String("cannot read the script"))) << run.err.toStdString();
 }
 
 } // namespace

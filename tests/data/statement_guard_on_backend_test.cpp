@@ -84,6 +84,9 @@ TEST_F(StatementGuardOnBackendTest, EngineCommandsAndFunctionsAreRefusedByName)
         {QStringLiteral("BEGIN UPDATE PESSOA SET NOME = sqlite_version(); END;"), "ORA-00904", "SQLITE_VERSION"},
         // a function neither Oracle's nor a routine of the database
         {QStringLiteral("SELECT NAO_EXISTE(1) FROM DUAL"), "ORA-00904", "NAO_EXISTE"},
+        {QStringLiteral("SELECT 1, pg_read_file('/etc/hostname') AS X FROM DUAL"), "ORA-00904", "PG_READ_FILE"},
+        {QStringLiteral("SELECT char(65) FROM DUAL"), "ORA-00904", "CHAR"},
+        {QStringLiteral("SELECT * FROM pragma_table_info('PESSOA')"), "ORA-00904", "PRAGMA_TABLE_INFO"},
         {QStringLiteral("SELECT ORVEL.PKG_NENHUM.F(1) FROM DUAL"), "ORA-00904", "ORVEL.PKG_NENHUM.F"},
     };
     for (const auto& c : cases) {

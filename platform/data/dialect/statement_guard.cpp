@@ -190,14 +190,18 @@ private:
         if (before == QLatin1String("INTO") || before == QLatin1String("TABLE") || before == QLatin1String("REFERENCES")
             || before == QLatin1String("VIEW") || (before == QLatin1String("ON") && verb_ == QLatin1String("CREATE")))
             return false;
-        // A type after a column's name or CAST's AS.
+        // A type after CAST's AS or after a column's name (a word that is no keyword).
+        const bool afterColumn = prev >= 0
+            && ((list[prev].isKind(Token::Kind::Word) && !groupKeywords().contains(before))
+                || list[prev].isKind(Token::Kind::Quoted));
         if (n.isKind(Token::Kind::Word) && typeNames().contains(n.token.upper())
-            && (before == QLatin1String("AS") || (prev >= 0 && (list[prev].isKind(Token::Kind::Word)
-                                                               || list[prev].isKind(Token::Kind::Quoted)))))
+            && (before == QLatin1String("AS") || afterColumn))
             return false;
-        // WITH q (a, b) AS (...): a sub-query's column names.
-        const int after = SyntaxTree::nextSignificant(list, group + 1);
-        if ((before == QLatin1String("WITH") || (prev >= 0 && list[prev].isSymbol(","))) && wordAt(list, after) == "AS")
+        // WITH q (a, b) AS (...): a sub-query's column names, followed by AS and the sub-query.
+        const int as = SyntaxTree::nextSignificant(list, group + 1);
+        const int query = as < 0 ? -1 : SyntaxTree::nextSignificant(list, as + 1);
+        if ((before == QLatin1String("WITH") || (prev >= 0 && list[prev].isSymbol(","))) && wordAt(list, as) == "AS"
+            && query >= 0 && list[query].isGroup())
             return false;
         return true;
     }
