@@ -86,6 +86,9 @@ TEST_F(StatementGuardOnBackendTest, EngineCommandsAndFunctionsAreRefusedByName)
         {QStringLiteral("SELECT NAO_EXISTE(1) FROM DUAL"), "ORA-00904", "NAO_EXISTE"},
         {QStringLiteral("SELECT 1, pg_read_file('/etc/hostname') AS X FROM DUAL"), "ORA-00904", "PG_READ_FILE"},
         {QStringLiteral("SELECT char(65) FROM DUAL"), "ORA-00904", "CHAR"},
+        {QStringLiteral("CREATE VIEW V_ARQUIVO AS SELECT 1 AS N FROM DUAL A JOIN DUAL B ON pg_read_file('/etc/hostname') "
+                        "IS NOT NULL"),
+         "ORA-00904", "PG_READ_FILE"},
         {QStringLiteral("SELECT * FROM pragma_table_info('PESSOA')"), "ORA-00904", "PRAGMA_TABLE_INFO"},
         {QStringLiteral("SELECT ORVEL.PKG_NENHUM.F(1) FROM DUAL"), "ORA-00904", "ORVEL.PKG_NENHUM.F"},
     };

@@ -134,7 +134,10 @@ QString wordAt(const Nodes& nodes, int i)
 
 class Walker {
 public:
-    Walker(const SchemaCatalog& catalog, const QString& verb) : catalog_(catalog), verb_(verb) {}
+    Walker(const SchemaCatalog& catalog, const QString& verb, bool createsIndex = false)
+        : catalog_(catalog), verb_(verb), createsIndex_(createsIndex)
+    {
+    }
 
     void walk(const Nodes& list) const
     {
@@ -188,7 +191,7 @@ private:
         // A table or view with its columns: INSERT INTO t (...), CREATE TABLE t (...), REFERENCES t (...),
         // CREATE VIEW v (...), CREATE INDEX i ON t (...).
         if (before == QLatin1String("INTO") || before == QLatin1String("TABLE") || before == QLatin1String("REFERENCES")
-            || before == QLatin1String("VIEW") || (before == QLatin1String("ON") && verb_ == QLatin1String("CREATE")))
+            || before == QLatin1String("VIEW") || (before == QLatin1String("ON") && createsIndex_))
             return false;
         // A type after CAST's AS or after a column's name (a word that is no keyword).
         const bool afterColumn = prev >= 0
@@ -208,6 +211,7 @@ private:
 
     const SchemaCatalog& catalog_;
     QString verb_;
+    bool createsIndex_;  // CREATE [UNIQUE|BITMAP] INDEX name ON table (...)
 };
 
 void checkVerb(const Nodes& nodes)
@@ -251,7 +255,11 @@ void StatementGuard::check(const Tokens& statement, const SchemaCatalog& catalog
     checkVerb(nodes);
     const int first = SyntaxTree::nextSignificant(nodes, 0);
     const QString verb = first >= 0 && nodes[first].isGroup() ? QStringLiteral("SELECT") : wordAt(nodes, first);
-    Walker(catalog, verb).walk(nodes);
+    bool createsIndex = false;
+    for (int i = first, k = 0; verb == QLatin1String("CREATE") && i >= 0 && k < 3;
+         i = SyntaxTree::nextSignificant(nodes, i + 1), ++k)
+        createsIndex = createsIndex || wordAt(nodes, i) == QLatin1String("INDEX");
+    Walker(catalog, verb, createsIndex).walk(nodes);
 }
 
 void StatementGuard::checkCall(const Tokens& call, const SchemaCatalog& catalog)
