@@ -81,14 +81,12 @@ QString languageName(int language)
 // A one-value query of the database engine's own, e.g. its version; the error's text when it fails.
 QString engineValue(data::Connection& connection, const QString& expression)
 {
+    // The engine's own function (sqlite_version(), version()), which the Oracle dialect refuses
+    // by design: asked of the engine directly.
     try {
-        data::Database database(QStringLiteral("erp-host about"));
-        database.attach(&connection);
-        data::Query query;
-        query.setDatabaseName(database.name());
-        query.setSql({QStringLiteral("select %1 VALOR from dual").arg(expression)});
-        query.open();
-        return query.fieldByName(QStringLiteral("VALOR")).asString();
+        data::ResultSet rows;
+        connection.execute(QStringLiteral("SELECT %1").arg(expression), {}, &rows);
+        return rows.rows.value(0).value(0).toString();
     } catch (const data::DatabaseError& e) {
         return e.message();
     }

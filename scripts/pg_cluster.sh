@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL 15 cluster for the tests: initdb in a folder of its own, owned by the
 # `postgres` user, listening only on a Unix socket in that folder (no TCP), with orafce installed
-# in template1 so that every database created on it has the extension.
+# in template1 so that every database created on it has the extension, and an ordinary role
+# (erp_app: no superuser, no CREATEDB, no CREATEROLE) that the tests' databases are given to, so
+# that the library connects as the owner of its database and never as the superuser: a fault
+# cannot reach the server's files or programs.
 #
 #   pg_cluster.sh start DIR     creates and starts the cluster in DIR (DIR must not exist or be empty);
-#                               prints the server's location (postgresql://postgres@<socket>/postgres)
+#                               prints the server's location (postgresql://postgres@<socket>/postgres);
+#                               the ordinary role is erp_app
 #   pg_cluster.sh stop DIR      stops it and removes DIR
 #   pg_cluster.sh run CMD...    starts one in a temporary folder, runs CMD with ERP_TEST_PG set to
-#                               its location, and stops it whatever happens; exits with CMD's status
+#                               its location (the administrator's, for making databases) and
+#                               ERP_TEST_PG_ROLE to the ordinary role, and stops it whatever
+#                               happens; exits with CMD's status
 #
 # Fails with the reason when the cluster cannot start; it never skips silently.
 set -euo pipefail
 
 bindir="${ERP_PG_BINDIR:-/usr/lib/postgresql/15/bin}"
+library_role=erp_app
 
 die() { echo "pg_cluster: $*" >&2; exit 1; }
 
@@ -57,6 +64,12 @@ start() {
   fi
   # The postgres database was made before orafce went into template1.
   as_postgres "$bindir/psql" -h "$dir" -U postgres -d postgres -q -c 'CREATE EXTENSION IF NOT EXISTS orafce' >/dev/null
+  if ! as_postgres "$bindir/psql" -h "$dir" -U postgres -d postgres -v ON_ERROR_STOP=1 -q \
+      -c "CREATE ROLE $library_role LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE" >/dev/null 2>"$dir/role.log"; then
+    cat "$dir/role.log" >&2
+    stop "$dir"
+    die "CREATE ROLE $library_role failed"
+  fi
   location "$dir"
 }
 
@@ -76,7 +89,8 @@ run() {
   trap 'stop "$run_dir"' EXIT
   trap 'exit 130' INT TERM
   ERP_TEST_PG="$(start "$run_dir")"
-  export ERP_TEST_PG
+  ERP_TEST_PG_ROLE="$library_role"
+  export ERP_TEST_PG ERP_TEST_PG_ROLE
   "$@"
 }
 

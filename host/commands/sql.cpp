@@ -2,6 +2,8 @@
 // printing the rows of queries and the row counts of everything else.
 #include "host/command.h"
 #include "host/default_database.h"
+#include "host/oracle_transaction.h"
+#include "host/sql_script_splitter.h"
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
 #include "platform/error/database_error.h"
@@ -24,7 +26,21 @@ namespace {
 struct Arguments {
     QString database;
     QStringList statements;
+    bool hasScript = false;  // a script file may hold no statement at all
 };
+
+// The text of a script file ("-": standard input), or nullopt with the reason in error.
+std::optional<QString> readScript(const QString& name, QString& error)
+{
+    QFile file;
+    const bool opened = name == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                   : (file.setFileName(name), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        error = QStringLiteral("cannot read the script %1: %2").arg(name, file.errorString());
+        return std::nullopt;
+    }
+    return QString::fromUtf8(file.readAll());
+}
 
 // "--name" or "--name=value" on one line. Anything else that starts with "--" is a statement
 // opening with a comment ("-- totals\nSELECT ...").
@@ -48,6 +64,20 @@ std::optional<Arguments> parse(const QStringList& args, QString& error)
             parsed.database = args.at(i);
         } else if (arg.startsWith(QLatin1String("--db="))) {
             parsed.database = arg.mid(5);
+        } else if (arg == QLatin1String("--file") || arg.startsWith(QLatin1String("--file="))) {
+            QString name = arg.mid(7);
+            if (arg == QLatin1String("--file")) {
+                if (++i == args.size()) {
+                    error = QStringLiteral("--file needs a file name");
+                    return std::nullopt;
+                }
+                name = args.at(i);
+            }
+            const std::optional<QString> script = readScript(name, error);
+            if (!script)
+                return std::nullopt;
+            parsed.statements << host::SqlScriptSplitter::statements(*script);
+            parsed.hasScript = true;
         } else if (arg == QLatin1String("--")) {
             parsed.statements << args.mid(i + 1);
             break;
@@ -58,7 +88,7 @@ std::optional<Arguments> parse(const QStringList& args, QString& error)
             parsed.statements << arg;
         }
     }
-    if (parsed.statements.isEmpty()) {
+    if (parsed.statements.isEmpty() && !parsed.hasScript) {
         error = QStringLiteral("no statement given");
         return std::nullopt;
     }
@@ -154,6 +184,19 @@ void printRows(data::Query& query, QTextStream& out)
     }
 }
 
+void runStatement(data::Query& query, const QString& statement, QTextStream& out)
+{
+    query.setSql({statement});
+    if (isQuery(statement)) {
+        query.open();
+        printRows(query, out);
+        query.close();
+    } else {
+        query.execSql();
+        out << query.rowsAffected() << '\n';
+    }
+}
+
 int run(const QStringList& args)
 {
     QTextStream out(stdout);
@@ -173,18 +216,22 @@ int run(const QStringList& args)
         database.attach(&connection);
         data::Query query;
         query.setDatabaseName(database.name());
+        // One run is one transaction, as an Oracle session's: what it did not commit when a
+        // statement fails is rolled back; a run that ends normally commits.
+        host::OracleTransaction transaction(connection);
         for (const QString& statement : parsed->statements) {
-            query.setSql({statement});
-            if (isQuery(statement)) {
-                query.open();
-                printRows(query, out);
-                query.close();
+            if (transaction.control(statement)) {
+                out << 0 << '\n';
+            } else if (host::OracleTransaction::isDefinition(statement)) {
+                transaction.commit();
+                runStatement(query, statement, out);
+                transaction.commit();
             } else {
-                query.execSql();
-                out << query.rowsAffected() << '\n';
+                runStatement(query, statement, out);
             }
             out.flush();
         }
+        transaction.finish();
     } catch (const data::DatabaseError& e) {
         out.flush();
         err << e.message() << '\n';
@@ -193,7 +240,7 @@ int run(const QStringList& args)
     return host::ExitOk;
 }
 
-host::CommandRegistrar reg{{QStringLiteral("sql"), QStringLiteral("[--db FILE] STATEMENT..."),
+host::CommandRegistrar reg{{QStringLiteral("sql"), QStringLiteral("[--db FILE] [--file SCRIPT] STATEMENT..."),
                             QStringLiteral("run SQL statements on the database and print their results"), &run}};
 
 } // namespace

@@ -26,6 +26,7 @@ struct ERP_HOSTDB_EXPORT CreateOptions {
 struct ERP_HOSTDB_EXPORT CreateResult {
     QString path;            // absolute
     QString rolePasswordIni; // where a generated role password was stored; empty when configured
+    QString serverUser;      // a server database made by a superuser: that user, to warn about
 };
 
 // Creates a host database file: schema, the database's routines, the role and the error

@@ -76,6 +76,15 @@ int InitDbCommand::run(const QStringList& args, const QString& defaultPath, QTex
         if (!result.rolePasswordIni.isEmpty())
             out << "No role password was configured: a new one was generated and stored in "
                 << result.rolePasswordIni << " (readable by you only).\n";
+        if (!result.serverUser.isEmpty())
+            err << "init-db: " << result.serverUser
+                << " is a superuser: let the library connect as an ordinary role that owns the database, so that a "
+                   "fault cannot reach the server's files or programs. As the administrator:\n"
+                   "  CREATE ROLE erp LOGIN;  -- a password for it goes in ~/.pgpass\n"
+                   "  CREATE DATABASE erp OWNER erp;\n"
+                   "  \\c erp\n"
+                   "  CREATE EXTENSION orafce;\n"
+                   "then run init-db again with --db postgresql://erp@HOST/erp.\n";
         return Ok;
     } catch (const ui::Abort&) {
         err << "init-db: interrupted; nothing was written\n";

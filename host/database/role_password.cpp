@@ -2,10 +2,13 @@
 
 #include "platform/data/deployment_settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +26,32 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 } // namespace
 
 QString RolePassword::iniPathFor(const QString& databasePath) { return databasePath + QStringLiteral(".ini"); }
+
+QString RolePassword::serverBase(const QString& location)
+{
+    // postgresql://[user[:password]@]host[:port]/dbname[?...]: a password may hold '/' or '@', so
+    // the server part starts after the last '@'; a socket folder comes percent-encoded.
+    QString rest = location.mid(location.indexOf(QLatin1String("://")) + 3);
+    rest = rest.left(rest.indexOf(u'?') < 0 ? rest.size() : rest.indexOf(u'?'));
+    rest = rest.mid(rest.lastIndexOf(u'@') + 1);
+    const qsizetype slash = rest.indexOf(u'/');
+    QString host = QUrl::fromPercentEncoding(rest.left(slash < 0 ? rest.size() : slash).toUtf8());
+    QString name = slash < 0 ? QString() : rest.mid(slash + 1);
+    if (name.isEmpty())
+        name = QStringLiteral("erp");
+    if (host.isEmpty())
+        host = QStringLiteral("local");
+    // One file name: a socket folder or any other character a path would not take becomes '_'.
+    QString base = name + u'@' + host;
+    for (QChar& c : base)
+        if (!c.isLetterOrNumber() && c != u'.' && c != u'-' && c != u'_' && c != u'@')
+            c = u'_';
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/erp-host/servers");
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, ownerOnly | QFileDevice::ExeOwner))
+        throw std::runtime_error(("cannot make the folder " + folder).toStdString());
+    return folder + u'/' + base;
+}
 
 QString RolePassword::configured(const QString& databasePath)
 {

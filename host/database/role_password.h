@@ -13,6 +13,10 @@ namespace hostdb {
 class ERP_HOSTDB_EXPORT RolePassword {
 public:
     static QString iniPathFor(const QString& databasePath);
+    // Where a server database's settings go (it has no folder of its own): the base name
+    // "<dbname>@<host>" in the user's configuration folder, ~/.config/erp-host/servers/ (made
+    // readable by its owner only), so that its INI is that name plus ".ini".
+    static QString serverBase(const QString& location);
     // Empty when none is configured.
     static QString configured(const QString& databasePath);
     static QString generate();

@@ -10,8 +10,6 @@
 #include "platform/data/postgres_backend.h"
 #include "platform/ui/progress.h"
 
-#include <QDir>
-#include <QUrl>
 
 namespace hostdb {
 
@@ -29,19 +27,39 @@ qint64 objectsInPublic(data::Connection& connection)
     return rows.rows.value(0).value(0).toLongLong();
 }
 
-// Where a generated role password is kept for a server database: "<dbname>.ini" in the current
-// folder (the server has no folder of its own to put it beside).
-QString passwordBase(const QString& location)
+// The connected user when it is a superuser: the library should not connect as one.
+QString superuser(data::Connection& connection)
 {
-    const QString path = QUrl(location).path().section(u'/', -1);
-    return QDir::current().filePath(path.isEmpty() ? QStringLiteral("erp") : path);
+    data::ResultSet rows;
+    connection.execute(QStringLiteral("SELECT current_user FROM pg_catalog.pg_roles WHERE rolname = current_user AND rolsuper"),
+                       {}, &rows);
+    return rows.rows.value(0).value(0).toString();
+}
+
+// What --force clears: every table, view, sequence and function of the public schema that no
+// extension owns. Dropping the schema itself would take orafce with it (the extension lives
+// there), which an ordinary role owning the database cannot create again.
+QString dropPublicObjects()
+{
+    return QStringLiteral(
+        "DO $$ DECLARE statement text; BEGIN "
+        "FOREACH statement IN ARRAY ARRAY("
+        "SELECT format('DROP %s IF EXISTS public.%I CASCADE', CASE c.relkind WHEN 'v' THEN 'VIEW' "
+        "WHEN 'm' THEN 'MATERIALIZED VIEW' WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, c.relname) "
+        "FROM pg_catalog.pg_class c WHERE c.relnamespace = 'public'::regnamespace "
+        "AND c.relkind IN ('r', 'p', 'v', 'm', 'S') AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend d "
+        "WHERE d.classid = 'pg_catalog.pg_class'::regclass AND d.objid = c.oid AND d.deptype = 'e') "
+        "UNION ALL SELECT format('DROP ROUTINE IF EXISTS %s CASCADE', p.oid::regprocedure) "
+        "FROM pg_catalog.pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND NOT EXISTS ("
+        "SELECT 1 FROM pg_catalog.pg_depend d WHERE d.classid = 'pg_catalog.pg_proc'::regclass "
+        "AND d.objid = p.oid AND d.deptype = 'e')) LOOP EXECUTE statement; END LOOP; END $$");
 }
 
 } // namespace
 
 CreateResult ServerDatabaseCreator::create(const CreateOptions& options)
 {
-    const QString base = passwordBase(options.path);
+    const QString base = RolePassword::serverBase(options.path);
     QString password = RolePassword::configured(base);
     const bool generated = password.isEmpty();
     if (generated)
@@ -55,8 +73,7 @@ CreateResult ServerDatabaseCreator::create(const CreateOptions& options)
     runner.begin();
     try {
         if (options.force) {
-            connection.execute(QStringLiteral("DROP SCHEMA public CASCADE"), {});
-            connection.execute(QStringLiteral("CREATE SCHEMA public"), {});
+            connection.execute(dropPublicObjects(), {});
             connection.postgres()->reloadCatalog();
         }
         SchemaBuilder(connection).build(password);
@@ -73,7 +90,7 @@ CreateResult ServerDatabaseCreator::create(const CreateOptions& options)
         runner.rollback();
         throw;
     }
-    CreateResult result{data::DatabaseLocation::masked(options.path), {}};
+    CreateResult result{data::DatabaseLocation::masked(options.path), {}, superuser(connection)};
     if (generated) {
         RolePassword::store(base, password);
         result.rolePasswordIni = RolePassword::iniPathFor(base);

@@ -1,5 +1,6 @@
 #include "platform/data/database_location.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace data {
@@ -11,17 +12,15 @@ bool hasScheme(const QString& location, QLatin1String scheme)
     return location.startsWith(scheme, Qt::CaseInsensitive);
 }
 
-// The password as written between "user:" and "@" of the authority, or empty.
+// The password as written between "user:" and "@", or empty. A password may hold any character,
+// "/", "@" and "?" included, so it runs to the last "@": masking too much is harmless, too little
+// is not.
 QString writtenPassword(const QString& location)
 {
     const qsizetype start = location.indexOf(QLatin1String("://"));
     if (start < 0)
         return {};
-    const qsizetype authorityEnd = [&] {
-        const qsizetype slash = location.indexOf(u'/', start + 3);
-        return slash < 0 ? location.size() : slash;
-    }();
-    const qsizetype at = location.lastIndexOf(u'@', authorityEnd - 1);
+    const qsizetype at = location.lastIndexOf(u'@');
     if (at < start + 3)
         return {};
     const qsizetype colon = location.indexOf(u':', start + 3);
@@ -78,6 +77,13 @@ QString DatabaseLocation::maskedMessage(const QString& message, const QString& l
         for (const QString& item : location.mid(query + 1).split(u'&'))
             if (item.startsWith(QLatin1String("password="), Qt::CaseInsensitive))
                 secrets << item.mid(9);
+    // libpq may have split a password holding '/', '@' or ':' as if it were the host or port and
+    // quote a piece of it: the pieces are masked too (the longest first).
+    const QStringList whole = secrets;
+    for (const QString& secret : whole)
+        for (const QString& piece : secret.split(QRegularExpression(QStringLiteral("[/@:?#]")), Qt::SkipEmptyParts))
+            if (piece.size() >= 3 && piece != secret)
+                secrets << piece;
     for (const QString& secret : std::as_const(secrets)) {
         if (secret.isEmpty())
             continue;

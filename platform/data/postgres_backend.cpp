@@ -3,6 +3,7 @@
 #include "platform/data/database_location.h"
 #include "platform/data/dialect/postgres_session.h"
 #include "platform/data/dialect/schema_catalog.h"
+#include "platform/data/dialect/temporary_table_definition.h"
 #include "platform/data/postgres_cursor.h"
 #include "platform/data/postgres_statement_cache.h"
 #include "platform/data/postgres_values.h"
@@ -11,6 +12,7 @@
 
 #include <libpq-fe.h>
 
+#include <QDebug>
 #include <QRegularExpression>
 
 #include <optional>
@@ -107,8 +109,19 @@ void PostgresBackend::prepareSession(const dialect::ConnectionSettings& settings
         return;
     ResultSet temporary;
     execute(dialect::PostgresSession::temporaryTablesQuery(), {}, &temporary);
-    for (const QVariantList& row : std::as_const(temporary.rows))
-        run(row.value(0).toString());
+    // Each row is one checked CREATE of a temporary table; a bad one is reported and skipped.
+    for (const QVariantList& row : std::as_const(temporary.rows)) {
+        const QString ddl = row.value(1).toString();
+        bool created = dialect::TemporaryTableDefinition::isValid(ddl);
+        try {
+            if (created)
+                run(ddl);
+        } catch (const DatabaseError&) {
+            created = false;
+        }
+        if (!created)
+            qWarning().noquote() << dialect::TemporaryTableDefinition::skippedMessage(row.value(0).toString());
+    }
 }
 
 void PostgresBackend::reloadCatalog()

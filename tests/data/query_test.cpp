@@ -105,12 +105,21 @@ TEST_F(QueryTest, ParametersBindByType)
         {"blob", [&](data::Param& p) { p.setAsBlob(picture); }, "blob", picture},
         {"variant blob", [&](data::Param& p) { p.setValue(picture); }, "blob", picture},
     };
+    // The engine's type of what was bound, read outside the dialect (which takes no engine
+    // function such as typeof) from a column without a type of its own.
+    datatest::runRaw(path, QStringLiteral("CREATE TABLE SONDA (V)"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        q.setSql({QStringLiteral("SELECT TYPEOF(:v) AS T, :v AS V FROM UM_REGISTRO")});
+        host.execute(QStringLiteral("DELETE FROM SONDA"), {});
+        q.setSql({QStringLiteral("INSERT INTO SONDA (V) VALUES (:v)")});
+        c.bind(q.paramByName(QStringLiteral("v")));
+        q.execSql();
+        data::ResultSet engine;
+        host.execute(QStringLiteral("SELECT typeof(V) FROM SONDA"), {}, &engine);
+        EXPECT_EQ(engine.rows.value(0).value(0).toString(), QString::fromLatin1(c.engineType));
+        q.setSql({QStringLiteral("SELECT :v AS V FROM UM_REGISTRO")});
         c.bind(q.paramByName(QStringLiteral("v")));
         q.open();
-        EXPECT_EQ(q.fieldByName(QStringLiteral("T")).asString(), QString::fromLatin1(c.engineType));
         EXPECT_EQ(q.fieldByName(QStringLiteral("V")).value(), c.readBack);
         q.close();
     }

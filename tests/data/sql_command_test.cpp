@@ -185,8 +185,9 @@ TEST_F(SqlCommandTest, AFailingStatementStopsWithTheEngineMessage)
     EXPECT_EQ(run.out, QStringLiteral("1\n"));
     EXPECT_TRUE(run.err.contains(QStringLiteral("no such table: NAO_EXISTE"))) << run.err.toStdString();
 
+    // The run was one transaction, rolled back at the failure: the first DELETE is undone too.
     const Outcome count = sql({QStringLiteral("--db"), path, QStringLiteral("SELECT COUNT(*) AS N FROM PESSOA")});
-    EXPECT_EQ(count.out, QStringLiteral("N\n2\n"));
+    EXPECT_EQ(count.out, QStringLiteral("N\n3\n"));
 }
 
 TEST_F(SqlCommandTest, BadArgumentsAndFilesExitWithUsage)

@@ -82,7 +82,8 @@ TEST_F(DialectRefusals, StatementsFailWithOraclesError)
         {"SELECT REGEXP_REPLACE(RPAD('a', 30000, 'a'), 'a', 'bb') FROM DUAL", "ORA-06502", ""},
         // Functions take the argument counts they read (one argument to SUBSTR read past them).
         {"SELECT SUBSTR( 2) FROM DUAL", "wrong number of arguments", "ORA_SUBSTR"},
-        {"SELECT ORA_ARITH() FROM DUAL", "ORA-00938", ""},
+        // The dialect's own functions are not Oracle's: user SQL cannot call them.
+        {"SELECT ORA_ARITH() FROM DUAL", "ORA-00904", "ORA_ARITH"},
         {"SELECT REGEXP_SUBSTR('a') FROM DUAL", "wrong number of arguments", ""},
         // Numbers and dates.
         {"SELECT 1/0 FROM DUAL", "ORA-01476", ""},

@@ -99,7 +99,7 @@ TEST(ServerInitDb, AFailureMidwayLeavesTheDatabaseEmpty)
     const QString location = testsupport::TestServer::freshDatabase();
     // The server refuses the company table once the tables before it were made (an event trigger,
     // kept outside the public schema so that the database still counts as empty).
-    testsupport::TestServer::run(location, QStringLiteral(R"(
+    testsupport::TestServer::runAsAdministrator(location, QStringLiteral(R"(
         CREATE FUNCTION oracle.refuse_company() RETURNS event_trigger LANGUAGE plpgsql AS $$
         BEGIN
           IF EXISTS (SELECT 1 FROM pg_event_trigger_ddl_commands()
@@ -113,7 +113,12 @@ TEST(ServerInitDb, AFailureMidwayLeavesTheDatabaseEmpty)
     qunsetenv("ERP_ROLE_PASSWORD");
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_TRUE(broken.err.contains(QStringLiteral("company table refused"))) << broken.err.toStdString();
-    EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE schemaname = 'public'")), 0);
+    // The server's catalog, which the Oracle dialect does not reach: asked of the engine directly.
+    Session s(location);
+    data::ResultSet tables;
+    s.connection->execute(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE schemaname = 'public'"), {},
+                          &tables);
+    EXPECT_EQ(tables.rows.value(0).value(0).toLongLong(), 0);
 }
 
 // SET ROLE ... IDENTIFIED BY checks the password against the stored check value, as on SQLite;
@@ -135,8 +140,9 @@ TEST(ServerInitDb, SetRoleChecksThePasswordTheSchemaStores)
     // Read as a query it is checked the same way.
     EXPECT_TRUE(s.sql.scalar(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-do-perfil")).isNull());
     EXPECT_THROW(s.sql.scalar(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-errada")), data::DatabaseError);
-    EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT current_setting('erp.role') FROM DUAL")).toString(),
-              QStringLiteral("ORVEL_USER"));
+    data::ResultSet role;  // the server's setting, asked of the engine directly
+    s.connection->execute(QStringLiteral("SELECT current_setting('erp.role')"), {}, &role);
+    EXPECT_EQ(role.rows.value(0).value(0).toString(), QStringLiteral("ORVEL_USER"));
     const struct {
         const char* statement;
         const char* refusal;

@@ -4,10 +4,12 @@
 #include "platform/data/dialect/oracle_functions.h"
 #include "platform/data/dialect/routine_registry.h"
 #include "platform/data/dialect/schema_catalog.h"
+#include "platform/data/dialect/temporary_table_definition.h"
 
 #include <sqlite3.h>
 
-#include <QStringList>
+#include <QDebug>
+#include <QList>
 
 namespace data::dialect {
 namespace {
@@ -36,23 +38,43 @@ CREATE TEMP TRIGGER IF NOT EXISTS SESSION_STATE_DELETE AFTER DELETE ON SESSION_S
 CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY;
 )";
 
-QStringList temporaryTables(sqlite3* db)
+struct KeptTable {
+    QString name;
+    QString ddl;
+};
+
+QList<KeptTable> temporaryTables(sqlite3* db)
 {
-    QStringList ddl;
+    QList<KeptTable> kept;
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'SYS_TEMP_TABLE'", -1, &st, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
     sqlite3_finalize(st);
     st = nullptr;
-    if (rc == SQLITE_DONE) return ddl;  // none kept in this file
-    if (rc == SQLITE_ROW) rc = sqlite3_prepare_v2(db, "SELECT DDL FROM SYS_TEMP_TABLE ORDER BY rowid", -1, &st, nullptr);
+    if (rc == SQLITE_DONE) return kept;  // none kept in this file
+    if (rc == SQLITE_ROW) rc = sqlite3_prepare_v2(db, "SELECT NAME, DDL FROM SYS_TEMP_TABLE ORDER BY rowid", -1, &st, nullptr);
+    const auto text = [&](int column) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column))); };
     if (rc == SQLITE_OK)
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            ddl << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) kept.append({text(0), text(1)});
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) throw DatabaseError(QStringLiteral("Cannot read the temporary tables: %1").arg(message));
-    return ddl;
+    return kept;
+}
+
+// Exactly the one CREATE the row holds, checked first; a row that is anything else, or that the
+// engine refuses, is reported and skipped: one bad row must not break every connection.
+void createTemporaryTable(sqlite3* db, const KeptTable& table)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray ddl = table.ddl.toUtf8();
+    const char* tail = nullptr;
+    bool created = TemporaryTableDefinition::isValid(table.ddl)
+        && sqlite3_prepare_v2(db, ddl.constData(), int(ddl.size()), &st, &tail) == SQLITE_OK && st
+        && QByteArray(tail).trimmed().isEmpty();
+    created = created && sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    if (!created) qWarning().noquote() << TemporaryTableDefinition::skippedMessage(table.name);
 }
 
 } // namespace
@@ -69,7 +91,7 @@ void prepareConnection(sqlite3* db, const ConnectionSettings& settings)
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
     OracleFunctions::registerAll(db, new SessionContext{settings.userName, {}, {}, db});
     exec(db, QString::fromUtf8(kSessionSetup));
-    for (const QString& ddl : temporaryTables(db)) exec(db, ddl);
+    for (const KeptTable& table : temporaryTables(db)) createTemporaryTable(db, table);
     RoutineRegistry::registerAll(db);
     SchemaCatalog::attach(db);
 }

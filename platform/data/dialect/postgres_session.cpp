@@ -58,7 +58,7 @@ QString PostgresSession::userStatement()
 
 QString PostgresSession::temporaryTablesQuery()
 {
-    return QStringLiteral("SELECT DDL FROM SYS_TEMP_TABLE ORDER BY NAME");
+    return QStringLiteral("SELECT NAME, DDL FROM SYS_TEMP_TABLE ORDER BY NAME");
 }
 
 QString PostgresSession::hasTemporaryTablesQuery()

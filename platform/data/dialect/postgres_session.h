@@ -22,7 +22,7 @@ public:
     static QStringList setupStatements();
     // SELECT with $1 = the user name USER reports.
     static QString userStatement();
-    // One row per temporary table kept in the database: its CREATE TEMP TABLE text.
+    // One row per temporary table kept in the database: its name and its CREATE TEMP TABLE text.
     static QString temporaryTablesQuery();
     // One row: 1 when the database keeps temporary tables (has SYS_TEMP_TABLE), else 0.
     static QString hasTemporaryTablesQuery();

@@ -271,7 +271,7 @@ QList<Statement> createView(SchemaCatalog& catalog, Nodes& nodes, int viewWord)
     Nodes columns(nodes.begin() + nameAt + 1, nodes.begin() + as);
     const Statement body = StatementRewriter::render(query, catalog.target());
     return {Statement{QStringLiteral("DROP VIEW IF EXISTS %1").arg(name), {}},
-            Statement{QStringLiteral("CREATE VIEW %1%2 AS%3").arg(name, SyntaxTree::render(columns), body.sql),
+            Statement{QStringLiteral("CREATE VIEW %1%2 AS %3").arg(name, SyntaxTree::render(columns), body.sql),
                       body.parameters}};
 }
 

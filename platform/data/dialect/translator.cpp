@@ -3,12 +3,12 @@
 
 #include "platform/error/database_error.h"
 #include "platform/data/dialect/schema_catalog.h"
+#include "platform/data/dialect/statement_guard.h"
 #include "platform/data/dialect/statement_rewriter.h"
 #include "platform/data/dialect/tokenizer.h"
 
 #include <QCryptographicHash>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <list>
@@ -118,29 +118,66 @@ struct RoleCommand {
     QString rest;  // statements after the command's ';'
 };
 
+// Where the role's name starts in "SET ROLE name ...", after leading blanks and comments; -1 for
+// any other text. A scan over the tokens, never a regular expression: blanks and comments in any
+// number cost one pass.
+qsizetype roleNameStart(const QString& text)
+{
+    qsizetype offset = 0;
+    int seen = 0;  // significant tokens so far: SET, ROLE
+    for (const Token& t : Tokenizer::tokenize(text)) {
+        if (t.significant()) {
+            if (seen == 0 && !t.isWord("SET")) return -1;
+            if (seen == 1 && !t.isWord("ROLE")) return -1;
+            if (seen == 2) return t.kind == Token::Kind::Word || t.kind == Token::Kind::Quoted ? offset : -1;
+            ++seen;
+        } else if (seen > 0 && t.kind != Token::Kind::Space) {
+            return -1;  // SET and ROLE are separated by blanks only
+        }
+        offset += t.text.size();
+    }
+    return -1;
+}
+
+// After a role name at `at`: the position after "IDENTIFIED BY " and its blanks, or -1.
+qsizetype afterIdentifiedBy(const QString& text, qsizetype at)
+{
+    const auto blanks = [&](qsizetype i) {
+        const qsizetype from = i;
+        while (i < text.size() && text[i].isSpace()) ++i;
+        return i > from ? i : qsizetype(-1);
+    };
+    const auto word = [&](qsizetype i, QLatin1String w) {
+        return i >= 0 && QStringView(text).mid(i, w.size()).compare(w, Qt::CaseInsensitive) == 0 ? i + w.size()
+                                                                                                 : qsizetype(-1);
+    };
+    qsizetype i = blanks(at);
+    i = word(i, QLatin1String("IDENTIFIED"));
+    if (i < 0) return -1;
+    i = blanks(i);
+    i = word(i, QLatin1String("BY"));
+    return i < 0 ? -1 : blanks(i);
+}
+
 // SET ROLE name [IDENTIFIED BY password], read from the raw text: the password is a double-quoted
 // identifier or, unquoted, the run of non-blank characters that follows (symbols such as - # $ !
-// included; a final ';' ends the statement), so it never passes through the tokenizer.
+// included; a final ';' ends the statement), read from the text itself and never as tokens.
 std::optional<RoleCommand> parseSetRole(const QString& text)
 {
-    static const QRegularExpression head(QStringLiteral(R"(\A(?:\s+|--[^\n]*|/\*[\s\S]*?\*/)*SET\s+ROLE\s+("|[A-Za-z_][\w$#]*))"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression identified(QStringLiteral(R"(\G\s+IDENTIFIED\s+BY\s+)"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = head.match(text);
-    if (!m.hasMatch()) return std::nullopt;
+    const qsizetype nameAt = roleNameStart(text);
+    if (nameAt < 0) return std::nullopt;
     RoleCommand command;
-    qsizetype at = m.capturedEnd(1);
-    if (m.captured(1) == QLatin1String("\"")) {
-        std::tie(command.role, at) = quotedAt(text, m.capturedStart(1));
+    qsizetype at = nameAt;
+    if (text[nameAt] == u'"') {
+        std::tie(command.role, at) = quotedAt(text, nameAt);
         if (at < 0) throw DatabaseError(QStringLiteral("ORA-01740: missing double quote in identifier"));
     } else {
-        command.role = m.captured(1).toUpper();
+        while (at < text.size() && (text[at].isLetterOrNumber() || text[at] == u'_' || text[at] == u'$' || text[at] == u'#'))
+            ++at;
+        command.role = text.mid(nameAt, at - nameAt).toUpper();
     }
-    const QRegularExpressionMatch by = identified.match(text, at, QRegularExpression::NormalMatch,
-                                                        QRegularExpression::AnchorAtOffsetMatchOption);
-    if (by.hasMatch()) {
-        at = by.capturedEnd();
+    if (const qsizetype by = afterIdentifiedBy(text, at); by >= 0) {
+        at = by;
         if (at >= text.size()) throw DatabaseError(roleError(command.role));
         if (text[at] == u'"') {
             const auto [password, after] = quotedAt(text, at);
@@ -224,9 +261,15 @@ QList<Statement> translateBlock(const Tokens& tokens, SchemaCatalog& catalog)
         if (word == "COMMIT" || word == "ROLLBACK" || word == "SAVEPOINT") unsupportedBlock(word);
         for (const Token& t : piece)
             if (t.isSymbol(":=")) unsupportedBlock(QStringLiteral(":="));
-        if (isSetRole(piece)) out << setRole(piece);
-        else if (isSqlStatement(word)) out << StatementRewriter::rewrite(piece, catalog);
-        else out << StatementRewriter::rewriteCall(piece, catalog);
+        if (isSetRole(piece)) {
+            out << setRole(piece);
+        } else if (isSqlStatement(word)) {
+            StatementGuard::check(piece, catalog);
+            out << StatementRewriter::rewrite(piece, catalog);
+        } else {
+            StatementGuard::checkCall(piece, catalog);
+            out << StatementRewriter::rewriteCall(piece, catalog);
+        }
     }
     if (depth != 0) unsupportedBlock(QStringLiteral("BEGIN without END"));
     return out;
@@ -266,6 +309,8 @@ QList<Statement> translateUncached(const Tokens& tokens, SchemaCatalog& catalog)
     if (word == "BEGIN") return translateBlock(tokens, catalog);
     // A plain statement may end with one ';'; anything significant after it is a second statement.
     const std::vector<Tokens> pieces = splitAtSemicolons(tokens);
+    // What is not Oracle's is refused by its own name, before its ';' say more.
+    if (!isSetRole(pieces.front())) StatementGuard::check(pieces.front(), catalog);
     for (size_t k = 1; k < pieces.size(); ++k)
         if (significant(pieces[k], 0) >= 0 || (k + 1 < pieces.size())) notProperlyEnded();
     const Tokens& piece = pieces.front();
@@ -287,8 +332,12 @@ QList<Statement> translateBody(const Tokens& tokens, SchemaCatalog& catalog)
     QList<Statement> out;
     for (const Tokens& piece : splitAtSemicolons(tokens)) {
         if (significant(piece, 0) < 0) continue;
-        if (isSetRole(piece)) out << setRole(piece);
-        else out << StatementRewriter::rewrite(piece, catalog);
+        if (isSetRole(piece)) {
+            out << setRole(piece);
+            continue;
+        }
+        StatementGuard::check(piece, catalog);
+        out << StatementRewriter::rewrite(piece, catalog);
     }
     return out;
 }
