@@ -6,23 +6,33 @@
 
 #include <QPainter>
 
+#include <vector>
+
 class QPagedPaintDevice;
 
 namespace report {
 
 // Draws each finished page on a paged paint device (PDF writer, printer) and drops it, so
 // memory stays flat however long the report. Pages outside [fromPage, toPage] are skipped
-// (0: no limit).
+// (0: no limit). It keeps the outline entries of the pages it draws, numbered as drawn, and the
+// document's description, for a PDF file's bookmarks (writeOutline).
 class ERP_REPORT_EXPORT PainterDevice : public Device {
 public:
     explicit PainterDevice(QPagedPaintDevice& target, int fromPage = 0, int toPage = 0);
     ~PainterDevice() override;
 
+    void addOutline(const OutlineEntry& entry) override;
     void addPage(Page&& page) override;
+    void describeDocument(const DocumentInfo& info) override;
     void endJob() override;
     void abortJob() override;
 
     int pagesDrawn() const { return drawn_; }
+    const std::vector<OutlineEntry>& outline() const { return outline_; }
+
+    // After endJob, when the target wrote the PDF file `path`: adds the bookmarks and the
+    // document's description to it (throws ReportError when it cannot).
+    void writeOutline(const QString& path) const;
 
 private:
     QPagedPaintDevice& target_;
@@ -30,6 +40,8 @@ private:
     int fromPage_;
     int toPage_;
     int drawn_ = 0;
+    std::vector<OutlineEntry> outline_;
+    DocumentInfo info_;
 };
 
 } // namespace report

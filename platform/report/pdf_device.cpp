@@ -25,7 +25,11 @@ void PdfDevice::beginJob(const QString& title)
     painter_ = std::make_unique<PainterDevice>(*writer_);
 }
 
+void PdfDevice::addOutline(const OutlineEntry& entry) { painter_->addOutline(entry); }
+
 void PdfDevice::addPage(Page&& page) { painter_->addPage(std::move(page)); }
+
+void PdfDevice::describeDocument(const DocumentInfo& info) { painter_->describeDocument(info); }
 
 void PdfDevice::endJob()
 {
@@ -36,10 +40,18 @@ void PdfDevice::endJob()
         blank.size = QSizeF(210, 297);
         painter_->addPage(std::move(blank));
     }
-    if (painter_)
-        painter_->endJob();
+    if (!painter_)
+        return;
+    painter_->endJob();
+    writer_.reset(); // the file is complete
+    try {
+        painter_->writeOutline(fileName_);
+    } catch (...) {
+        painter_.reset();
+        QFile::remove(fileName_); // whole with its bookmarks, or not there
+        throw;
+    }
     painter_.reset();
-    writer_.reset();
 }
 
 void PdfDevice::abortJob()
