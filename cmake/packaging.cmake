@@ -51,7 +51,8 @@ endforeach()
 
 if(TARGET erp-host)
   set_target_properties(erp-host PROPERTIES INSTALL_RPATH "\$ORIGIN/../${ERP_PRIVATE_LIBDIR}")
-  target_compile_definitions(erp-host PRIVATE ERP_PRIVATE_LIBDIR="${ERP_PRIVATE_LIBDIR}")
+  # The library loader (in the host's core library) looks for the plug-in there first.
+  target_compile_definitions(erp_host_core PRIVATE ERP_PRIVATE_LIBDIR="${ERP_PRIVATE_LIBDIR}")
   install(TARGETS erp-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   # The manual page, made from what the program says of itself.

@@ -32,7 +32,9 @@ void raiseAccountingError(HostSession&, QWidget* parent)
 const GuiActionRegistrar accountingError{{QString::fromUtf8("&Diagnóstico"),
                                           QString::fromUtf8("Erro de contabilização &on-line (CTB_ONLINE)"),
                                           {library::kDBSync},
-                                          &raiseAccountingError}};
+                                          &raiseAccountingError,
+                                          3,
+                                          false}};
 
 } // namespace
 

@@ -10,7 +10,7 @@ namespace {
 const GuiActionRegistrar freightBills{
     {QStringLiteral("&Fretes"), QStringLiteral("&Conhecimentos de frete..."),
      {library::kExImpressaoFreteCTRCCorvelo, library::kExImpressaoFreteCTRCTamiral},
-     [](HostSession& session, QWidget* parent) { FreightBillWindow::open(session, parent); }}};
+     [](HostSession& session, QWidget* parent) { FreightBillWindow::open(session, parent); }, 2}};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "host/gui_action.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -10,7 +12,13 @@ std::vector<GuiAction>& registry()
 }
 } // namespace
 
-void GuiActions::add(GuiAction action) { registry().push_back(std::move(action)); }
+void GuiActions::add(GuiAction action)
+{
+    auto& actions = registry();
+    const auto after = std::upper_bound(actions.begin(), actions.end(), action.place,
+                                        [](int place, const GuiAction& other) { return place < other.place; });
+    actions.insert(after, std::move(action));
+}
 
 const std::vector<GuiAction>& GuiActions::all() { return registry(); }
 

@@ -22,11 +22,16 @@ struct GuiAction {
     QString text;
     QByteArrayList requiredExports;
     std::function<void(HostSession& session, QWidget* parent)> run;
+    // Entries stand in the menus and on the tool bar by place (lower first), never by the order
+    // their units happen to start in.
+    int place = 0;
+    bool onToolBar = true;
 };
 
 class GuiActions {
 public:
     static void add(GuiAction action);
+    // By place; entries of one place in the order they were added.
     static const std::vector<GuiAction>& all();
 };
 

@@ -47,7 +47,7 @@ void openDeliveryMap(HostSession& session, QWidget*)
 }
 
 const GuiActionRegistrar deliveryMap{
-    {QStringLiteral("&Relatórios"), QStringLiteral("&Mapa de Entregas..."), {library::kExFRMapaEntregas}, &openDeliveryMap}};
+    {QStringLiteral("&Relatórios"), QStringLiteral("&Mapa de Entregas..."), {library::kExFRMapaEntregas}, &openDeliveryMap, 1}};
 
 const QString kGeometryKey = QStringLiteral("mainWindow/geometry");
 const QString kRecentKey = QStringLiteral("databases/recent");
@@ -239,7 +239,8 @@ void GuiMainWindow::addAction(const GuiAction& action)
     QAction* entry = menu->addAction(style()->standardIcon(isMap ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileDialogContentsView),
                                      action.text);
     entry->setIconText(withoutMnemonic(action.text));
-    toolBar_->addAction(entry);
+    if (action.onToolBar)
+        toolBar_->addAction(entry);
     libraryActions_.emplace_back(entry, action.requiredExports);
     connect(entry, &QAction::triggered, this, [this, action] {
         report(action.text, HostSession::callExport([&] {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian 12 packages only) and builds everything into build/.
+# Installs what the build needs (Debian 12 packages only) and builds into build/: the targets
+# named as arguments (and what they depend on), or everything when none is named.
 # Safe to run again: it installs only what is missing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +18,12 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
+  # apt-get installs system-wide, which only root may do: say so before trying, rather than
+  # failing half-way through with apt's lock error.
   if [ "$(id -u)" -ne 0 ]; then
-    echo "setup: missing packages (${missing[*]}); run as root to install them" >&2
+    echo "setup: missing Debian packages: ${missing[*]}" >&2
+    echo "setup: installing them needs root (apt-get); run this script as root, or install them first:" >&2
+    echo "  sudo apt-get install ${missing[*]}" >&2
     exit 1
   fi
   echo "setup: installing ${missing[*]}"
@@ -28,4 +33,4 @@ fi
 
 build_type="${ERP_BUILD_TYPE:-RelWithDebInfo}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" ${ERP_CMAKE_ARGS:-}
-cmake --build build -j "${ERP_JOBS:-2}"
+cmake --build build -j "${ERP_JOBS:-2}" ${1+--target "$@"}

@@ -113,6 +113,10 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
          "COUNT(DISTINCT SALDO * 0) OVER () FROM PESSOA ORDER BY ID",
          "1|2|1"},
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA WHERE ROWNUM <= 2)", "2"},
+        // ROWNUM < n keeps one row fewer than n rounded up, over more rows than that.
+        {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA WHERE ROWNUM < 2)", "1"},
+        {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA WHERE ROWNUM < 1)", "0"},
+        {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA WHERE ROWNUM < 2.5)", "2"},
         {"SELECT P.NOME, U.X FROM PESSOA P, UM_REGISTRO U WHERE U.X(+) = P.ID AND P.ID = 2", "Bruno|<null>"},
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA MINUS SELECT X FROM UM_REGISTRO)", "2"},
         {"SELECT NOME FROM PESSOA WHERE NASCIMENTO = '17/05/1990'", "Ana"},
@@ -193,7 +197,8 @@ TEST_F(DialectOnBackendTest, AFailedStatementInATransactionUndoesOnlyItself)
 
 // Statements run again with other values reuse what the connection prepared for them: they
 // follow a table altered in between, stay right when more statements than the connection keeps
-// take turns, and one refused inside a transaction spoils neither the transaction nor its reuse.
+// take turns or when the values change type, and one refused inside a transaction spoils neither
+// the transaction nor its reuse.
 TEST_F(DialectOnBackendTest, StatementsRunAgainWithOtherValuesStayRight)
 {
     const QString everything = QStringLiteral("SELECT * FROM PESSOA WHERE ID = :id");
@@ -206,6 +211,13 @@ TEST_F(DialectOnBackendTest, StatementsRunAgainWithOtherValuesStayRight)
         const QString sql = QStringLiteral("SELECT COUNT(*) + %1 FROM PESSOA WHERE ID <= :id").arg(k % 70);
         ASSERT_EQ(firstRow(sql, {{QStringLiteral("id"), 1 + k % 3}}), QString::number(1 + k % 3 + k % 70)) << sql.toStdString();
     }
+
+    // One text bound with a whole number, a fraction and a numeric text in turn: each run takes
+    // its value as the type it has, not as the one the text was first run with.
+    const QString scaled = QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE SALDO <= :v * 10");
+    const std::pair<QVariant, const char*> runs[] = {{1, "0"}, {2.5, "2"}, {QStringLiteral("2"), "1"}};
+    for (const auto& [value, count] : runs)
+        EXPECT_EQ(firstRow(scaled, {{QStringLiteral("v"), value}}), QString::fromUtf8(count)) << value.toString().toStdString();
 
     const QString byName = QStringLiteral("UPDATE PESSOA SET SALDO = :saldo WHERE NOME = :nome");
     const auto update = [&](const QVariant& saldo, const QString& nome) {

@@ -63,15 +63,8 @@ TEST_F(DialectConstructs, ExpressionsGiveOracleResults)
         {"DECODE(9, 1, 'um')", "<null>"},
         {"DECODE(NULL, NULL, 'nulo', 'x')", "nulo"},
         {"DECODE(NVL(NULL, 0), 0, 'todas', 5)", "todas"},
-        {"TO_CHAR(1, '09')", " 01"},
-        {"TO_CHAR(7, '00')", " 07"},
-        {"TO_CHAR(123, '09')", "###"},
-        {"TO_CHAR(-5, '999')", "  -5"},
-        {"TO_CHAR(1234.5, 'FM9G999D00')", "1.234,50"},
-        {"TO_CHAR(0.5, 'FM990D99')", "0,5"},
         {"TO_CHAR(12.5)", "12,5"},
         {"TO_CHAR(0.25)", ",25"},
-        {"TO_CHAR(1234.5, '9999.99')", " 1234.50"},  // '.' is a point whatever the session says
         {"TO_CHAR(TO_DATE('2026-02-05 08:09:10', 'YYYY-MM-DD HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS')", "05/02/2026 08:09:10"},
         // Names take the letter case of the element as spelled.
         {"TO_CHAR(TO_DATE('02/03/2026', 'DD/MM/YYYY'), 'FMDay, DD \"de\" Month')", "Segunda-feira, 2 de Março"},
@@ -173,6 +166,38 @@ TEST_F(DialectConstructs, ExpressionsGiveOracleResults)
     for (const auto& c : cases) {
         const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expression));
         EXPECT_EQ(db->value(sql).toStdString(), c.expected) << c.expression;
+    }
+}
+
+// D and G write the session's decimal and group characters; '.' and ',' are a point and a comma
+// whatever the session says. Under the Brazilian characters and under a blank group separator,
+// which is neither of them.
+TEST_F(DialectConstructs, NumberMasksWriteTheSessionsCharactersOnlyForDAndG)
+{
+    const struct {
+        const char* expression;
+        const char* brazilian;   // decimal ',', group '.'
+        const char* blankGroup;  // decimal ',', group ' '
+    } cases[] = {
+        {"TO_CHAR(1, '09')", " 01", " 01"},
+        {"TO_CHAR(7, '00')", " 07", " 07"},
+        {"TO_CHAR(123, '09')", "###", "###"},
+        {"TO_CHAR(-5, '999')", "  -5", "  -5"},
+        {"TO_CHAR(1234.5, 'FM9G999D00')", "1.234,50", "1 234,50"},
+        {"TO_CHAR(0.5, 'FM990D99')", "0,5", "0,5"},
+        {"TO_CHAR(1234.5, '9999.99')", " 1234.50", " 1234.50"},
+        {"TO_CHAR(1234.5, '9,999.99')", " 1,234.50", " 1,234.50"},
+    };
+    for (const char* characters : {",.", ", "}) {
+        db->run(QStringLiteral("DELETE temp.SESSION_STATE"));
+        db->run(QStringLiteral("INSERT INTO temp.SESSION_STATE (NAME, VALUE) VALUES ('NLS_NUMERIC_CHARACTERS', :c)"),
+                {{"c", QString::fromLatin1(characters)}});
+        const bool brazilian = characters[1] == '.';
+        for (const auto& c : cases) {
+            const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expression));
+            EXPECT_EQ(db->value(sql).toStdString(), brazilian ? c.brazilian : c.blankGroup)
+                << c.expression << " with '" << characters << "'";
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/report/text_list_writer.h"
 
 #include <QBuffer>
+#include <QMap>
 #include <QDate>
 #include <QProcess>
 
@@ -67,8 +68,8 @@ protected:
     }
 
     // An order and invoice 1901 on manifest 122 with a family kit whose alcatra (102) was not
-    // loaded and a gift box (listed by its pieces) loaded as two equal picanha lots and a
-    // contrafilé.
+    // loaded and whose picanha (101) was, in two lots of one piece, and a gift box (listed by its
+    // pieces) loaded as two equal picanha lots and a contrafilé.
     void addPartialKitOrder()
     {
         db.run(QStringLiteral("INSERT INTO ORVEL_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, DATA_PEDIDO, "
@@ -79,7 +80,8 @@ protected:
                               "(59102, 59001, 204, 1, 4.2, 50)"));
         db.run(QStringLiteral("INSERT INTO ORVEL_VEN.ITEM_PEDIDO_LOTE (SEQUENCIAL_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
                               "SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, LOTE, QUANTIDADE, PESO) VALUES "
-                              "(59201, 59101, 59001, 101, 'X', 2, 2.4), (59202, 59101, 59001, 103, 'X', 2, 4.0), "
+                              "(59201, 59101, 59001, 101, 'X', 1, 1.2), (59207, 59101, 59001, 101, 'Y', 1, 1.2), "
+                              "(59202, 59101, 59001, 103, 'X', 2, 4.0), "
                               "(59203, 59101, 59001, 104, 'X', 2, 2.0), (59204, 59102, 59001, 101, 'X', 1, 1.2), "
                               "(59205, 59102, 59001, 101, 'X', 1, 1.2), (59206, 59102, 59001, 105, 'X', 1, 1.8)"));
         db.run(QStringLiteral("INSERT INTO ORVEL_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, NUMERO_NOTA, "
@@ -115,9 +117,10 @@ TEST_F(RelatorioTest, InvoiceItemsWithKitsByTheirComponentsWhenTheCompanyAsks)
 TEST_F(RelatorioTest, IntermediateProductCountsOnlyTheCompositionRowsItsPiecesUse)
 {
     addPartialKitOrder();
-    // Only the picanha of the bovine kit (202: picanha + alcatra) was loaded: its two pieces
-    // count as two kits (divided by the one composition row they use), not as one (divided by
-    // both rows of the product). Two equal picanha lots of the gift box are two loads.
+    // Only the picanha of the bovine kit (202: picanha + alcatra) was loaded, in two lots: its two
+    // pieces count as two kits (divided by the one composition row they use, however many lots
+    // use it), not as one (divided by both rows of the product, or by the two lots). Two equal
+    // picanha lots of the gift box are two loads.
     EXPECT_EQ(itens(99001), (QList<QStringList>{{"202", "2", "2,4", "72"},
                                                  {"203", "2", "6", "180"},
                                                  {"101", "2", "2,4", "120"},
@@ -163,6 +166,37 @@ TEST_F(RelatorioTest, MainQueryFillsTheHeaderFieldsAndCutsThePhonesAt100)
         const QStringList expected = company.toInt() == 0 ? QStringList{"120", "121", "220"} : QStringList{"120", "121"};
         EXPECT_EQ(manifests, expected);
     }
+}
+
+TEST_F(RelatorioTest, MainQueryListsTheQualifyingInvoicesWithTheirCustomers)
+{
+    open(1, QDate(2024, 3, 5), QDate(2024, 3, 7), 1);
+    data::Query& q = rel->Q_Relatorio;
+    QList<qint64> invoices;
+    QMap<qint64, bool> hasVehicle;  // by manifest
+    for (q.first(); !q.eof(); q.next()) {
+        invoices << q.fieldByName("SEQUENCIAL_NOTA_SAIDA").asInteger();
+        hasVehicle[q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger()] = !q.fieldByName("DESCRICAO_VEICULO").isNull();
+        const auto field = [&](const char* name) {
+            return q.fieldByName(QString::fromLatin1(name)).asString().toStdString();
+        };
+        if (invoices.last() == 90001) {
+            EXPECT_EQ(field("CLIENTE_CNPJ"), "12.345.678/0001-95");
+            EXPECT_EQ(field("CLIENTE_INSC_ESTADUAL"), "90876543-21");
+            EXPECT_EQ(field("CLIENTE_ENDERECO"), "CEP 87013000, RUA PIONEIRO ALCIDES ARAÚJO VAZ, 250");
+            EXPECT_EQ(field("CLIENTE_CIDADE"), "MARINGÁ");
+            EXPECT_EQ(field("TELEFONES"), "(44) 3222-1010 / (44) 3222-1011");
+            EXPECT_EQ(field("NOTA_SAIDA"), "NFE 1001");
+            EXPECT_EQ(q.fieldByName("QTDE_BOLETOS_PEDIDO").asInteger(), 2);
+        } else if (invoices.last() == 90002) {
+            // No phone rows: the entity's phone and mobile.
+            EXPECT_EQ(field("TELEFONES"), "(43) 3321-4455 / (43) 99876-5432");
+            EXPECT_EQ(field("CLIENTE_ENDERECO"), "CEP 86010000, RUA SERGIPE, 820");
+        }
+    }
+    // 90004 was cancelled after its manifest left, 90007 before; manifest 123 has no carrier.
+    EXPECT_EQ(invoices, (QList<qint64>{90001, 90002, 90003, 90005, 90006, 90007, 90008}));
+    EXPECT_EQ(hasVehicle, (QMap<qint64, bool>{{120, true}, {121, true}, {122, false}}));
 }
 
 TEST_F(RelatorioTest, EachManifestOnItsOwnPagesWithHeaderFooterAndSummaries)
