@@ -15,7 +15,15 @@ QString LibraryLoader::defaultPath()
     const QString fromEnv = qEnvironmentVariable("ERP_LIBRARY");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../lib/libexpedicao.so"));
+    // Installed, the library lives in the package's private folder; in a build tree, beside the
+    // platform libraries.
+    const QDir bin(QCoreApplication::applicationDirPath());
+#ifdef ERP_PRIVATE_LIBDIR
+    const QString installed = bin.absoluteFilePath(QStringLiteral("../" ERP_PRIVATE_LIBDIR "/libexpedicao.so"));
+    if (QFile::exists(installed))
+        return installed;
+#endif
+    return bin.absoluteFilePath(QStringLiteral("../lib/libexpedicao.so"));
 }
 
 void LibraryLoader::load(const QString& path)

@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core poppler-utils unzip
   postgresql-15 postgresql-15-orafce libpq-dev libqt6sql6-psql
+  cups-daemon cups-client libqpdf-dev qpdf lintian file
 )
 missing=()
 for p in "${packages[@]}"; do

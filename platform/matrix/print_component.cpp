@@ -244,7 +244,10 @@ void PrintComponent::finishPrinterOutput()
 {
     if (!escp_)
         return;
-    const bool closed = !ownedDevice_ || finishOutput(ownedDevice_.get());
+    // Output that failed half-way is abandoned, never finished: a queue gets no half job.
+    const bool closed = !escp_->failed() && (!ownedDevice_ || finishOutput(ownedDevice_.get()));
+    if (ownedDevice_ && ownedDevice_->isOpen())
+        ownedDevice_->close();
     if (escp_->failed() || !closed)
         warn(QStringLiteral("A impressão não pôde ser enviada para \"%1\": %2")
                  .arg(outputName(), escp_->failed() ? escp_->errorString() : printerDevice_->errorString()));

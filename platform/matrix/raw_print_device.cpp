@@ -1,5 +1,8 @@
 #include "platform/matrix/raw_print_device.h"
 
+#include <QDir>
+#include <QTemporaryFile>
+
 #ifdef ERP_HAVE_CUPS
 #include <cups/cups.h>
 #else
@@ -8,86 +11,90 @@
 
 namespace matrix {
 
+namespace {
+
+QString queueName(const QString& queue)
+{
+    return queue.isEmpty() ? QStringLiteral("padrão") : queue;
+}
+
 #ifdef ERP_HAVE_CUPS
 
-struct RawPrintDevice::Backend {
-    QByteArray destination;
-    int jobId = 0;
-
-    QString start(const QString& queue, const QString& title)
-    {
-        destination = queue.toUtf8();
-        if (destination.isEmpty())
-            destination = QByteArray(cupsGetDefault() ? cupsGetDefault() : "");
-        if (destination.isEmpty())
-            return QStringLiteral("nenhuma impressora padrão configurada");
-        const QByteArray name = title.toUtf8();
-        cups_option_t* options = nullptr;
-        const int count = cupsAddOption("raw", "true", 0, &options);
-        jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, destination.constData(), name.constData(), count, options);
-        cupsFreeOptions(count, options);
-        if (jobId == 0)
-            return QString::fromUtf8(cupsLastErrorString());
-        if (cupsStartDocument(CUPS_HTTP_DEFAULT, destination.constData(), jobId, name.constData(),
-                              CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
-            const QString why = QString::fromUtf8(cupsLastErrorString());
-            cupsCancelJob(destination.constData(), jobId);
-            jobId = 0;
-            return why;
+// The destination as the scheduler sees it now; empty when it can take a job, else why not.
+QString checkDestination(const QString& queue)
+{
+    const QByteArray name = queue.toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(), nullptr);
+    if (!dest) {
+        const ipp_status_t status = cupsLastError();
+        if (status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND) {
+            if (queue.isEmpty())
+                return QStringLiteral("nenhuma impressora padrão configurada");
+            return QStringLiteral("a impressora \"%1\" não existe").arg(queue);
         }
-        return {};
+        return QStringLiteral("o serviço de impressão não respondeu (%1)").arg(QString::fromUtf8(cupsLastErrorString()));
     }
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    QString why;
+    if (state && qstrcmp(state, "5") == 0)
+        why = QStringLiteral("a impressora \"%1\" está parada").arg(QString::fromUtf8(dest->name));
+    else if (accepting && qstrcmp(accepting, "false") == 0)
+        why = QStringLiteral("a impressora \"%1\" não está aceitando trabalhos").arg(QString::fromUtf8(dest->name));
+    cupsFreeDests(1, dest);
+    return why;
+}
 
-    bool write(const char* data, qint64 size)
-    {
-        return cupsWriteRequestData(CUPS_HTTP_DEFAULT, data, size_t(size)) == HTTP_STATUS_CONTINUE;
+// Sends the file as one raw job; the job's id, or 0 with *why set.
+int submit(const QString& queue, const QString& title, const QString& file, QString* why)
+{
+    if (QString refused = checkDestination(queue); !refused.isEmpty()) {
+        *why = refused;
+        return 0;
     }
-
-    QString finish()
-    {
-        if (jobId == 0)
-            return {};
-        jobId = 0;
-        if (cupsFinishDocument(CUPS_HTTP_DEFAULT, destination.constData()) != IPP_STATUS_OK)
-            return QString::fromUtf8(cupsLastErrorString());
-        return {};
+    QByteArray name = queue.toUtf8();
+    if (name.isEmpty()) {
+        const char* fallback = cupsGetDefault();
+        name = fallback ? QByteArray(fallback) : QByteArray();
     }
-};
+    cups_option_t* options = nullptr;
+    const int count = cupsAddOption("raw", "true", 0, &options);
+    const int id = cupsPrintFile(name.constData(), QFile::encodeName(file).constData(), title.toUtf8().constData(),
+                                 count, options);
+    cupsFreeOptions(count, options);
+    if (id == 0)
+        *why = QStringLiteral("a impressora \"%1\" recusou o trabalho (%2)")
+                   .arg(queueName(queue), QString::fromUtf8(cupsLastErrorString()));
+    return id;
+}
 
 #else
 
-struct RawPrintDevice::Backend {
+QString checkDestination(const QString&)
+{
+    return {};
+}
+
+int submit(const QString& queue, const QString& title, const QString& file, QString* why)
+{
+    QStringList args{QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-t"), title};
+    if (!queue.isEmpty())
+        args << QStringLiteral("-d") << queue;
+    args << file;
     QProcess lp;
-    bool running = false;
-
-    QString start(const QString& queue, const QString& title)
-    {
-        QStringList args{QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-t"), title};
-        if (!queue.isEmpty())
-            args << QStringLiteral("-d") << queue;
-        lp.start(QStringLiteral("lp"), args);
-        if (!lp.waitForStarted())
-            return lp.errorString();
-        running = true;
-        return {};
+    lp.start(QStringLiteral("lp"), args);
+    if (!lp.waitForStarted() || !lp.waitForFinished(-1) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        const QString reason = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+        *why = QStringLiteral("a impressora \"%1\" recusou o trabalho (%2)")
+                   .arg(queueName(queue), reason.isEmpty() ? lp.errorString() : reason);
+        return 0;
     }
-
-    bool write(const char* data, qint64 size) { return lp.write(data, size) == size; }
-
-    QString finish()
-    {
-        if (!running)
-            return {};
-        running = false;
-        lp.closeWriteChannel();
-        lp.waitForFinished(-1);
-        if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
-            return QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-        return {};
-    }
-};
+    return 1;
+}
 
 #endif
+
+} // namespace
 
 RawPrintDevice::RawPrintDevice(const QString& queue, const QString& title, QObject* parent)
     : QIODevice(parent), queue_(queue), title_(title)
@@ -105,23 +112,35 @@ bool RawPrintDevice::open(OpenMode mode)
         setErrorString(QStringLiteral("uma impressão só pode ser escrita"));
         return false;
     }
-    backend_ = std::make_unique<Backend>();
-    if (const QString why = backend_->start(queue_, title_); !why.isEmpty()) {
+    // Said before any page is produced: a clerk learns of a stopped queue at once.
+    if (const QString why = checkDestination(queue_); !why.isEmpty()) {
         setErrorString(why);
-        backend_.reset();
         return false;
     }
+    auto spool = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/erp-print-XXXXXX.escp"));
+    if (!spool->open()) {
+        setErrorString(QStringLiteral("não foi possível guardar a impressão em arquivo temporário: %1")
+                           .arg(spool->errorString()));
+        return false;
+    }
+    spool_ = std::move(spool);
     return QIODevice::open(mode);
 }
 
 bool RawPrintDevice::finish()
 {
-    if (!backend_)
+    if (!spool_)
         return true;
-    const QString why = backend_->finish();
-    backend_.reset();
+    std::unique_ptr<QTemporaryFile> spool = std::move(spool_);
     QIODevice::close();
-    if (!why.isEmpty()) {
+    if (!spool->flush()) {
+        setErrorString(QStringLiteral("não foi possível guardar a impressão em arquivo temporário: %1")
+                           .arg(spool->errorString()));
+        return false;
+    }
+    QString why;
+    jobId_ = submit(queue_, title_, spool->fileName(), &why);
+    if (jobId_ == 0) {
         setErrorString(why);
         return false;
     }
@@ -130,14 +149,16 @@ bool RawPrintDevice::finish()
 
 void RawPrintDevice::close()
 {
+    spool_.reset();
     if (isOpen())
-        finish();
+        QIODevice::close();
 }
 
 qint64 RawPrintDevice::writeData(const char* data, qint64 size)
 {
-    if (!backend_ || !backend_->write(data, size)) {
-        setErrorString(QStringLiteral("a fila de impressão recusou os dados"));
+    if (!spool_ || spool_->write(data, size) != size) {
+        setErrorString(QStringLiteral("não foi possível guardar a impressão em arquivo temporário: %1")
+                           .arg(spool_ ? spool_->errorString() : QString()));
         return -1;
     }
     return size;

@@ -85,7 +85,7 @@ void BandProducer::run(BandSink& sink)
             for (CalcField* c : calcs_)
                 if (c->resetGroup() == &g)
                     c->reset();
-            sink.groupStarted(g, formatValue(keys[i], {}));
+            sink.groupStarted(g, g.outlineText() ? g.outlineText()(*p) : formatValue(keys[i], {}));
             emitBand(g.header(), sink);
         }
         for (CalcField* c : calcs_)

@@ -3,6 +3,7 @@
 #include "platform/report/report_export.h"
 
 #include "platform/report/display_list.h"
+#include "platform/report/document_info.h"
 
 #include <QString>
 
@@ -18,14 +19,15 @@ struct ERP_REPORT_EXPORT OutlineEntry {
 };
 
 // Where finished pages go. A print run calls beginJob, then addPage for each page as soon as
-// it is complete (with the outline entries of the page before it), then endJob, or abortJob
-// when the run fails.
+// it is complete (with the outline entries of the page before it), then describeDocument and
+// endJob, or abortJob when the run fails.
 class ERP_REPORT_EXPORT Device {
 public:
     virtual ~Device() = default;
     virtual void beginJob(const QString& title) { (void)title; }
     virtual void addOutline(const OutlineEntry& entry) { (void)entry; }
     virtual void addPage(Page&& page) = 0;
+    virtual void describeDocument(const DocumentInfo& info) { (void)info; }
     virtual void endJob() {}
     virtual void abortJob() {}
     // The report this device is attached to is being destroyed: forget it.

@@ -6,10 +6,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace report {
 
+class Pipeline;
 class Report;
 
 // Rows with the same value of a field, with a header before them and a footer after them.
@@ -29,6 +31,12 @@ public:
     bool keepTogether() const { return keepTogether_; }
     void setKeepTogether(bool on) { keepTogether_ = on; }
 
+    // The text of the group's outline entry, read from the row that starts the group; without
+    // it the entry shows the break field's value.
+    using OutlineText = std::function<QString(const Pipeline& row)>;
+    const OutlineText& outlineText() const { return outlineText_; }
+    void setOutlineText(OutlineText text) { outlineText_ = std::move(text); }
+
     Band& header() { return *header_; }
     Band& footer() { return *footer_; }
     const Band& header() const { return *header_; }
@@ -39,6 +47,7 @@ private:
     QString breakField_;
     bool newPage_ = false;
     bool keepTogether_ = false;
+    OutlineText outlineText_;
     std::unique_ptr<Band> header_;
     std::unique_ptr<Band> footer_;
 };

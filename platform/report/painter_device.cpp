@@ -19,9 +19,33 @@ PainterDevice::~PainterDevice()
         painter_.end();
 }
 
+namespace {
+bool inRange(int page, int from, int to)
+{
+    return !((from > 0 && page < from) || (to > 0 && page > to));
+}
+} // namespace
+
+void PainterDevice::addOutline(const OutlineEntry& entry)
+{
+    if (!inRange(entry.page, fromPage_, toPage_))
+        return;
+    OutlineEntry drawn = entry;
+    if (fromPage_ > 0)
+        drawn.page -= fromPage_ - 1;
+    outline_.push_back(drawn);
+}
+
+void PainterDevice::describeDocument(const DocumentInfo& info) { info_ = info; }
+
+bool PainterDevice::hasDocumentExtras() const
+{
+    return !outline_.empty() || !info_.title.isEmpty() || !info_.author.isEmpty() || !info_.subject.isEmpty();
+}
+
 void PainterDevice::addPage(Page&& page)
 {
-    if ((fromPage_ > 0 && page.number < fromPage_) || (toPage_ > 0 && page.number > toPage_))
+    if (!inRange(page.number, fromPage_, toPage_))
         return;
     const QPageSize size(page.size, QPageSize::Millimeter);
     if (!painter_.isActive()) {

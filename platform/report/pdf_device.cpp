@@ -1,6 +1,7 @@
 #include "platform/report/pdf_device.h"
 
 #include "platform/file/output_file.h"
+#include "platform/report/pdf_outline.h"
 
 #include <QPrinter>
 
@@ -36,7 +37,11 @@ void PdfDevice::beginJob(const QString& title)
     painter_ = std::make_unique<PainterDevice>(*writer_, fromPage_, toPage_);
 }
 
+void PdfDevice::addOutline(const OutlineEntry& entry) { painter_->addOutline(entry); }
+
 void PdfDevice::addPage(Page&& page) { painter_->addPage(std::move(page)); }
+
+void PdfDevice::describeDocument(const DocumentInfo& info) { painter_->describeDocument(info); }
 
 void PdfDevice::endJob()
 {
@@ -50,11 +55,21 @@ void PdfDevice::endJob()
     // The painter's end writes the document's tail; QPdfWriter itself never reports a failed
     // write, the file does.
     const bool ended = !painter_ || painter_->end();
-    painter_.reset();
     writer_.reset();
     if (!ended)
         file_->fail(0);
-    file_->commit();
+    std::unique_ptr<PainterDevice> painter = std::move(painter_);
+    if (!painter || !painter->hasDocumentExtras()) {
+        file_->commit();
+        return;
+    }
+    // Bookmarks and the description are added by rewriting the whole document into a second
+    // partial file of the same target; only that one is renamed in.
+    file_->finish();
+    file::OutputFile withOutline(fileName_);
+    PdfOutline::write(file_->partialPath(), withOutline.partialPath(), painter->outline(), painter->documentInfo());
+    file_->discard();
+    withOutline.commit();
 }
 
 void PdfDevice::abortJob()

@@ -17,9 +17,10 @@ class OutputFile;
 namespace report {
 
 // Writes the pages to a PDF file as they are finished: fonts embedded (subsets), text
-// selectable and searchable. The file is written beside its target and renamed into place by
-// endJob() only when whole (file::OutputFile): a failed or aborted run, or a full disk, keeps
-// the old file and raises file::FileError with the reason.
+// selectable and searchable; the report's outline becomes the document's bookmarks, and the
+// document says its title, author and subject. The file is written beside its target and
+// renamed into place by endJob() only when whole, bookmarks included (file::OutputFile): a
+// failed or aborted run, or a full disk, keeps the old file and raises the reason.
 class ERP_REPORT_EXPORT PdfDevice : public Device {
 public:
     // Pages outside fromPage..toPage (0: no bound) are left out.
@@ -33,7 +34,9 @@ public:
     static std::unique_ptr<PdfDevice> forPrinter(const QPrinter& printer);
 
     void beginJob(const QString& title) override;
+    void addOutline(const OutlineEntry& entry) override;
     void addPage(Page&& page) override;
+    void describeDocument(const DocumentInfo& info) override;
     void endJob() override;
     void abortJob() override;
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 
 #include <QDialog>
+#include <QFile>
 #include <QPrinter>
 #include <QVBoxLayout>
 
@@ -123,6 +124,12 @@ public:
             o->addPage(Page(page));
         device_.addPage(std::move(page));
     }
+    void describeDocument(const DocumentInfo& info) override
+    {
+        device_.describeDocument(info);
+        for (Device* o : observers_)
+            o->describeDocument(info);
+    }
     void endJob() override
     {
         device_.endJob();
@@ -152,6 +159,7 @@ public:
         device_.addPage(std::move(page));
         progress_.step();
     }
+    void describeDocument(const DocumentInfo& info) override { device_.describeDocument(info); }
     void endJob() override { device_.endJob(); }
     void abortJob() override { device_.abortJob(); }
 
@@ -182,6 +190,7 @@ void Report::printTo(Device& target)
         producer.run(paginator);
         paginator.finish();
         pageCount_ = paginator.pageCount();
+        device.describeDocument(documentInfo_);
         device.endJob();
     } catch (...) {
         device.abortJob();

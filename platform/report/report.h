@@ -3,6 +3,7 @@
 #include "platform/report/report_export.h"
 
 #include "platform/report/band.h"
+#include "platform/report/document_info.h"
 #include "platform/report/group.h"
 
 #include <QMarginsF>
@@ -95,6 +96,9 @@ public:
     // ---- events -------------------------------------------------------------------------
     // Runs at the start of every print run, before any band.
     void setBeforePrint(Event event) { beforePrint_ = std::move(event); }
+    // What the written document says of itself; may be set as late as the before-print event.
+    const DocumentInfo& documentInfo() const { return documentInfo_; }
+    void setDocumentInfo(DocumentInfo info) { documentInfo_ = std::move(info); }
 
     // ---- devices ------------------------------------------------------------------------
     const QString& deviceType() const { return deviceType_; }
@@ -154,6 +158,7 @@ private:
     Band pageFooter_;
     std::vector<std::unique_ptr<Group>> groups_;
     Event beforePrint_;
+    DocumentInfo documentInfo_;
     QString deviceType_ = Screen;
     QString outputFileName_;
     bool showPrintDialog_ = true;

@@ -131,6 +131,18 @@ TRelatorioMapaEntregas::TRelatorioMapaEntregas()
     romaneio.setNewPage(true);
     report::Group& nota = r.addGroup(QStringLiteral("ppGroup1"), QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
     nota.setKeepTogether(true);
+    // The document's bookmarks: a manifest as the dispatcher knows it, its invoices by number.
+    romaneio.setOutlineText([](const report::Pipeline& row) {
+        QStringList parts{QStringLiteral("Romaneio ") + row.value(QStringLiteral("SEQUENCIAL_ROMANEIO")).toString()};
+        // A manifest without a vehicle or a driver yet says only what it has.
+        for (const char* field : {"PLACA_VEICULO", "MOTORISTA"}) {
+            const QString part = row.value(QString::fromLatin1(field)).toString().trimmed();
+            if (!part.isEmpty() && part != QLatin1String("-"))
+                parts << part;
+        }
+        return parts.join(QStringLiteral(" · "));
+    });
+    nota.setOutlineText([](const report::Pipeline& row) { return row.value(QStringLiteral("NOTA_SAIDA")).toString(); });
 
     romaneio.header().setName(QStringLiteral("ppGroupHeaderBand2"));
     romaneio.header().setHeight(19.3);
@@ -429,12 +441,29 @@ void TRelatorioMapaEntregas::buildPageFooter()
 
 void TRelatorioMapaEntregas::ppRelatorioBeforePrint()
 {
+    describeDocument();
     // Read from the database once per form: the tag stays 1, also when the company has no logo.
     if (ppImage1->isVisible() && ppImage1->tag() == 0) {
         ppImage1->setTag(1);
         if (std::unique_ptr<QImage> logo = LogotipoEmpresa())
             ppImage1->setPicture(*logo);
     }
+}
+
+// A written map says what it is, who printed it and for which parameters.
+void TRelatorioMapaEntregas::describeDocument()
+{
+    report::DocumentInfo info;
+    info.title = QStringLiteral("Mapa de Entregas");
+    ppBDERelatorio.first();
+    if (!ppBDERelatorio.eof()) {
+        info.author = ppBDERelatorio.value(QStringLiteral("USUARIO")).toString();
+        info.subject = QStringLiteral("Empresa: %1; Período: %2; Romaneio: %3")
+                           .arg(ppBDERelatorio.value(QStringLiteral("P_EMPRESA")).toString(),
+                                ppBDERelatorio.value(QStringLiteral("P_PERIODO")).toString(),
+                                ppBDERelatorio.value(QStringLiteral("P_ROMANEIO")).toString());
+    }
+    ppRelatorio.setDocumentInfo(info);
 }
 
 void TRelatorioMapaEntregas::ppGroupHeaderBand1BeforePrint()

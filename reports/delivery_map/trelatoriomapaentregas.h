@@ -50,6 +50,7 @@ public:
 
     // Report events.
     void ppRelatorioBeforePrint();
+    void describeDocument();
     void ppGroupHeaderBand1BeforePrint();
     void ppGroupFooterBand2BeforePrint();
 

@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +110,56 @@ TEST_F(DeliveryMapCommand, WindowMessagesExitOneAndBadArgumentsTwoWithoutWriting
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_TRUE(files().isEmpty()) << files().join(' ').toStdString();
     }
+}
+
+// The written map carries bookmarks a dispatcher can follow: a manifest with its vehicle and
+// driver, its invoices by number beneath it, each opening the page where it begins (the pages
+// the items list gives), and it says what it is.
+TEST_F(DeliveryMapCommand, ThePdfHasAnOutlineOfManifestsAndInvoicesAndSaysWhatItIs)
+{
+    const Outcome r = run({"--company", "1", "--from", "05/03/2024", "--to", "07/03/2024", "--pdf", dir.file("mapa.pdf"),
+                           "--items", dir.file("mapa.tsv")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    QStringList expected; // "level page text" from the items list
+    QFile items(dir.file("mapa.tsv"));
+    ASSERT_TRUE(items.open(QIODevice::ReadOnly));
+    for (const QString& line : QString::fromUtf8(items.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList c = line.split('\t');
+        if (c.value(1) == "ppGroupHeaderBand2" && c.value(3) == "SEQUENCIAL_ROMANEIO")
+            expected << QStringLiteral("0 %1 Romaneio %2").arg(c.value(0), c.value(7));
+        if (c.value(1) == "ppGroupHeaderBand1" && c.value(3) == "NOTA_SAIDA")
+            expected << QStringLiteral("1 %1 %2").arg(c.value(0), c.value(7));
+    }
+    ASSERT_GE(expected.size(), 4);
+
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {"--json=2", "--json-key=outlines", dir.file("mapa.pdf")});
+    ASSERT_TRUE(qpdf.waitForFinished(30000));
+    ASSERT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardError().toStdString();
+    QStringList outline;
+    QStringList titles;
+    const QJsonArray manifests = QJsonDocument::fromJson(qpdf.readAllStandardOutput()).object().value("outlines").toArray();
+    for (const QJsonValue& m : manifests) {
+        const QString title = m["title"].toString();
+        titles << title;
+        // "Romaneio 120 · AAY1B23 · 301 - ANTÔNIO ...": the number first, then what the header shows.
+        outline << QStringLiteral("0 %1 %2").arg(m["destpageposfrom1"].toInt()).arg(title.section(QStringLiteral(" · "), 0, 0));
+        for (const QJsonValue& nf : m["kids"].toArray())
+            outline << QStringLiteral("1 %1 %2").arg(nf["destpageposfrom1"].toInt()).arg(nf["title"].toString());
+    }
+    EXPECT_EQ(outline, expected);
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.first(), QStringLiteral("Romaneio 120 · AAY1B23 · 301 - ANTÔNIO PEREIRA LIMA"));
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {dir.file("mapa.pdf")});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString said = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(said.contains(QRegularExpression("Title: +Mapa de Entregas\n"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QRegularExpression("Subject: +Empresa: 1 - CORVELO ALIMENTOS LTDA; Período: 05/03/2024 à 07/03/2024"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QRegularExpression("Author: +\\S"))) << said.toStdString();
+    EXPECT_EQ(files(), (QStringList{"mapa.pdf", "mapa.tsv"})) << "no temporary file is left";
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "tests/support/temp_dir.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
@@ -138,6 +141,20 @@ TEST(PrinterDeviceTest, DialogChoosesPageRangeAndArchive)
     EXPECT_EQ(text.count(QChar('\f')), 2);
     EXPECT_FALSE(text.contains("1001"));
     EXPECT_TRUE(text.contains("1003"));
+    // The bookmarks of the pages printed, pointing at them as the file numbers them.
+    CollectingDevice all;
+    sample.report.printTo(all);
+    QStringList expected;
+    for (const OutlineEntry& e : all.outline)
+        if (e.page >= 2 && e.page <= 3)
+            expected << QStringLiteral("%1 %2").arg(e.page - 1).arg(e.text);
+    QStringList bookmarks;
+    const QJsonArray outline = QJsonDocument::fromJson(runTool("qpdf", {"--json=2", "--json-key=outlines", dir.file("range.pdf")}).toUtf8())
+                                   .object().value("outlines").toArray();
+    for (const QJsonValue& b : outline)
+        bookmarks << QStringLiteral("%1 %2").arg(b["destpageposfrom1"].toInt()).arg(b["title"].toString());
+    EXPECT_EQ(bookmarks, expected);
+    EXPECT_EQ(expected.size(), 2);
 
     {
         ui::DialogScript script;
