@@ -1,5 +1,7 @@
 #include "platform/data/dialect/postgres_date_functions.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace data::dialect {
@@ -95,7 +97,7 @@ QString dateChar()
         "ELSE upper(left(x, 1)) || lower(substr(x, 2)) END ELSE x END; END IF; "
         "END LOOP; "
         "RETURN NULLIF(o, ''); END $$")
-        .arg(QLatin1String(kElements), QLatin1String(kMonths), QLatin1String(kDays));
+        .arg(QLatin1String(kElements), QString::fromUtf8(kMonths), QString::fromUtf8(kDays));
 }
 
 QString toDate()
@@ -160,7 +162,7 @@ QString toDate()
         "IF dd > extract(day FROM make_date(yy, mo, 1) + interval '1 month' - interval '1 day') THEN "
         "RAISE EXCEPTION 'ORA-01839: date not valid for month specified' USING ERRCODE = '22008'; END IF; "
         "RETURN make_timestamp(yy, mo, dd, hh, mi, ss); END $$")
-        .arg(QLatin1String(kElements), QLatin1String(kMonths));
+        .arg(QLatin1String(kElements), QString::fromUtf8(kMonths));
 }
 
 QString nextDay()
@@ -174,7 +176,7 @@ QString nextDay()
         "target := k; EXIT; END IF; END LOOP; "
         "IF target = 0 THEN RAISE EXCEPTION 'ORA-01846: not a valid day of the week' USING ERRCODE = '22023'; END IF; "
         "RETURN v + ((target - (extract(dow FROM v)::int + 1) + 6) % 7 + 1) * interval '1 day'; END $$")
-        .arg(QLatin1String(kDays));
+        .arg(QString::fromUtf8(kDays));
 }
 
 QString monthsBetween()
@@ -211,6 +213,14 @@ QString remainder()
 QStringList PostgresDateFunctions::statements()
 {
     return {spelledNumber(), spelledYear(), dateChar(), toDate(), nextDay(), monthsBetween(), remainder()};
+}
+
+bool PostgresDateFunctions::isDateUnit(const QString& unit)
+{
+    static const QSet<QString> units = {"SYYYY", "YYYY", "YEAR", "SYEAR", "YYY", "YY", "Y", "RRRR", "RR", "Q", "MONTH",
+                                        "MON", "MM", "RM", "WW", "IW", "W", "DDD", "DD", "J", "DAY", "DY", "D", "HH",
+                                        "HH12", "HH24", "MI"};
+    return units.contains(unit.trimmed().toUpper());
 }
 
 bool PostgresDateFunctions::isPlainMask(const QString& format)

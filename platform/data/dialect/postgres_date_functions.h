@@ -13,6 +13,8 @@ class PostgresDateFunctions {
 public:
     // CREATE statements, run once per connection after the session's settings.
     static QStringList statements();
+    // Whether TRUNC and ROUND of a date take the unit (Oracle's: YYYY, Q, MM, IW, DD, HH, MI, ...).
+    static bool isDateUnit(const QString& unit);
     // Whether PostgreSQL's own TO_CHAR writes a date by this format as Oracle does: only the
     // numeric elements YYYY MM DD HH24 MI SS between signs, no quoted text, no fill mode.
     static bool isPlainMask(const QString& format);

@@ -181,6 +181,17 @@ void PostgresRewriter::rewriteDateChar(Nodes& list, int at, int group) const
     list[group].children = joined(args);
 }
 
+// TRUNC(date, unit) and ROUND(date, unit) with a unit written in the statement: one of Oracle's,
+// or Oracle's error (orafce would answer in its own words).
+void PostgresRewriter::checkDateUnit(const Nodes& arguments) const
+{
+    const std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
+    if (args.size() != 2 || !isOneLiteral(args[1]) || !isDate(args[0])) return;
+    const QString unit = SyntaxTree::trimmed(args[1]).front().token.text;
+    if (!PostgresDateFunctions::isDateUnit(unit.mid(1, unit.size() - 2)))
+        throw DatabaseError(QStringLiteral("ORA-01899: bad precision specifier"));
+}
+
 // PostgreSQL 15 wants a name for every sub-query in FROM; Oracle does not.
 void PostgresRewriter::aliasSubqueries(Nodes& list)
 {
@@ -286,6 +297,8 @@ void PostgresRewriter::rewriteFunctions(Nodes& list) const
             rewriteToDate(list, i, next);
         else if (hasArguments && word == "TO_CHAR")
             rewriteDateChar(list, i, next);
+        else if (hasArguments && (word == "TRUNC" || word == "ROUND"))
+            checkDateUnit(list[next].children);
         else if (hasArguments && (word == "NEXT_DAY" || word == "MONTHS_BETWEEN" || word == "REMAINDER"))
             n.token.text = QStringLiteral("pg_temp.ora_") + word.toLower();
         else if (hasArguments && word == "DECODE") {
