@@ -75,8 +75,9 @@ TEST_F(DialectConstructs, ExpressionsGiveOracleResults)
         // Two-digit years in this century: 00-49 are 20xx, 50-99 are 19xx.
         {"TO_DATE('01/01/50', 'DD/MM/RR')", "1950-01-01 00:00:00"},
         {"TO_DATE('01/01/49', 'DD/MM/RR')", "2049-01-01 00:00:00"},
-        {"TO_DATE('01/01/50')", "1950-01-01 00:00:00"},
-        {"TO_DATE('01/01/49')", "2049-01-01 00:00:00"},
+        // The session's DD/MM/YYYY takes two digits as the year they write, as Oracle does.
+        {"TO_DATE('01/01/50')", "0050-01-01 00:00:00"},
+        {"TO_DATE('01/01/49')", "0049-01-01 00:00:00"},
         {"TO_NUMBER('12,5') * 2", "25.0"},
         {"TO_NUMBER('1.234,5', '9G999D9')", "1234.5"},
         {"TRUNC(TO_DATE('05/02/2026 13:45', 'DD/MM/YYYY HH24:MI'))", "2026-02-05 00:00:00"},
