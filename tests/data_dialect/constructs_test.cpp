@@ -1,5 +1,6 @@
 // Oracle constructs run on SQLite with Oracle's results.
 #include "dialect_db.h"
+#include "platform/data/dialect/own_tables_scope.h"
 
 #include "platform/error/database_error.h"
 
@@ -438,9 +439,12 @@ TEST_F(DialectConstructs, TableNamesAndCompoundOrderingResolveAsInOracle)
 
 TEST_F(DialectConstructs, ResultColumnsAreNamedAsInOracle)
 {
-    db->run(QStringLiteral("CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)"));
-    db->run(QStringLiteral("INSERT INTO SYS_ROUTINE VALUES ('ORVEL.FORMATA_CNPJ', 'FUNCTION', 1, 'SELECT :1 FROM DUAL')"));
-    db->run(QStringLiteral("INSERT INTO SYS_ROUTINE VALUES ('ORVEL.PKG_ORVEL.GET_EMPRESA', 'FUNCTION', 0, 'SELECT 1 FROM DUAL')"));
+    {
+        const data::dialect::OwnTablesScope ownTables;
+        db->run(QStringLiteral("CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)"));
+        db->run(QStringLiteral("INSERT INTO SYS_ROUTINE VALUES ('ORVEL.FORMATA_CNPJ', 'FUNCTION', 1, 'SELECT :1 FROM DUAL')"));
+        db->run(QStringLiteral("INSERT INTO SYS_ROUTINE VALUES ('ORVEL.PKG_ORVEL.GET_EMPRESA', 'FUNCTION', 0, 'SELECT 1 FROM DUAL')"));
+    }
     DialectDb named(dir.file("db.sqlite"));
     const struct {
         const char* sql;

@@ -1,5 +1,6 @@
 #include "platform/data/dialect/statement_guard.h"
 
+#include "platform/data/dialect/own_tables_scope.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/syntax_tree.h"
@@ -115,11 +116,14 @@ QString dotted(const QStringList& parts)
     return out.join(u'.');
 }
 
-// The dialect's own tables and the engines' catalogs.
+// The dialect's own tables and the engines' catalogs. The routines and the role are the
+// database builder's to write (OwnTablesScope); the record of temporary tables only the dialect's.
 bool isReservedName(const QStringList& parts)
 {
     for (const QString& part : parts) {
         const QString name = unquoted(part).toUpper();
+        if ((name == QLatin1String("SYS_ROUTINE") || name == QLatin1String("SYS_ROLE")) && !OwnTablesScope::active())
+            return true;
         if (name == QLatin1String("SYS_TEMP_TABLE") || name.startsWith(QLatin1String("SQLITE_"))
             || name.startsWith(QLatin1String("PG_")) || name == QLatin1String("INFORMATION_SCHEMA"))
             return true;
