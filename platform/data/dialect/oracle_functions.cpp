@@ -1165,8 +1165,9 @@ void remainder_(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (*b == 0) return resultError(ctx, QStringLiteral("ORA-01476: divisor is equal to zero"));
     const int places = std::max(decimalPlaces(*a), decimalPlaces(*b));
     const double scale = std::pow(10.0, places);
-    if (std::fabs(*a) * scale < 9e15 && std::fabs(*b) * scale < 9e15) {
-        const qint64 x = std::llround(*a * scale), y = std::llround(*b * scale);
+    const qint64 x = std::fabs(*a) * scale < 9e15 ? std::llround(*a * scale) : 0;
+    const qint64 y = std::fabs(*b) * scale < 9e15 ? std::llround(*b * scale) : 0;
+    if (y != 0 && std::fabs(*a) * scale < 9e15) {
         qint64 n = x / y;
         const qint64 r = x % y;
         const qint64 away = (x < 0) == (y < 0) ? 1 : -1;
