@@ -462,7 +462,8 @@ void ExpressionRewriter::rewriteFunctions(Nodes& list) const
             collapse(list, i, next, call(QStringLiteral("ORA_TO_DATE"), {stringLiteral(dateLiteral(list[next].token.text))}));
         } else if (!hasArguments && (word == "SYSDATE" || word == "CURRENT_DATE" || word == "SYSTIMESTAMP")) {
             n = call(QStringLiteral("ORA_SYSDATE"), {});
-        } else if (hasArguments && word == "TO_DATE" && isOneLiteral(list[next].children)) {
+        } else if (hasArguments && word == "TO_DATE" && isOneLiteral(list[next].children) && context_ != Context::View) {
+            // (A view keeps ORA_TO_DATE, which every version of the library has.)
             n = Node::word(QStringLiteral("ORA_TEXT_DATE"));
         } else if (!hasArguments && word == "USER") {
             n = call(QStringLiteral("ORA_USER"), {});
