@@ -206,6 +206,10 @@ TEST_F(DialectOnBackendTest, WritesConvertAndCheckAsTheColumnIsDeclared)
         EXPECT_EQ(errorOf([&] { run(QString::fromUtf8(sql)); }).left(9), QString::fromLatin1(error));
     }
     EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM VALOR")), QStringLiteral("3"));
+    // A whole number too long for a double stays exact.
+    run(QStringLiteral("CREATE TABLE CHAVE (K NUMBER(19))"));
+    run(QStringLiteral("INSERT INTO CHAVE VALUES (9007199254740993)"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT K FROM CHAVE")), QStringLiteral("9007199254740993"));
 }
 
 TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)

@@ -237,6 +237,14 @@ void storeNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     if (argc < 3 && isNumeric(argv[0])) return sqlite3_result_value(ctx, argv[0]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_int(argv[2]) >= 0) {
+        // Kept exact (a key beyond 2^53 is no double): only its digits are counted.
+        const sqlite3_int64 whole = sqlite3_value_int64(argv[0]);
+        const int allowed = sqlite3_value_int(argv[1]) - sqlite3_value_int(argv[2]);
+        const int digits = whole == 0 ? 0 : int(QByteArray::number(whole).remove(0, whole < 0 ? 1 : 0).size());
+        if (digits > allowed) return resultError(ctx, kPrecision);
+        return sqlite3_result_value(ctx, argv[0]);
+    }
     const auto v = numberOf(ctx, argv[0]);
     if (!v || sqlite3_value_type(argv[0]) == SQLITE_BLOB) return resultError(ctx, kInvalidNumber);
     if (argc < 3) return resultNumber(ctx, *v);
