@@ -200,6 +200,8 @@ TEST_F(DialectOnBackendTest, WritesConvertAndCheckAsTheColumnIsDeclared)
         {"UPDATE VALOR SET T = 'abcdefgh'", "ORA-12899"},
         {"INSERT INTO VALOR (ID, T) SELECT 3, 'abcdefgh' FROM DUAL", "ORA-12899"},
         {"INSERT INTO VALOR (ID, V) SELECT 3, 'doze' FROM DUAL", "ORA-01722"},
+        {"INSERT INTO VALOR (ID, V) SELECT 3 FROM DUAL", "ORA-00947"},
+        {"INSERT INTO VALOR (ID) SELECT 3, 4 FROM DUAL", "ORA-00913"},
     };
     for (const auto& [sql, error] : refused) {
         SCOPED_TRACE(sql);

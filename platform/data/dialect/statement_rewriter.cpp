@@ -127,11 +127,27 @@ QString columnName(const Nodes& item)
     return t.empty() ? QString() : ExpressionRewriter::tableName(t.front()).toUpper();
 }
 
+// A query that gives more or fewer columns than the insert names is refused as Oracle refuses
+// it, before the rows are read by place (SELECT * is left to the engine).
+void checkValueCount(const Nodes& nodes, int at, qsizetype columns)
+{
+    if (!nodes[at].isWord("SELECT")) return;
+    int end = at + 1;
+    while (end < int(nodes.size()) && !nodes[end].isWord("FROM")) ++end;
+    const std::vector<Nodes> items = SyntaxTree::splitCommas(Nodes(nodes.begin() + at + 1, nodes.begin() + end));
+    for (const Nodes& item : items)
+        for (const Node& n : item)
+            if (n.isSymbol("*") || (n.kind == Node::Kind::Name && n.parts.last() == QLatin1String("*"))) return;
+    if (qsizetype(items.size()) < columns) throw DatabaseError(QStringLiteral("ORA-00947: not enough values"));
+    if (qsizetype(items.size()) > columns) throw DatabaseError(QStringLiteral("ORA-00913: too many values"));
+}
+
 // INSERT INTO t [(columns)] query: the query's values convert into the typed columns as VALUES
 // do, through a named sub-query whose columns are read by place.
 void convertInsertSelect(const SchemaCatalog& catalog, Nodes& nodes, int at, const QString& table, const QStringList& columns)
 {
     if (columns.isEmpty()) return;
+    checkValueCount(nodes, at, columns.size());
     std::vector<Nodes> values;
     bool converts = false;
     for (qsizetype k = 0; k < columns.size(); ++k) {
