@@ -293,11 +293,23 @@ void PostgresRewriter::rewriteToChar(Nodes& list, int at, int group) const
 {
     rewriteFunctions(list[group].children);
     const std::vector<Nodes> args = argumentsOf(list[group].children);
-    if (isDate(args.front()) || literalOrColumnType(args.front()) != Type::Number) return;
+    if (isDate(args.front())) return;
+    // A literal number model (digits, separators, currency, signs, X, RN) asks for a number
+    // whatever the value's type, which may show only when the statement runs.
+    static const QRegularExpression numberModel(QStringLiteral("^'(FM)?S?[90DGL$.,]*[90X][90DGL$.,X]*(MI|S)?'$|^'(FM)?RN'$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const bool number = literalOrColumnType(args.front()) == Type::Number;
+    const bool numberFormat = args.size() == 2 && args[1].size() == 1 && args[1].front().isKind(Token::Kind::String)
+        && numberModel.match(args[1].front().token.text).hasMatch();
+    if (!number && !numberFormat) return;
+    Node value = cast(args.front(), "NUMERIC");
+    if (!number)
+        value = isLiteralOrParameter(args.front()) || literalOrColumnType(args.front()) == Type::Text
+            ? ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(args.front(), "TEXT")})
+            : ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_of"), args.front());
     Node replacement = args.size() == 1
-        ? ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_text"), {cast(args.front(), "NUMERIC")})
-        : ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_char"),
-                                   joined({{cast(args.front(), "NUMERIC")}, {cast(args[1], "TEXT")}}));
+        ? ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_text"), {value})
+        : ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_char"), joined({{value}, {cast(args[1], "TEXT")}}));
     list[at] = std::move(replacement);
     blank(list, at + 1, group);
 }
