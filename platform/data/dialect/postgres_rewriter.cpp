@@ -307,9 +307,14 @@ void PostgresRewriter::rewriteToChar(Nodes& list, int at, int group) const
         value = isLiteralOrParameter(args.front()) || literalOrColumnType(args.front()) == Type::Text
             ? ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(args.front(), "TEXT")})
             : ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_of"), args.front());
+    // Digits, points, commas and signs only: PostgreSQL's TO_CHAR writes them as Oracle does.
+    static const QRegularExpression plainModel(QStringLiteral("^'(FM)?S?[90.,]+(MI|S)?'$"), QRegularExpression::CaseInsensitiveOption);
+    const bool plain = args.size() == 2 && args[1].size() == 1 && args[1].front().isKind(Token::Kind::String)
+        && plainModel.match(args[1].front().token.text).hasMatch();
     Node replacement = args.size() == 1
         ? ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_text"), {value})
-        : ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_char"), joined({{value}, {cast(args[1], "TEXT")}}));
+        : ExpressionRewriter::call(plain ? QStringLiteral("pg_catalog.to_char") : QStringLiteral("pg_temp.ora_to_char"),
+                                   joined({{value}, {cast(args[1], "TEXT")}}));
     list[at] = std::move(replacement);
     blank(list, at + 1, group);
 }

@@ -76,8 +76,7 @@ QStringList PostgresSession::setupStatements()
         // TO_CHAR(number, format) as Oracle writes it: X (hexadecimal), RN, L (the currency, R$),
         // D and G by the session's characters; a model with anything else is refused.
         QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_to_char(v numeric, f text) RETURNS text LANGUAGE plpgsql STABLE AS "
-                       "$$ DECLARE c text := COALESCE((SELECT NULLIF(S.VALUE, '') FROM pg_temp.SESSION_STATE S "
-                       "WHERE S.NAME = 'NLS_NUMERIC_CHARACTERS'), ',.'); m text := upper(f); fm boolean := upper(f) LIKE 'FM%'; "
+                       "$$ DECLARE c text; m text := upper(f); fm boolean := upper(f) LIKE 'FM%'; "
                        "b text; r text; "
                        "BEGIN IF v IS NULL OR f IS NULL OR f = '' THEN RETURN NULL; END IF; "
                        "b := CASE WHEN fm THEN substr(m, 3) ELSE m END; "
@@ -90,7 +89,9 @@ QStringList PostgresSession::setupStatements()
                        "IF b !~ '^S?[90.,DGL$]*(MI|S)?$' OR (b ~ '[DG]' AND b ~ '[.,]') THEN "
                        "RAISE EXCEPTION 'ORA-01481: invalid number format model (%)', f USING ERRCODE = '22023'; END IF; "
                        "r := to_char(v, replace(m, 'L', '\"R$\"')); "
-                       "IF b ~ '[DG]' THEN r := translate(r, '.,', left(c, 1) || substr(c, 2, 1)); END IF; "
+                       "IF b ~ '[DG]' THEN c := COALESCE((SELECT NULLIF(S.VALUE, '') FROM pg_temp.SESSION_STATE S "
+                       "WHERE S.NAME = 'NLS_NUMERIC_CHARACTERS'), ',.'); "
+                       "r := translate(r, '.,', left(c, 1) || substr(c, 2, 1)); END IF; "
                        "RETURN r; END $$"),
         // A value joined with || whose type is known only when the statement runs (a bound
         // value, a function the dialect cannot type): a date by the session's format, a number as
