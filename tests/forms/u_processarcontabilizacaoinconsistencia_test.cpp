@@ -84,7 +84,7 @@ protected:
     }
     bool recorded() const { return ran("Conta de crédito não informada"); }
     // zera_inconsistencia's update, as the dialect writes it.
-    bool cleanedUp() const { return ran("SET STATUS = (ORA_IN_TEXT('P'))"); }
+    bool cleanedUp() const { return ran("SET STATUS = (ORA_IN_TEXT('P',"); }
     int modalRuns(const QString& form) const
     {
         int n = 0;
@@ -150,7 +150,7 @@ TEST_F(AccountingPathTest, WhichPathAnErrorTakes)
         statements.clear();
         script.clear();
         erro.Translate(nullptr, std::runtime_error(c.message));
-        EXPECT_EQ(ran("SET STATUS = (ORA_IN_TEXT('I'))"), c.accounting) << "the recording block";
+        EXPECT_EQ(ran("SET STATUS = (ORA_IN_TEXT('I',"), c.accounting) << "the recording block";
         EXPECT_EQ(cleanedUp(), c.accounting);
         EXPECT_EQ(modalRuns("F_Erro"), c.accounting ? 0 : 1);
         EXPECT_EQ(modalRuns("F_ProcessarContabilizacaoInconsistencia"), 0) << "no rows, no window";
