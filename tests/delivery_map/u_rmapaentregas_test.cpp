@@ -177,6 +177,11 @@ TEST_F(MapaFormTest, VisualizaPreviewsOnTheScreen)
         ++previews;
         w.activateWindow(); // the preview produces the report as it gets the focus
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        // For people (and the manual) to look at.
+        w.resize(1100, 760);
+        QTest::qWait(50);
+        QDir().mkpath(testsupport::binaryDir() + "/test-output/delivery_map");
+        ui::saveScreenshot(&w, testsupport::binaryDir() + "/test-output/delivery_map/F_Preview.png");
     });
     form->B_Visualiza->click();
     EXPECT_TRUE(script.messages().isEmpty()) << script.messageTexts().join('|').toStdString();
