@@ -166,6 +166,8 @@ int run(const QStringList& given)
             err << "print-ctrc: message: " << message << '\n';
         report(out, arguments.request, result);
         if (result.cancelled) {
+            if (!result.error.isEmpty())
+                err << "print-ctrc: " << result.error << '\n';
             err << "print-ctrc: interrupted; the " << result.pages << " page(s) sent before stay in the outputs\n";
             return host::TerminalProgress::exitInterrupted;
         }
