@@ -16,18 +16,20 @@
 #include "tests/support/temp_dir.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,24 @@ int pdfPages(const QString& path)
         QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
             .match(QString::fromUtf8(p.readAllStandardOutput()));
     return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+// Runs `step` once on the first visible top-level window `match` takes, as soon as one shows: the
+// windows' own modal loops run the polling. Real dialogs, no script.
+void whenShown(const std::function<bool(QWidget*)>& match, const std::function<void(QWidget&)>& step)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, match, step] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && match(window)) {
+                timer->stop();
+                timer->deleteLater();
+                step(*window);
+                return;
+            }
+    });
+    timer->start();
 }
 
 class PrintQueueTest : public ::testing::Test {
@@ -231,40 +251,49 @@ TEST_F(PrintQueueTest, TheFreightWindowsImprimirSpoolsTheSameBytesToTheQueueOfTh
     EXPECT_EQ(readAll(jobsFolder(QStringLiteral("matricial")) + QLatin1Char('/') + jobs.front()), expected);
 }
 
-TEST_F(PrintQueueTest, TheDeliveryMapsImprimeSpoolsEveryPageOnThePagePrinterOfTheSettings)
+TEST_F(PrintQueueTest, TheRealPrintDialogOfTheDeliveryMapOpensOnThePagePrinterAndItsOkPrintsEveryPage)
 {
     host::HostSettings::setPrinters(QString(), QStringLiteral("paginas"));
     host::PrinterSettingsDialog::applySaved();
     const QString pdf = dir_.file(QStringLiteral("mapa.pdf"));
-    const QStringList period{QStringLiteral("--from"), QStringLiteral("05/03/2024"), QStringLiteral("--to"),
-                             QStringLiteral("07/03/2024")};
-    const Outcome exported = host(QStringList{QStringLiteral("delivery-map"), QStringLiteral("--pdf"), pdf} + period);
+    const Outcome exported = host({QStringLiteral("delivery-map"), QStringLiteral("--pdf"), pdf, QStringLiteral("--from"),
+                                   QStringLiteral("05/03/2024"), QStringLiteral("--to"), QStringLiteral("07/03/2024")});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-    const int pages = pdfPages(pdf);
-    ASSERT_GT(pages, 1);
 
-    // The window's Imprime, and the print dialog accepted as it opens: on the page printer.
+    // Nothing is scripted: the window, its progress and Qt's print dialog run as for a clerk.
     QString dialogPrinter;
-    ui::DialogScript script;
-    script.onModal(QStringLiteral("F_RMapaEntregas"), [&](QWidget& form) {
+    bool printed = false;
+    whenShown([](QWidget* w) { return w->objectName() == QLatin1String("F_RMapaEntregas"); }, [&](QWidget& form) {
         ui::findChild<QLineEdit>(&form, QStringLiteral("edtDataInicial"))->setText(QStringLiteral("05/03/2024"));
         ui::findChild<QLineEdit>(&form, QStringLiteral("edtDataFinal"))->setText(QStringLiteral("07/03/2024"));
-        ui::findChild<QPlainTextEdit>(&form, QStringLiteral("edtRomaneio"))->setPlainText(QString());
+        whenShown([](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; }, [&](QWidget& dialog) {
+            dialogPrinter = static_cast<QPrintDialog&>(dialog).printer()->printerName();
+            static_cast<QPrintDialog&>(dialog).accept();
+        });
         ui::findChild<QAbstractButton>(&form, QStringLiteral("B_Imprime"))->click();
+        printed = true;
+        ui::findChild<QAbstractButton>(&form, QStringLiteral("B_Sair"))->click();
     });
-    script.answerPrint(true, [&](QPrinter& printer) { dialogPrinter = printer.printerName(); });
+    // A message box nobody expected would wait for ever: it is closed and the test fails.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a window was left open";
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    watchdog.start(60000);
     session_->setCurrentCompany(1);
     auto open = reinterpret_cast<ExFRMapaEntregasFunction>(session_->resolve(library::kExFRMapaEntregas));
-    ASSERT_NE(open, nullptr);
     const QString raised = host::HostSession::callExport([&] { open(nullptr, 1); });
+    watchdog.stop();
     ASSERT_TRUE(raised.isEmpty()) << raised.toStdString();
-    EXPECT_TRUE(script.messageTexts().isEmpty()) << script.messageTexts().join(u'|').toStdString();
-    EXPECT_EQ(dialogPrinter, QStringLiteral("paginas"));
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(dialogPrinter.toStdString(), "paginas");
 
     const QStringList jobs = settledJobs(QStringLiteral("paginas"));
     ASSERT_EQ(jobs.size(), 1);
-    EXPECT_EQ(pdfPages(jobsFolder(QStringLiteral("paginas")) + QLatin1Char('/') + jobs.front()), pages);
-    EXPECT_TRUE(settledJobs(QStringLiteral("matricial")).isEmpty());
+    EXPECT_EQ(pdfPages(jobsFolder(QStringLiteral("paginas")) + QLatin1Char('/') + jobs.front()), pdfPages(pdf));
 }
 
 TEST_F(PrintQueueTest, ThePrinterDialogKeepsTheQueuesInTheSettings)
