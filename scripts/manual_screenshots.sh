@@ -19,8 +19,7 @@ fail() { echo "manual_screenshots: $*" >&2; exit 1; }
 # test binary, gtest filter
 runs=(
   "test_host MainWindowTest.ShowsThe*:MainWindowTest.FreightBillWindow*"
-  "test_delivery_map MapaFormTest.OpensOnTheServersDateAndTheSessionsCompany:MapaFormTest.VisualizaPreviewsOnTheScreen"
-  "test_search PesquisaGlobal5ReportTest.*"
+  "test_delivery_map MapaFormTest.OpensOnTheServersDateAndTheSessionsCompany:MapaFormTest.VisualizaPreviewsOnTheScreen:MapaFormTest.ManifestSearch*"
   "test_forms ExportWindowTest.*"
   "test_forms_erro ErroDialog.ScreenshotOfTheDialog"
   "test_freight_bill Preview.*"
@@ -40,7 +39,7 @@ pictures=(
   "janela-principal.png host/main_window.png"
   "impressoras.png host/printer_settings.png"
   "mapa-de-entregas.png delivery_map/F_RMapaEntregas.png"
-  "pesquisa-romaneios.png search/F_PesquisaGlobal5Report.png"
+  "pesquisa-romaneios.png delivery_map/F_PesquisaGlobal5.png"
   "visualizacao.png delivery_map/F_Preview.png"
   "exportar.png forms/f_relatorioexportar.png"
   "conhecimentos.png host/freight_bill_window.png"
