@@ -9,6 +9,7 @@
 
 #include "host/database/database_creator.h"
 #include "hostapi/host_interface.h"
+#include "platform/data/connection.h"
 #include "platform/ui/dialog_script.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/find_child.h"
@@ -36,6 +37,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
+
+// Failures show texts as texts.
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -145,10 +153,14 @@ protected:
                 QFile::remove(jobsFolder(queue) + QLatin1Char('/') + job);
     }
 
-    Outcome host(QStringList args)
+    Outcome host(QStringList args, const QString& database = {}, const QStringList& environment = {})
     {
-        args << QStringLiteral("--db") << demo_;
+        args << QStringLiteral("--db") << (database.isEmpty() ? demo_ : database);
         QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& setting : environment)
+            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        process.setProcessEnvironment(env);
         process.start(testsupport::binaryDir() + QStringLiteral("/bin/erp-host"), args);
         EXPECT_TRUE(process.waitForFinished(120000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -224,6 +236,39 @@ TEST_F(PrintQueueTest, AQueueThatCannotPrintIsSaidInPortugueseAndGetsNoJobNorFil
     }
 }
 
+TEST_F(PrintQueueTest, AJobThatFailsHalfWayNeverReachesTheQueue)
+{
+    // The export fails on a look-up of its billing types; the ESC/P file cannot be written whole.
+    const QString broken = dir_.file(QStringLiteral("broken.db"));
+    ASSERT_TRUE(QFile::copy(demo_, broken));
+    {
+        data::Connection connection(broken, data::dialect::ConnectionSettings{QStringLiteral("ORVEL")});
+        connection.execute(QStringLiteral("DROP TABLE ORVEL_FIN__ESPECIE_COBRANCA"), {});
+    }
+    const struct {
+        const char* name;
+        QString database;
+        QStringList environment;
+    } cases[] = {
+        {"the export fails", broken, {}},
+        {"the disk is full", demo_, {QStringLiteral("ERP_FILE_WRITE_BUDGET=1000")}},
+    };
+    // Every job the scheduler was ever given, done or not.
+    const QStringList everyJob{QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), QStringLiteral("matricial")};
+    const QString before = lpstat(everyJob);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome done = host({QStringLiteral("print-ctrc"), QStringLiteral("--layout"), QStringLiteral("1"),
+                                   QStringLiteral("--all"), QStringLiteral("--escp"), dir_.file(QStringLiteral("half.escp")),
+                                   QStringLiteral("--printer"), QStringLiteral("matricial")},
+                                  c.database, c.environment);
+        EXPECT_EQ(done.exitCode, 1) << done.err.toStdString();
+        EXPECT_FALSE(done.out.contains(QStringLiteral("printer:"))) << done.out.toStdString();
+        EXPECT_TRUE(settledJobs(QStringLiteral("matricial")).isEmpty());
+        EXPECT_EQ(lpstat(everyJob), before);
+    }
+}
+
 TEST_F(PrintQueueTest, TheFreightWindowsImprimirSpoolsTheSameBytesToTheQueueOfTheSettings)
 {
     host::HostSettings::setPrinters(QStringLiteral("matricial"), QString());
@@ -289,7 +334,7 @@ TEST_F(PrintQueueTest, TheRealPrintDialogOfTheDeliveryMapOpensOnThePagePrinterAn
     watchdog.stop();
     ASSERT_TRUE(raised.isEmpty()) << raised.toStdString();
     EXPECT_TRUE(printed);
-    EXPECT_EQ(dialogPrinter.toStdString(), "paginas");
+    EXPECT_EQ(dialogPrinter, QStringLiteral("paginas"));
 
     const QStringList jobs = settledJobs(QStringLiteral("paginas"));
     ASSERT_EQ(jobs.size(), 1);
