@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 #include <memory>
@@ -341,6 +343,10 @@ QString Dialogs::saveFileName(const QString& caption, const QString& directory, 
 
 bool Dialogs::printSetup(QPrinter& printer, const PrintOptions& options)
 {
+    // A printer set up to write a file stays so; one that no longer exists is not offered.
+    if (!defaultPrinter_.isEmpty() && printer.outputFileName().isEmpty()
+        && QPrinterInfo::availablePrinterNames().contains(defaultPrinter_))
+        printer.setPrinterName(defaultPrinter_);
     if (script_)
         return script_->printSetup(printer);
     QPrintDialog dialog(&printer, activeParent());

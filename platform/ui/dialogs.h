@@ -66,8 +66,12 @@ public:
                          const QString& filter = {});
     QString saveFileName(const QString& caption, const QString& directory = {},
                          const QString& filter = {});
-    // Lets the user set up `printer`; false when cancelled.
+    // Lets the user set up `printer`; false when cancelled. A printer that does not write to a
+    // file starts on the default printer set here, when that printer exists.
     bool printSetup(QPrinter& printer, const PrintOptions& options = {});
+    // The printer the print dialogs start on (the host's page printer); empty: the system's.
+    QString defaultPrinter() const { return defaultPrinter_; }
+    void setDefaultPrinter(const QString& name) { defaultPrinter_ = name; }
 
     // ---- cursor and clipboard ---------------------------------------------------------
     Cursor cursor() const;
@@ -92,6 +96,7 @@ private:
     DialogScript* script_ = nullptr;
     QList<ModalRun*> runs_;  // innermost last
     Cursor cursor_ = Cursor::Default;
+    QString defaultPrinter_;
     QMap<MessageKind, QString> kindCaptions_;
     QMap<Button, QString> buttonTexts_;
 };

@@ -177,6 +177,11 @@ TEST_F(MapaFormTest, VisualizaPreviewsOnTheScreen)
         ++previews;
         w.activateWindow(); // the preview produces the report as it gets the focus
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        // For people (and the manual) to look at.
+        w.resize(1100, 760);
+        QTest::qWait(50);
+        QDir().mkpath(testsupport::binaryDir() + "/test-output/delivery_map");
+        ui::saveScreenshot(&w, testsupport::binaryDir() + "/test-output/delivery_map/F_Preview.png");
     });
     form->B_Visualiza->click();
     EXPECT_TRUE(script.messages().isEmpty()) << script.messageTexts().join('|').toStdString();
@@ -210,7 +215,11 @@ TEST_F(MapaFormTest, ManifestSearchNeedsTheDatesAndAddsThePickedManifest)
     // Confirming the list as it opens picks its first row: the company's first manifest of the
     // day that has invoices.
     script.clear();
-    script.onModal(QStringLiteral("F_PesquisaGlobal5"), {}, ui::Result::OK);
+    script.onModal(QStringLiteral("F_PesquisaGlobal5"), [](QWidget& search) {
+        // For people (and the manual) to look at.
+        QDir().mkpath(testsupport::binaryDir() + "/test-output/delivery_map");
+        ui::saveScreenshot(&search, testsupport::binaryDir() + "/test-output/delivery_map/F_PesquisaGlobal5.png");
+    }, ui::Result::OK);
     fill("05/03/2024", "05/03/2024", "999");
     form->btnRomaneio->click();
     EXPECT_TRUE(script.messages().isEmpty()) << script.messageTexts().join('|').toStdString();

@@ -1,5 +1,6 @@
 #include "forms/numedit.h"
 #include "forms/u_preview.h"
+#include "tests/forms/fixture.h"
 #include "platform/report/data_field.h"
 #include "platform/report/label.h"
 #include "platform/report/memory_pipeline.h"
@@ -216,7 +217,7 @@ TEST_F(PreviewTest, ScreenshotOfAPage)
     execute([&] {
         form->resize(979, 692);
         QTest::qWait(50);
-        ui::saveScreenshot(form, "/tmp/preview_window.png");
+        ui::saveScreenshot(form, formstest::outputFile(QStringLiteral("preview_window.png")));
     });
 }
 
