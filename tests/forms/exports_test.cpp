@@ -303,11 +303,15 @@ TEST_F(ExportWindowTest, PathRules)
         w.B_Localiza->click();
         EXPECT_NO_THROW(xlsxtest::readWorkbook(dir.file("sem_extensao")));
 
-        // PDF always gets ".pdf"; a typed text that names no item counts as PDF.
+        // PDF gets ".pdf" when the name lacks it, in any case; a typed text that names no item
+        // counts as PDF.
         w.cxComboFormaExportar->setCurrentIndex(1);
-        w.caminho->setText(dir.file("mapa.pdf"));
-        w.B_Localiza->click();
-        EXPECT_TRUE(QFileInfo::exists(dir.file("mapa.pdf.pdf")));
+        for (const char* nome : {"mapa.pdf", "MAPA2.PDF"}) {
+            w.caminho->setText(dir.file(nome));
+            w.B_Localiza->click();
+            EXPECT_TRUE(QFileInfo::exists(dir.file(nome))) << nome;
+            EXPECT_FALSE(QFileInfo::exists(dir.file(QString::fromLatin1(nome) + ".pdf"))) << nome;
+        }
         w.cxComboFormaExportar->setEditText("Planilha");
         w.caminho->setText(dir.file("outro"));
         w.B_Localiza->click();
@@ -317,6 +321,8 @@ TEST_F(ExportWindowTest, PathRules)
         script.answerFile(dir.file("escolhido"));
         w.b_arquivo->click();
         EXPECT_EQ(w.caminho->text(), dir.file("escolhido.xlsx"));
+        ASSERT_FALSE(script.records().isEmpty());
+        EXPECT_FALSE(script.records().last().confirmOverwrite) << "the save dialog takes an existing file without asking";
         EXPECT_TRUE(w.isRunningModal()) << "the window stays open";
         QTest::keyClick(w.caminho, Qt::Key_Escape);
         EXPECT_FALSE(w.isRunningModal());
