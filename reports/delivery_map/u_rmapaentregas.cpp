@@ -13,6 +13,7 @@
 #include "platform/ui/abort.h"
 #include "platform/ui/application.h"
 #include "platform/ui/click_handler.h"
+#include "platform/ui/cursor_guard.h"
 #include "platform/ui/dialogs.h"
 #include "search/c_pesquisaglobal5.h"
 
@@ -267,6 +268,8 @@ void TF_RMapaEntregas::PreparaRelatorio()
         }
     }
 
+    // The map's rows take a moment on a long period: the database's wait cursor meanwhile.
+    ui::CursorGuard espera(ui::Cursor::SqlWait);
     Q_Relatorio.close();
     Q_Relatorio.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(cmbEmpresa->KeyValue());
     Q_Relatorio.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(dataDe(inicial));
