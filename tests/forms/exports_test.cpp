@@ -13,6 +13,7 @@
 #include "platform/report/label.h"
 #include "platform/report/memory_pipeline.h"
 #include "platform/report/report.h"
+#include "platform/ui/abort.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog_script.h"
 #include "platform/ui/dialogs.h"
@@ -20,16 +21,21 @@
 #include "platform/ui/screenshot.h"
 #include "platform/file/write_budget.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -225,6 +231,42 @@ TEST_F(ExportsTest, PdfAsksBeforeOverwritingAndDoesNothingOnNo)
     form->exportar_pdf(&report, path);
     EXPECT_EQ(QFileInfo(path).size(), size);
     EXPECT_EQ(script.messages().last().text, QString::fromUtf8("Relatório exportado com sucesso"));
+}
+
+// Presses Cancelar on the progress window of the export about to run, at its first chance.
+void cancelaNoProgresso()
+{
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* box = qobject_cast<QProgressDialog*>(w))
+                if (auto* cancelar = box->findChild<QPushButton*>())
+                    cancelar->click();
+    });
+}
+
+TEST_F(ExportsTest, CancelarOnTheProgressStopsAnExportWithoutAFileOrAWord)
+{
+    for (int i = 0; i < 450; ++i)
+        db.run("insert into orvel.exporta values ('linha', :i, 1, null, null)", {{"i", i}});
+    query.close();
+    query.open();
+    formstest::SampleReport sample;
+    const struct {
+        const char* file;
+        std::function<void(const QString&)> exporta;
+    } cases[] = {
+        {"longa.xlsx", [&](const QString& path) { form->exportar_excel2(&query, path); }},
+        {"longo.pdf", [&](const QString& path) { form->exportar_pdf(&sample.report, path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        script.clear();
+        cancelaNoProgresso();
+        EXPECT_THROW(c.exporta(dir.file(c.file)), ui::Abort);
+        EXPECT_FALSE(QFileInfo::exists(dir.file(c.file)));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("long"), QStringList{}) << "no partial file is left";
 }
 
 TEST_F(ExportsTest, ExcelWidensColumnsAndTypesValuesByTheirText)
