@@ -44,7 +44,8 @@ public:
         const QPointF origin(x, box.top() + metrics_->ascent());
         // A glyph's overhang of a fraction of a millimetre is not running over.
         const QRectF room = box.adjusted(-kClipSlackMm * k_, 0, kClipSlackMm * k_, 0);
-        if (!run.clip || w <= room.width()) {
+        const bool fitsHeight = box.height() + kClipSlackMm * k_ >= metrics_->height();
+        if (!run.clip || (w <= room.width() && fitsHeight)) {
             painter_.drawText(origin, run.text);
             return;
         }

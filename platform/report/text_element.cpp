@@ -2,6 +2,8 @@
 
 #include "platform/report/text_measure.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -41,9 +43,12 @@ Output TextElement::layout(LayoutContext& context, double height) const
             break;
         if (i > 0)
             out.breaks.push_back({y, false});
+        // A box lower than one line cuts its line at the box's bottom.
+        const double boxHeight = Element::height();
+        const double runHeight = clip && boxHeight > 0 ? std::min(lineHeight, boxHeight) : lineHeight;
         if (!lines[i].isEmpty())
             out.items.push_back(
-                TextRun{QRectF(left(), y, boxWidth, lineHeight), lines[i], font_, alignment_, {}, name(), field, clip});
+                TextRun{QRectF(left(), y, boxWidth, runHeight), lines[i], font_, alignment_, {}, name(), field, clip});
     }
     return out;
 }

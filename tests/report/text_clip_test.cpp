@@ -82,19 +82,36 @@ std::pair<int, int> inkColumns(const QImage& image)
     return {first, last};
 }
 
+// The rows of `image` that hold ink, as a range [first, last].
+std::pair<int, int> inkRows(const QImage& image)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
 TEST(TextClipTest, DrawingLeavesOutWhatRunsPastTheBoxOnEitherSide)
 {
     constexpr double k = 10; // dots per millimetre
     const struct {
         Qt::Alignment alignment;
         bool clip;
-    } cases[] = {{Qt::AlignLeft, true}, {Qt::AlignRight, true}, {Qt::AlignHCenter, true}, {Qt::AlignLeft, false}};
+        double height;
+    } cases[] = {{Qt::AlignLeft, true, 5},  {Qt::AlignRight, true, 5}, {Qt::AlignHCenter, true, 5},
+                 {Qt::AlignLeft, false, 5}, {Qt::AlignLeft, true, 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.alignment) * 10 + c.clip);
+        SCOPED_TRACE(int(c.alignment) * 100 + c.clip * 10 + c.height);
         Page page;
         page.size = QSizeF(200, 20);
         TextRun run;
-        run.box = QRectF(60, 5, 40, 5);
+        run.box = QRectF(60, 5, 40, c.height);
         run.text = kLongo;
         run.font.family = QStringLiteral("Arial");
         run.font.size = 10;
@@ -109,6 +126,8 @@ TEST(TextClipTest, DrawingLeavesOutWhatRunsPastTheBoxOnEitherSide)
         }
         const auto [first, last] = inkColumns(image);
         ASSERT_GE(first, 0) << "something is drawn";
+        if (c.clip)
+            EXPECT_LE(inkRows(image).second, (5 + c.height) * k + 3) << "nothing below the box";
         if (c.clip) {
             EXPECT_GE(first, 60 * k - 3);
             EXPECT_LE(last, 100 * k + 3);
