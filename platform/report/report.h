@@ -18,7 +18,6 @@ class QPrinter;
 
 namespace ui {
 class Progress;
-class ProgressDialog;
 }
 
 namespace report {
