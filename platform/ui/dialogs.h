@@ -64,8 +64,10 @@ public:
     // Empty text when the user cancels. filter as in QFileDialog ("Planilhas (*.xlsx)").
     QString openFileName(const QString& caption, const QString& directory = {},
                          const QString& filter = {});
+    // confirmOverwrite false: the dialog takes an existing file without asking (the caller
+    // asks, or overwrites on purpose).
     QString saveFileName(const QString& caption, const QString& directory = {},
-                         const QString& filter = {});
+                         const QString& filter = {}, bool confirmOverwrite = true);
     // Lets the user set up `printer`; false when cancelled. A printer that does not write to a
     // file starts on the default printer set here, when that printer exists.
     bool printSetup(QPrinter& printer, const PrintOptions& options = {});
