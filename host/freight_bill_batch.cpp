@@ -113,6 +113,8 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     if (!window.setCompany(request.company))
         throw BadRequest(QStringLiteral("unknown company %1").arg(request.company).toStdString());
     window.setPeriod(request.from, request.to);
+    // A few bills of a long period: the list holds the days they were issued on.
+    window.narrowPeriodTo(request.bills);
     window.setStatuses(true, true, true);
     window.refresh();
     selectBills(window, request);
