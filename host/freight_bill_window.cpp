@@ -4,6 +4,7 @@
 
 #include "host/freight_bill_grid.h"
 #include "host/host_session.h"
+#include "host/host_settings.h"
 #include "platform/data/connection.h"
 #include "platform/data/field.h"
 #include "platform/data/query_model.h"
@@ -151,6 +152,7 @@ FreightBillWindow* FreightBillWindow::open(HostSession& session, QWidget* parent
     window->setWindowFlag(Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->RDprint1->setPreview(true);
+    window->printerFromSettings_ = true;
     window->refresh();
     window->show();
     return window;
@@ -437,6 +439,10 @@ void FreightBillWindow::print(Layout layout, ui::Progress* progress)
 
 void FreightBillWindow::printFromButton(Layout layout)
 {
+    // The preview's Imprimir sends the ESC/P as a raw job to the matrix printer's queue, as
+    // the settings name it now.
+    if (printerFromSettings_)
+        RDprint1->setPrinterQueue(HostSettings::matrixPrinterQueue());
     try {
         ui::ProgressDialog dialog(this, QStringLiteral("Imprimindo conhecimentos"));
         print(layout, &dialog.progress());

@@ -102,6 +102,8 @@ private:
     QPushButton* corveloButton_ = nullptr;
     QPushButton* tamiralButton_ = nullptr;
     QLabel* summary_ = nullptr;
+    // The GUI's window prints to the matrix printer the host's settings name.
+    bool printerFromSettings_ = false;
     bool summaryStale_ = true;
     // The host's variable that holds this window, whose address the library receives.
     TF_Fretes_CTRC* variavel_ = this;

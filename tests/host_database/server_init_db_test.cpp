@@ -4,6 +4,7 @@
 #include "tests/host_database/database_fixture.h"
 
 #include "host/database/init_db_command.h"
+#include "platform/data/dialect/own_tables_scope.h"
 #include "tests/support/test_server.h"
 
 #include "platform/error/database_error.h"
@@ -53,7 +54,10 @@ TEST(ServerInitDb, CreatesTheSchemaOnAnEmptyDatabaseAndRefusesOneThatHoldsSometh
     EXPECT_TRUE(created.out.startsWith(QStringLiteral("Created postgresql://"))) << created.out.toStdString();
     const qint64 messages = scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL.MENSAGEM_ERRO"));
     EXPECT_GT(messages, 0);
-    EXPECT_GT(scalar(location, QStringLiteral("SELECT COUNT(*) FROM SYS_ROUTINE")), 0);
+    {
+        const data::dialect::OwnTablesScope ownTables;  // the builder's table
+        EXPECT_GT(scalar(location, QStringLiteral("SELECT COUNT(*) FROM SYS_ROUTINE")), 0);
+    }
     EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL_FRO.CONHECIMENTO_FRETE")), 0);
 
     const CommandRun again = initDb({QStringLiteral("--db"), location});
@@ -141,8 +145,11 @@ TEST(ServerInitDb, SetRoleChecksThePasswordTheSchemaStores)
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
 
     Session s(location);
-    EXPECT_TRUE(s.sql.scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = 'ORVEL_USER'"))
-                    .toString().startsWith(QStringLiteral("pbkdf2-sha256$")));
+    {
+        const data::dialect::OwnTablesScope ownTables;  // the builder's table
+        EXPECT_TRUE(s.sql.scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = 'ORVEL_USER'"))
+                        .toString().startsWith(QStringLiteral("pbkdf2-sha256$")));
+    }
     EXPECT_NO_THROW(s.sql.run(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-do-perfil")));
     // Read as a query it is checked the same way.
     EXPECT_TRUE(s.sql.scalar(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-do-perfil")).isNull());
