@@ -80,6 +80,8 @@ private:
     void buildQueries();
     void buildControls();
     void presentColumns();
+    // Only the titled columns, at their widths: the query's other fields are for the layouts.
+    void showListColumns();
     void loadCompanies();
     void printFromButton(Layout layout);
 
