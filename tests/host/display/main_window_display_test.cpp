@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,14 @@ TEST_F(MainWindowDisplay, OpeningAnotherDatabaseWithCtrlOShowsItInTheSameWindow)
         person.key(QStringLiteral("ctrl+o"));
         QWidget* dialog = person.waitForWindow(QStringLiteral("Abrir banco de dados"));
         ASSERT_TRUE(dialog);
+        // Qt's own dialog speaks the session's language.
+        EXPECT_TRUE(person.gui([&] {
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Cancelar"))
+                    return true;
+            return false;
+        })) << "the file dialog has no Cancelar";
+        person.screenshot(dialog, QStringLiteral("host/display/open_database_dialog"));
         // The file dialog's name box has the focus.
         person.type(other);
         person.key(QStringLiteral("Return"));
