@@ -154,6 +154,8 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
 
     Result result;
     result.bills = window.DBGrid1->SelectedRowsCount();
+    // The window goes with the run: nobody sees its selection after the print.
+    window.setKeepsSelectionAfterPrint(false);
     // The component's messages are answered and kept, never shown.
     ui::DialogScript script;
     result.error = HostSession::callExport([&] {
