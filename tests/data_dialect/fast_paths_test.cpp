@@ -153,6 +153,30 @@ QString formatDate(const QDateTime& dt, const QString& format)
     return out;
 }
 
+// The magnitude with `frac` decimals, rounded half up in its written form (15 significant
+// digits) where that form has more decimals: 1.005 gives 1.01.
+QString fixedAsWritten(double m, int frac)
+{
+    if (!std::isfinite(m) || m == 0) return QString::number(m, 'f', frac);
+    const QString e = QString::number(m, 'e', 14);  // d.dddddddddddddde+XX
+    const QString digits = e.left(16).remove(u'.');
+    const int exponent = e.mid(17).toInt();
+    QString trimmed = digits;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'0')) trimmed.chop(1);
+    if (std::max(0, int(trimmed.size()) - 1 - exponent) <= frac) return QString::number(m, 'f', frac);
+    const int keep = exponent + 1 + frac;
+    if (keep < 0) return QString::number(0.0, 'f', frac);
+    QString kept = digits.left(keep);
+    if (digits[keep] >= u'5') {
+        int k = int(kept.size()) - 1;
+        while (k >= 0 && kept[k] == u'9') kept[k--] = u'0';
+        if (k >= 0) kept[k] = QChar(kept[k].unicode() + 1);
+        else kept.prepend(u'1');
+    }
+    kept = kept.rightJustified(frac + 1, u'0');
+    return frac == 0 ? kept : kept.left(kept.size() - frac) + u'.' + kept.right(frac);
+}
+
 QString formatNumber(double value, const QString& formatIn, const NlsSettings& nls)
 {
     QString format = formatIn.toUpper();
@@ -171,7 +195,7 @@ QString formatNumber(double value, const QString& formatIn, const NlsSettings& n
     const int intSlots = int(intFormat.count(u'9') + intFormat.count(u'0'));
 
     const bool negative = value < 0;
-    const QString fixed = QString::number(std::fabs(value), 'f', fracDigits);
+    const QString fixed = fixedAsWritten(std::fabs(value), fracDigits);
     QString intDigits = fixed.section(u'.', 0, 0);
     QString fracText = fixed.section(u'.', 1, 1);
     if (intDigits == "0" && fracDigits > 0) intDigits.clear();  // .50, as Oracle writes it
@@ -406,22 +430,38 @@ TEST_F(DialectFastPaths, NumberFormatsWriteWhatTheyWroteBefore)
     NlsSettings other;
     other.decimal = QChar(0x066B);  // Arabic decimal separator
     other.group = QChar(0x00A0);    // no-break space
+    // Models with elements Oracle does not know are refused; L and X write the currency and
+    // hexadecimal digits (the backend tests show them).
+    const QStringList refused = {"9.9EEEE", "999X", "ß99", "99ß", "9 9 9", "R$ 999G990D00", "99€", "FM 999 "};
+    const QStringList written = {"L999", "XXXX"};
     for (const NlsSettings& nls : {comma, point, other})
         for (double v : numbers())
-            for (const QString& mask : numberMasks())
-                EXPECT_EQ(OracleFormat::formatNumber(v, mask, nls), reference::formatNumber(v, mask, nls))
-                    << v << " " << mask.toStdString() << " " << QString(nls.decimal).toStdString();
+            for (const QString& mask : numberMasks()) {
+                if (refused.contains(mask)) {
+                    EXPECT_THROW(OracleFormat::formatNumber(v, mask, nls), data::DatabaseError) << mask.toStdString();
+                } else if (!written.contains(mask)) {
+                    EXPECT_EQ(OracleFormat::formatNumber(v, mask, nls), reference::formatNumber(v, mask, nls))
+                        << v << " " << mask.toStdString() << " " << QString(nls.decimal).toStdString();
+                }
+            }
 }
 
 TEST_F(DialectFastPaths, ToCharOfNumbersAndDatesInOneColumnAsBefore)
 {
-    db->run(QStringLiteral("CREATE TABLE VALORES (K NUMBER, V VARCHAR2(40))"));
+    db->run(QStringLiteral("CREATE TABLE VALORES (K NUMBER, V)"));  // V keeps each value as it is given
     // Whole and decimal numbers, numeric text and dates in one column, so that one format serves both.
     raw(QStringLiteral("INSERT INTO VALORES VALUES (1, 5), (2, -12), (3, 2.5), (4, '7'), (5, '1,25'), (6, '2026-02-05 08:09:10'), "
                        "(7, 1234567), (8, NULL), (9, ''), (10, 0), (11, '2026-02-05')"));
     const std::pair<int, double> numeric[] = {{1, 5}, {2, -12}, {3, 2.5}, {4, 7}, {5, 1.25}, {7, 1234567}, {10, 0}};
-    for (const QString& mask : {QStringLiteral("09"), QStringLiteral("FM9G999D00"), QStringLiteral("DD/MM/YYYY"),
-                                QStringLiteral("S999"), QStringLiteral("YYYY")}) {
+    // A date model is no number model (ORA-01481 for the numbers); the date row takes each.
+    for (const QString& mask : {QStringLiteral("DD/MM/YYYY"), QStringLiteral("YYYY")}) {
+        const auto dt = OracleFormat::parseIso(QStringLiteral("2026-02-05 08:09:10"));
+        EXPECT_EQ(db->value(QStringLiteral("SELECT TO_CHAR(V, %1) FROM VALORES WHERE K = 6").arg(quoted(mask))),
+                  expectedCell(reference::formatDate(*dt, mask)));
+        EXPECT_THROW(db->value(QStringLiteral("SELECT TO_CHAR(V, %1) FROM VALORES WHERE K = 1").arg(quoted(mask))),
+                     data::DatabaseError);
+    }
+    for (const QString& mask : {QStringLiteral("09"), QStringLiteral("FM9G999D00"), QStringLiteral("S999")}) {
         const auto rows = db->run(QStringLiteral("SELECT K, TO_CHAR(V, %1) FROM VALORES WHERE K <> 6 AND K <> 11 ORDER BY K").arg(quoted(mask)));
         QStringList got, want;
         for (const auto& r : rows) got << r.join(u'=');

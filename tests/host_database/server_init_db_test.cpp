@@ -83,6 +83,13 @@ TEST(ServerInitDb, TheDemoDataAndTheRoutinesRunOnTheServer)
     EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.EMPRESA")), 3);
 
     Session s(location);
+    // What it loaded is analyzed at once, not left to autovacuum: no table of the public schema is
+    // still without a row estimate (-1 until analyzed; the server's catalog, asked directly).
+    data::ResultSet unanalyzed;
+    s.connection->execute(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class WHERE relkind = 'r'"
+                                         " AND relnamespace = 'public'::regnamespace AND reltuples < 0"),
+                          {}, &unanalyzed);
+    EXPECT_EQ(unanalyzed.rows.value(0).value(0).toLongLong(), 0);
     EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT ORVEL.FORMATA_CNPJ('04512398000175') FROM DUAL")).toString(),
               QStringLiteral("04.512.398/0001-75"));
     // The current company is the session's own, and a routine's text result compares with a number.

@@ -61,7 +61,7 @@ const QHash<QString, QString>& renamedFunctions()
         {"SUBSTR", "ORA_SUBSTR"}, {"INSTR", "ORA_INSTR"}, {"LPAD", "ORA_LPAD"}, {"RPAD", "ORA_RPAD"},
         {"REPLACE", "ORA_REPLACE"}, {"TRIM", "ORA_TRIM"}, {"LTRIM", "ORA_LTRIM"}, {"RTRIM", "ORA_RTRIM"},
         {"MOD", "ORA_MOD"}, {"LENGTH", "ORA_LENGTH"}, {"INITCAP", "ORA_INITCAP"}, {"UPPER", "ORA_UPPER"},
-        {"LOWER", "ORA_LOWER"}, {"CHR", "CHAR"}, {"ASCII", "UNICODE"}, {"GREATEST", "MAX"}, {"LEAST", "MIN"},
+        {"LOWER", "ORA_LOWER"}, {"CHR", "CHAR"}, {"ASCII", "UNICODE"}, {"GREATEST", "ORA_GREATEST"}, {"LEAST", "ORA_LEAST"},
         {"ADD_MONTHS", "ORA_ADD_MONTHS"}, {"LAST_DAY", "ORA_LAST_DAY"}, {"CONCAT", "ORA_CONCAT"},
         {"ROUND", "ORA_ROUND"}, {"MONTHS_BETWEEN", "ORA_MONTHS_BETWEEN"}, {"REGEXP_LIKE", "ORA_REGEXP_LIKE"},
         {"REGEXP_REPLACE", "ORA_REGEXP_REPLACE"}, {"REGEXP_SUBSTR", "ORA_REGEXP_SUBSTR"},
@@ -92,7 +92,7 @@ Type typeOfFunction(const QString& name)
 // Functions whose result has the type of their first argument.
 bool followsFirstArgument(const QString& name)
 {
-    static const QSet<QString> set = {"ORA_TRUNC", "ORA_ROUND", "ORA_NVL", "COALESCE", "MAX", "MIN", "ORA_DECODE"};
+    static const QSet<QString> set = {"ORA_TRUNC", "ORA_ROUND", "ORA_NVL", "COALESCE", "MAX", "MIN", "ORA_DECODE", "ORA_GREATEST", "ORA_LEAST"};
     return set.contains(name);
 }
 
@@ -337,6 +337,7 @@ void ExpressionRewriter::rewrite(Nodes& statement)
     OuterJoinRewriter::rewrite(statement);
     RownumRewriter::rewrite(statement);
     refuseUnsupported(statement);
+    groupMixedChains(statement);
     mapNames(statement);
     nameCompoundColumns(statement);
     rewriteFunctions(statement);
@@ -654,10 +655,12 @@ void ExpressionRewriter::rewriteCast(Nodes& list, int at, int group) const
         for (const Nodes& n : SyntaxTree::splitCommas(inner[sizeAt].children))
             size << SyntaxTree::render(SyntaxTree::trimmed(n)).trimmed();
     Nodes expression(inner.begin(), inner.begin() + as);
-    auto withArgument = [&](const QString& value) {
+    auto withArgument = [&](const QString& value, const QString& precision = QString()) {
         Nodes args = expression;
         args.push_back(Node::symbol(QStringLiteral(",")));
         args.push_back(value.isEmpty() ? Node::word(QStringLiteral("NULL")) : Node::leaf(Token::Kind::Number, value));
+        if (!precision.isEmpty() && precision != QLatin1String("*"))
+            args.insert(args.end(), {Node::symbol(QStringLiteral(",")), Node::leaf(Token::Kind::Number, precision)});
         return args;
     };
     static const QSet<QString> texts = {"VARCHAR2", "VARCHAR", "CHAR", "NVARCHAR2", "NCHAR", "CHARACTER"};
@@ -667,7 +670,9 @@ void ExpressionRewriter::rewriteCast(Nodes& list, int at, int group) const
         replacement = call(QStringLiteral("ORA_CAST_TEXT"), withArgument(size.value(0)));
     } else if (numbers.contains(type)) {
         const bool integral = type.startsWith(QLatin1String("INT")) || type == "SMALLINT" || size.size() == 1;
-        replacement = call(QStringLiteral("ORA_CAST_NUMBER"), withArgument(integral ? QStringLiteral("0") : size.value(1)));
+        // NUMBER(p, s): rounded to s decimals, at most p digits in all (ORA-01438 beyond).
+        const QString scale = integral ? QStringLiteral("0") : size.value(1);
+        replacement = call(QStringLiteral("ORA_CAST_NUMBER"), withArgument(scale, scale.isEmpty() ? QString() : size.value(0)));
     } else if (type == "DATE") {
         replacement = call(QStringLiteral("ORA_TO_DATE"), expression);
     } else {
@@ -737,6 +742,72 @@ int termEnd(const Nodes& list, int from)
 
 } // namespace
 
+namespace {
+
+// A whole number written as such (7, not 7.0 or 7E0), on which SQLite's operators are exact.
+bool isWholeLiteral(const Nodes& term)
+{
+    const Nodes t = SyntaxTree::trimmed(term);
+    return t.size() == 1 && t.front().isKind(Token::Kind::Number)
+        && std::all_of(t.front().token.text.begin(), t.front().token.text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+constexpr int kMaxChainTurns = 100;
+
+bool isAdditiveAt(const Nodes& list, int at)
+{
+    return (list[at].isSymbol("+") || list[at].isSymbol("-")) && isBinaryAt(list, at);
+}
+
+} // namespace
+
+// || binds as + and - do, left to right: 5 - 2 || 'x' is '3x' and 'a' || 1 + 2 adds to 'a1'. A
+// chain that mixes them is grouped so, each run of one kind in parentheses; a joined text that
+// is then added to is read as a number (TO_NUMBER), as Oracle converts it.
+void ExpressionRewriter::groupMixedChains(Nodes& list)
+{
+    for (Node& n : list)
+        if (n.isGroup()) groupMixedChains(n.children);
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isSymbol("||") && !isAdditiveAt(list, i)) continue;
+        const int begin = termBegin(list, i - 1);
+        if (begin < 0) continue;  // the later passes name what is missing
+        std::vector<int> ops{i}, ends;
+        bool concatenates = false, adds = false;
+        for (int op = i;;) {
+            concatenates = concatenates || list[op].isSymbol("||");
+            adds = adds || !list[op].isSymbol("||");
+            const int end = termEnd(list, op + 1);
+            if (end < 0) break;
+            ends.push_back(end);
+            op = SyntaxTree::nextSignificant(list, end + 1);
+            if (op < 0 || (!list[op].isSymbol("||") && !isAdditiveAt(list, op))) break;
+            ops.push_back(op);
+        }
+        if (ends.size() != ops.size()) continue;
+        if (!concatenates || !adds) {
+            i = ends.back();
+            continue;
+        }
+        Nodes chain(list.begin() + begin, list.begin() + ops[0]);
+        int turns = 0;
+        for (size_t k = 0; k < ops.size(); ++k) {
+            const bool concatenation = list[ops[k]].isSymbol("||");
+            // Each turn nests one level deeper, as parentheses do: held to as many.
+            if (k > 0 && concatenation != list[ops[k - 1]].isSymbol("||") && ++turns > kMaxChainTurns)
+                throw DatabaseError(QStringLiteral("Statement too complex: || and + or - alternate more than %1 times in one "
+                                                   "expression; write parentheses").arg(kMaxChainTurns));
+            if (k > 0 && concatenation != list[ops[k - 1]].isSymbol("||"))
+                chain = {concatenation ? Node::group(std::move(chain)) : call(QStringLiteral("TO_NUMBER"), std::move(chain))};
+            const int until = k + 1 < ops.size() ? ops[k + 1] : ends[k] + 1;
+            chain.insert(chain.end(), list.begin() + ops[k], list.begin() + until);
+        }
+        const int last = ends.back();
+        collapse(list, begin, last, Node::group(std::move(chain)));
+        i = last;
+    }
+}
+
 SchemaCatalog::Type ExpressionRewriter::termType(const Nodes& term) const
 {
     Nodes e = SyntaxTree::trimmed(term);
@@ -800,7 +871,7 @@ void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
         int end = i;
         chain(begin, firstOp, false, terms, end);
         bool native = std::none_of(list.begin() + begin, list.begin() + end + 1, [](const Node& n) { return n.isSymbol("/"); });
-        for (size_t k = 0; k < terms.size() && native; k += 2) native = termType(terms[k]) == Type::Number;
+        for (size_t k = 0; k < terms.size() && native; k += 2) native = isWholeLiteral(terms[k]);
         if (native) {
             i = end;
             continue;
@@ -808,8 +879,9 @@ void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
         collapse(list, begin, end, chainedCall(QStringLiteral("ORA_TERM"), terms, 2));
         i = begin;
     }
-    // Date arithmetic: a date plus or minus days is a date, a date minus a date is days. Between
-    // operands all known to be numbers SQLite's own operators serve.
+    // Date arithmetic: a date plus or minus days is a date, a date minus a date is days; numbers
+    // add in decimal (0.1 + 0.2 is 0.3) and refuse to overflow. Between whole literals SQLite's
+    // own operators serve.
     for (int i = 0; i < int(list.size()); ++i) {
         if ((!list[i].isSymbol("+") && !list[i].isSymbol("-")) || !isBinaryAt(list, i)) continue;
         const int begin = termBegin(list, i - 1);
@@ -818,7 +890,7 @@ void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
         int end = i;
         chain(begin, i, true, terms, end);
         bool numbers = true;
-        for (size_t k = 0; k < terms.size() && numbers; k += 2) numbers = termType(terms[k]) == Type::Number;
+        for (size_t k = 0; k < terms.size() && numbers; k += 2) numbers = isWholeLiteral(terms[k]);
         if (numbers) {
             i = end;
             continue;
@@ -1020,12 +1092,25 @@ void ExpressionRewriter::convertDateText(Nodes& list, int at) const
     if (args.size() == 1 && typeOf(args.front()) == Type::Date) list[at] = Node::word(QStringLiteral("ORA_DATE_TEXT"));
 }
 
+// NVL(number, text): the text converts to a number, as Oracle converts NVL's second argument to
+// the first one's type whichever is chosen (NVL(1, 'a') is ORA-01722).
+void ExpressionRewriter::convertNvl(Nodes& list, int at) const
+{
+    const int group = SyntaxTree::nextSignificant(list, at + 1);
+    if (group < 0 || !list[group].isGroup()) return;
+    std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
+    if (args.size() != 2 || typeOf(args[0]) != Type::Number || typeOf(args[1]) != Type::Text) return;
+    args[1] = {call(QStringLiteral("ORA_TO_NUMBER"), SyntaxTree::trimmed(args[1]))};
+    list[group].children = SyntaxTree::joinCommas(args);
+}
+
 void ExpressionRewriter::convertComparisons(Nodes& list) const
 {
     for (Node& n : list)
         if (n.isGroup()) convertComparisons(n.children);
     for (int i = 0; i < int(list.size()); ++i) {
         if (list[i].isWord("ORA_TO_CHAR")) convertDateText(list, i);
+        else if (list[i].isWord("ORA_NVL")) convertNvl(list, i);
         else if (isComparison(list[i])) convertAt(list, i);
         else if (list[i].isWord("BETWEEN")) convertBetween(list, i);
         else if (list[i].isWord("IN")) convertIn(list, i);

@@ -1,10 +1,14 @@
 #include "platform/data/dialect/oracle_format.h"
 
+#include "platform/error/database_error.h"
+
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace data::dialect {
 namespace {
@@ -467,10 +471,8 @@ std::optional<double> OracleFormat::parseNumber(const QString& input, const NlsS
     QString text = input.trimmed();
     if (text.isEmpty()) return std::nullopt;
     if (nls.decimal != u'.') {
-        if (text.contains(nls.decimal)) {
-            if (text.contains(u'.')) return std::nullopt;
-            text.replace(nls.decimal, u'.');
-        }
+        if (text.contains(u'.')) return std::nullopt;  // the group character, or none of the session's
+        text.replace(nls.decimal, u'.');
     }
     for (const QChar c : text)
         if (!c.isDigit() && c != u'.' && c != u'-' && c != u'+' && c != u'e' && c != u'E') return std::nullopt;
@@ -480,19 +482,89 @@ std::optional<double> OracleFormat::parseNumber(const QString& input, const NlsS
     return v;
 }
 
+namespace {
+
+// A finite, non-zero magnitude as its decimal form at 15 significant digits: the digits without
+// trailing zeros and the power of ten of the first one.
+struct DecimalForm {
+    std::string digits;
+    int exponent = 0;
+};
+
+DecimalForm decimalForm(double magnitude)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", magnitude);  // d.ddddddddddddddde+XX
+    DecimalForm f;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') f.digits += *p;
+    f.exponent = std::atoi(p + 1);
+    while (f.digits.size() > 1 && f.digits.back() == '0') f.digits.pop_back();
+    return f;
+}
+
+} // namespace
+
+double OracleFormat::roundDecimal(double v, int digits, bool truncate)
+{
+    if (!std::isfinite(v) || v == 0) return v;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);  // -d.ddddddddddddddde+XX
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::string mantissa;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') mantissa += *p;
+    const int exponent = std::atoi(p + 1);
+    const long long keep = (long long)exponent + 1 + digits;  // significant digits kept
+    if (keep >= (long long)mantissa.size()) return std::strtod(buf, nullptr);
+    if (keep < 0) return 0;
+    long long kept = keep == 0 ? 0 : std::stoll(mantissa.substr(0, size_t(keep)));
+    if (!truncate && mantissa[size_t(keep)] >= '5') ++kept;
+    std::snprintf(buf, sizeof buf, "%s%llde%lld", negative ? "-" : "", kept, (long long)exponent + 1 - keep);
+    return std::strtod(buf, nullptr);
+}
+
+int OracleFormat::decimalPlaces(double v)
+{
+    if (!std::isfinite(v) || v == 0) return 0;
+    const DecimalForm f = decimalForm(std::fabs(v));
+    return std::max(0, int(f.digits.size()) - 1 - f.exponent);
+}
+
+double OracleFormat::decimalValue(double v)
+{
+    if (!std::isfinite(v) || v == 0) return v;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);
+    return std::strtod(buf, nullptr);
+}
+
 QString OracleFormat::numberText(double value, const NlsSettings& nls)
 {
     if (value == std::trunc(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
-    // 15 significant digits round away binary noise (0.1 + 0.2 reads 0.3).
-    QString s = QString::number(value, 'g', 15);
-    if (s.contains(u'e')) s = QString::number(value, 'f', 15);
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0')) s.chop(1);
-        if (s.endsWith(u'.')) s.chop(1);
+    if (std::isnan(value)) return QStringLiteral("NaN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("~") : QStringLiteral("-~");  // Oracle's infinities
+    const DecimalForm f = decimalForm(std::fabs(value));
+    const int n = int(f.digits.size());
+    std::string whole, fraction;
+    if (f.exponent >= 0) {
+        whole = f.digits.substr(0, size_t(std::min(n, f.exponent + 1)));
+        if (f.exponent + 1 > n) whole.append(size_t(f.exponent + 1 - n), '0');
+        else fraction = f.digits.substr(size_t(f.exponent + 1));
+    } else {
+        fraction = std::string(size_t(-f.exponent - 1), '0') + f.digits;
     }
-    if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
-    else if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
-    s.replace(u'.', nls.decimal);
+    QString s = value < 0 ? QStringLiteral("-") : QString();
+    if (whole.size() + fraction.size() + 2 > 64) {  // scientific, as Oracle beyond 64 characters
+        s += QChar::fromLatin1(f.digits[0]);
+        if (n > 1) s += nls.decimal + QString::fromLatin1(f.digits.substr(1));
+        return s + QStringLiteral("E%1%2").arg(f.exponent < 0 ? u'-' : u'+').arg(std::abs(f.exponent), 2, 10, QLatin1Char('0'));
+    }
+    s += QString::fromLatin1(whole);
+    if (!fraction.empty()) s += nls.decimal + QString::fromLatin1(fraction);
     return s;
 }
 
@@ -502,13 +574,33 @@ NumberMask::NumberMask(const QString& formatIn)
     width_ = int(format.size()) + 1;
     fillMode_ = format.startsWith(QLatin1String("FM"));
     if (fillMode_) format.remove(0, 2);
+    if (format == QLatin1String("RN")) {
+        kind_ = Kind::Roman;
+        romanLower_ = formatIn.endsWith(QLatin1String("rn"));
+        return;
+    }
+    if (!format.isEmpty() && format.count(u'X') + format.count(u'0') == format.size() && format.endsWith(u'X')
+        && !format.contains(QLatin1String("X0"))) {
+        kind_ = Kind::Hex;
+        hexDigits_ = int(format.size());
+        hexZeros_ = format.startsWith(u'0');
+        return;
+    }
     if (format.startsWith(u'S')) { leadingSign_ = true; format.remove(0, 1); }
     if (format.endsWith(QLatin1String("MI"))) { trailingMinus_ = true; format.chop(2); }
     else if (format.endsWith(u'S')) { trailingMinus_ = true; format.chop(1); }
+    if (format.startsWith(u'L')) { leadingCurrency_ = true; format.remove(0, 1); }
+    else if (format.endsWith(u'L')) { trailingCurrency_ = true; format.chop(1); }
+    // Anything but digits, separators and currency is no element Oracle knows (B, V, EEEE, PR,
+    // letters, blanks): refused rather than printed as it stands.
+    for (const QChar c : format)
+        if (!QStringView(u"90.,DGL$").contains(c)) valid_ = false;
+    if (format.count(u'D') + format.count(u'.') > 1 || format.count(u'L') > 1) valid_ = false;
     qsizetype point = format.indexOf(u'D');
     if (point < 0) point = format.indexOf(u'.');
     const QString intFormat = point < 0 ? format : format.left(point);
     const QString fracFormat = point < 0 ? QString() : format.mid(point + 1);
+    if (fracFormat.contains(u'L') || fracFormat.contains(u'G') || fracFormat.contains(u',')) valid_ = false;
     fracDigits_ = int(fracFormat.count(u'9') + fracFormat.count(u'0'));
     intSlots_ = int(intFormat.count(u'9') + intFormat.count(u'0'));
     firstZero_ = intFormat.indexOf(u'0');
@@ -518,8 +610,56 @@ NumberMask::NumberMask(const QString& formatIn)
     intFormat_ = intFormat.toStdU16String();
 }
 
+namespace {
+
+void appendLatin1(std::u16string& out, const QString& text)
+{
+    out.append(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+}
+
+// Right-justified in `width` characters unless in fill mode.
+void appendJustified(std::u16string& out, const QString& text, int width, bool fillMode)
+{
+    if (!fillMode && text.size() < width) out.append(size_t(width - text.size()), u' ');
+    appendLatin1(out, text);
+}
+
+} // namespace
+
+void NumberMask::writeHex(double value, std::u16string& out) const
+{
+    const double whole = OracleFormat::roundDecimal(value, 0);
+    QString digits = whole >= 0 && whole < 1.8e19 ? QString::number(static_cast<unsigned long long>(whole), 16).toUpper()
+                                                   : QString();
+    if (digits.isEmpty() || digits.size() > hexDigits_) {
+        out.append(size_t(hexDigits_ + 1), u'#');
+        return;
+    }
+    if (hexZeros_) digits = digits.rightJustified(hexDigits_, u'0');
+    appendJustified(out, digits, hexDigits_ + 1, fillMode_);
+}
+
+void NumberMask::writeRoman(double value, std::u16string& out) const
+{
+    const double whole = OracleFormat::roundDecimal(value, 0);
+    if (!(whole >= 1 && whole <= 3999)) {
+        out.append(15, u'#');
+        return;
+    }
+    static const std::pair<int, const char*> numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                                                           {90, "XC"}, {50, "L"}, {40, "XL"}, {10, "X"}, {9, "IX"},
+                                                           {5, "V"}, {4, "IV"}, {1, "I"}};
+    int rest = int(whole);
+    QString text;
+    for (const auto& [amount, numeral] : numerals)
+        for (; rest >= amount; rest -= amount) text += QLatin1String(numeral);
+    appendJustified(out, romanLower_ ? text.toLower() : text, 15, fillMode_);
+}
+
 void NumberMask::write(double value, const NlsSettings& nls, std::u16string& out) const
 {
+    if (kind_ == Kind::Hex) return writeHex(value, out);
+    if (kind_ == Kind::Roman) return writeRoman(value, out);
     const bool negative = value < 0;
     // The value's digits with fracDigits_ decimals: a whole number by hand, any other by Qt.
     std::string intDigits, fracText;
@@ -532,7 +672,9 @@ void NumberMask::write(double value, const NlsSettings& nls, std::u16string& out
         } while (whole != 0);
         fracText.assign(size_t(fracDigits_), '0');
     } else {
-        const QString fixed = QString::number(magnitude, 'f', fracDigits_);
+        // Rounded in decimal first: 1.005 lies just below in binary, yet shows as 1,01.
+        const bool rounds = OracleFormat::decimalPlaces(magnitude) > fracDigits_;
+        const QString fixed = QString::number(rounds ? OracleFormat::roundDecimal(magnitude, fracDigits_) : magnitude, 'f', fracDigits_);
         intDigits = fixed.section(u'.', 0, 0).toStdString();
         fracText = fixed.section(u'.', 1, 1).toStdString();
     }
@@ -552,6 +694,8 @@ void NumberMask::write(double value, const NlsSettings& nls, std::u16string& out
         } else if (c == u'G' || c == u',') {
             const bool digitsLeft = digit >= 0 || (firstZero_ >= 0 && k > firstZero_);
             text += digitsLeft ? (c == u'G' ? char16_t(nls.group.unicode()) : u',') : u' ';
+        } else if (c == u'L') {
+            for (qsizetype r = nls.currency.size() - 1; r >= 0; --r) text += char16_t(nls.currency[r].unicode());
         } else {
             text += c;
         }
@@ -566,9 +710,11 @@ void NumberMask::write(double value, const NlsSettings& nls, std::u16string& out
     // The sign takes the place just left of the first printed character.
     size_t firstPrinted = 0;
     while (firstPrinted < text.size() && text[firstPrinted] == u' ') ++firstPrinted;
+    if (leadingCurrency_) text.insert(firstPrinted, reinterpret_cast<const char16_t*>(nls.currency.utf16()), size_t(nls.currency.size()));
     if (leadingSign_) text.insert(firstPrinted, 1, negative ? u'-' : u'+');
     else if (!trailingMinus_) text.insert(firstPrinted, 1, negative ? u'-' : u' ');
     else text += negative ? u'-' : u' ';
+    if (trailingCurrency_) appendLatin1(text, nls.currency);
     if (fillMode_) {
         const QStringView trimmed = QStringView(text).trimmed();
         out.append(trimmed.utf16(), size_t(trimmed.size()));
@@ -580,7 +726,9 @@ void NumberMask::write(double value, const NlsSettings& nls, std::u16string& out
 QString OracleFormat::formatNumber(double value, const QString& format, const NlsSettings& nls)
 {
     std::u16string out;
-    NumberMask(format).write(value, nls, out);
+    const NumberMask mask(format);
+    if (!mask.valid()) throw DatabaseError(QStringLiteral("ORA-01481: invalid number format model (%1)").arg(format));
+    mask.write(value, nls, out);
     return QString::fromStdU16String(out);
 }
 

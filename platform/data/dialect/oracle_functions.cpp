@@ -152,20 +152,51 @@ void toNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return resultError(ctx, kInvalidNumber);
     QString text = rawText(argv[0]).trimmed();
     if (argc > 1 && !isNull(argv[1])) {  // with a format: drop group separators and currency
-        const QString format = rawText(argv[1]).toUpper();
-        if (format.contains(u'G')) text.remove(session(ctx).nls.group);
+        const NlsSettings& nls = session(ctx).nls;
+        QString format = rawText(argv[1]).toUpper();
+        if (format.startsWith(QLatin1String("FM"))) format.remove(0, 2);
+        if (format.contains(u'G')) text.remove(nls.group);
         if (format.contains(u',')) text.remove(u',');
+        if (format.contains(u'L')) text.remove(nls.currency);
         text.remove(u'$');
-        if (format.contains(u'.') && !format.contains(u'D')) text.replace(u'.', session(ctx).nls.decimal);
+        if (format.contains(u'.') && !format.contains(u'D')) text.replace(u'.', nls.decimal);
+        // The text holds no more digits on either side of the decimal character than the format.
+        qsizetype point = format.indexOf(u'D');
+        if (point < 0) point = format.indexOf(u'.');
+        const QString intFormat = point < 0 ? format : format.left(point);
+        const QString fracFormat = point < 0 ? QString() : format.mid(point + 1);
+        const QString digits = QString(text).remove(u'-').remove(u'+');
+        const qsizetype decimal = digits.indexOf(nls.decimal);
+        const qsizetype whole = decimal < 0 ? digits.size() : decimal;
+        const qsizetype fraction = decimal < 0 ? 0 : digits.size() - decimal - 1;
+        if (whole > intFormat.count(u'9') + intFormat.count(u'0') || fraction > fracFormat.count(u'9') + fracFormat.count(u'0'))
+            return resultError(ctx, kInvalidNumber);
     }
     const auto v = OracleFormat::parseNumber(text, session(ctx).nls);
     if (!v) return resultError(ctx, kInvalidNumber);
     resultNumber(ctx, *v);
 }
 
-void inText(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Characters of the database character set: code points, not UTF-16 units.
+qsizetype characters(const QString& s)
+{
+    qsizetype n = 0;
+    for (qsizetype k = 0; k < s.size(); ++k)
+        if (!s[k].isLowSurrogate()) ++n;
+    return n;
+}
+
+// ORA_IN_TEXT(value [, length, column]): a value written into a VARCHAR2 column, at most
+// `length` characters long.
+void inText(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (argc >= 3 && sqlite3_value_type(argv[0]) != SQLITE_BLOB) {
+        const qsizetype size = characters(textOf(ctx, argv[0]));
+        if (size > sqlite3_value_int64(argv[1]))
+            return resultError(ctx, QStringLiteral("ORA-12899: value too large for column %1 (actual: %2, maximum: %3)")
+                                        .arg(rawText(argv[2])).arg(size).arg(sqlite3_value_int64(argv[1])));
+    }
     if (isNumeric(argv[0])) return resultText(ctx, textOf(ctx, argv[0]));
     sqlite3_result_value(ctx, argv[0]);
 }
@@ -178,29 +209,7 @@ void castText(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, text);
 }
 
-// Rounds (or truncates) at `digits` decimals the value as written and shown: its decimal form at
-// 15 significant digits, the most a double keeps exactly. So ROUND(1.005, 2) is 1.01 and
-// TRUNC(4.35 * 100) is 435, as in Oracle, although the binary values lie just below.
-double decimalRound(double v, int digits, bool truncate)
-{
-    if (!std::isfinite(v) || v == 0) return v;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", v);  // -d.ddddddddddddddde+XX
-    const char* p = buf;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    std::string mantissa;
-    for (; *p && *p != 'e'; ++p)
-        if (*p != '.') mantissa += *p;
-    const int exponent = std::atoi(p + 1);
-    const long long keep = (long long)exponent + 1 + digits;  // significant digits kept
-    if (keep >= (long long)mantissa.size()) return std::strtod(buf, nullptr);
-    if (keep < 0) return 0;
-    long long kept = keep == 0 ? 0 : std::stoll(mantissa.substr(0, size_t(keep)));
-    if (!truncate && mantissa[size_t(keep)] >= '5') ++kept;
-    std::snprintf(buf, sizeof buf, "%s%llde%lld", negative ? "-" : "", kept, (long long)exponent + 1 - keep);
-    return std::strtod(buf, nullptr);
-}
+double decimalRound(double v, int digits, bool truncate) { return OracleFormat::roundDecimal(v, digits, truncate); }
 
 double roundTo(double v, int digits) { return decimalRound(v, digits, false); }
 
@@ -218,12 +227,45 @@ void roundNumber(sqlite3_context* ctx, sqlite3_value* value, int digits, bool tr
     resultNumber(ctx, decimalRound(*v, digits, truncate));
 }
 
-void castNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
+const QString kPrecision = QStringLiteral("ORA-01438: value larger than specified precision allowed for this column");
+
+// A number held to NUMBER(precision, scale): rounded to the scale, refused when its whole part
+// has more digits than precision - scale allow.
+void resultScaled(sqlite3_context* ctx, double v, int precision, int scale)
+{
+    const double rounded = roundTo(v, scale);
+    if (precision > 0 && std::fabs(rounded) >= std::pow(10.0, precision - scale)) return resultError(ctx, kPrecision);
+    resultNumber(ctx, rounded);
+}
+
+// ORA_CAST_NUMBER(value, scale [, precision]).
+void castNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const auto v = numberOf(ctx, argv[0]);
     if (!v) return resultError(ctx, kInvalidNumber);
-    resultNumber(ctx, isNull(argv[1]) ? *v : roundTo(*v, placesOf(argv[1])));
+    if (isNull(argv[1])) return resultNumber(ctx, *v);
+    resultScaled(ctx, *v, argc > 2 && !isNull(argv[2]) ? sqlite3_value_int(argv[2]) : 0, placesOf(argv[1]));
+}
+
+// ORA_IN_NUMBER(value [, precision, scale]): a value written into a NUMBER column.
+void storeNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (argc < 3 && isNumeric(argv[0])) return sqlite3_result_value(ctx, argv[0]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_int(argv[2]) >= 0) {
+        // Kept exact (a key beyond 2^53 is no double): only its digits are counted.
+        const sqlite3_int64 whole = sqlite3_value_int64(argv[0]);
+        const int allowed = sqlite3_value_int(argv[1]) - sqlite3_value_int(argv[2]);
+        const int digits = whole == 0 ? 0 : int(QByteArray::number(whole).remove(0, whole < 0 ? 1 : 0).size());
+        if (digits > allowed) return resultError(ctx, kPrecision);
+        return sqlite3_result_value(ctx, argv[0]);
+    }
+    const auto v = numberOf(ctx, argv[0]);
+    if (!v || sqlite3_value_type(argv[0]) == SQLITE_BLOB) return resultError(ctx, kInvalidNumber);
+    if (argc < 3) return resultNumber(ctx, *v);
+    if (!std::isfinite(*v)) return resultError(ctx, kPrecision);
+    resultScaled(ctx, *v, sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2]));
 }
 
 // UTF-8 text as resultText gives it: empty is null, longer than Oracle's longest text an error.
@@ -311,6 +353,8 @@ void resultFormatted(sqlite3_context* ctx, sqlite3_value* format, const DateFiel
         kept->date->write(*date, kept->out);
     } else {
         if (!kept->number) kept->number.emplace(QString::fromUtf8(kept->text));
+        if (!kept->number->valid())
+            return resultError(ctx, QStringLiteral("ORA-01481: invalid number format model (%1)").arg(QString::fromUtf8(kept->text)));
         kept->digits.clear();
         kept->number->write(number, session(ctx).nls, kept->digits);
         appendUtf8(kept->out, kept->digits);
@@ -369,23 +413,31 @@ void nvl2(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_value(ctx, isNull(argv[0]) ? argv[2] : argv[1]);
 }
 
-// DECODE's equality: two nulls match; a number and a numeric text compare as numbers.
-bool decodeEqual(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b)
+// DECODE's equality: two nulls match; both sides take the type of the first search value, as in
+// Oracle: compared as numbers after a number (a text that is none is ORA-01722), as text after a
+// text (a number as Oracle writes it: DECODE(1, '01', ...) does not match).
+enum class DecodeMatch { No, Yes, Invalid };
+
+DecodeMatch decodeEqual(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, sqlite3_value* first)
 {
-    if (isNull(a) || isNull(b)) return isNull(a) && isNull(b);
-    if (isNumeric(a) || isNumeric(b)) {
+    if (isNull(a) || isNull(b)) return isNull(a) && isNull(b) ? DecodeMatch::Yes : DecodeMatch::No;
+    if (isNumeric(first) || (isNull(first) && isNumeric(a))) {
         const auto x = numberOf(ctx, a), y = numberOf(ctx, b);
-        return x && y && *x == *y;
+        if (!x || !y) return DecodeMatch::Invalid;
+        return *x == *y ? DecodeMatch::Yes : DecodeMatch::No;
     }
-    return rawText(a) == rawText(b);
+    return textOf(ctx, a) == textOf(ctx, b) ? DecodeMatch::Yes : DecodeMatch::No;
 }
 
 void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc < 3) return resultError(ctx, kTooFewArguments);
     int k = 1;
-    for (; k + 1 < argc; k += 2)
-        if (decodeEqual(ctx, argv[0], argv[k])) return sqlite3_result_value(ctx, argv[k + 1]);
+    for (; k + 1 < argc; k += 2) {
+        const DecodeMatch match = decodeEqual(ctx, argv[0], argv[k], argv[1]);
+        if (match == DecodeMatch::Invalid) return resultError(ctx, kInvalidNumber);
+        if (match == DecodeMatch::Yes) return sqlite3_result_value(ctx, argv[k + 1]);
+    }
     if (k < argc) return sqlite3_result_value(ctx, argv[k]);  // the default
     sqlite3_result_null(ctx);
 }
@@ -394,8 +446,11 @@ void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // match with argument 0, or 0: the choice of a DECODE rewritten as CASE.
 void decodeIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    for (int k = 1; k < argc; ++k)
-        if (decodeEqual(ctx, argv[0], argv[k])) return sqlite3_result_int(ctx, k);
+    for (int k = 1; k < argc; ++k) {
+        const DecodeMatch match = decodeEqual(ctx, argv[0], argv[k], argv[1]);
+        if (match == DecodeMatch::Invalid) return resultError(ctx, kInvalidNumber);
+        if (match == DecodeMatch::Yes) return sqlite3_result_int(ctx, k);
+    }
     sqlite3_result_int(ctx, 0);
 }
 
@@ -446,6 +501,43 @@ void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     resultText(ctx, out, kConcatTooLong);
 }
+
+// GREATEST and LEAST: the first argument's type decides how all compare and what comes back (a
+// number after a number, text after a text), as in Oracle; any null makes the result null.
+void extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool greatest)
+{
+    if (argc < 1) return resultError(ctx, kTooFewArguments);
+    for (int k = 0; k < argc; ++k)
+        if (isNull(argv[k])) return sqlite3_result_null(ctx);
+    if (isNumeric(argv[0])) {
+        double best = 0;
+        int chosen = -1;
+        for (int k = 0; k < argc; ++k) {
+            const auto v = numberOf(ctx, argv[k]);
+            if (!v) return resultError(ctx, kInvalidNumber);
+            if (chosen < 0 || (greatest ? *v > best : *v < best)) best = *v, chosen = k;
+        }
+        if (isNumeric(argv[chosen])) return sqlite3_result_value(ctx, argv[chosen]);
+        return resultNumber(ctx, best);
+    }
+    // Text, and dates (kept as ISO text, which sorts as the dates do; other text after a date reads
+    // by the session's date format).
+    const bool date = sqlite3_value_type(argv[0]) == SQLITE_TEXT && OracleFormat::parseIso(rawText(argv[0]));
+    QString best;
+    for (int k = 0; k < argc; ++k) {
+        QString v = textOf(ctx, argv[k]);
+        if (date && k > 0) {
+            const auto dt = dateOf(ctx, argv[k]);
+            if (!dt) return resultError(ctx, kBadDate);
+            v = OracleFormat::isoText(*dt);
+        }
+        if (k == 0 || (greatest ? v > best : v < best)) best = v;
+    }
+    resultText(ctx, best);
+}
+
+void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, true); }
+void least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, false); }
 
 // ---- dates -----------------------------------------------------------------------------------
 
@@ -612,19 +704,24 @@ qint64 wholeOf(double v)
     return qint64(std::clamp(std::trunc(v), -1.0e12, 1.0e12));
 }
 
+QString fromCharacters(const QList<uint>& characters)
+{
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), characters.size());
+}
+
 void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k])) return sqlite3_result_null(ctx);
-    const QString s = textOf(ctx, argv[0]);
+    const QList<uint> s = textOf(ctx, argv[0]).toUcs4();  // positions count characters
     qint64 pos = wholeOf(sqlite3_value_double(argv[1]));
     if (pos == 0) pos = 1;
     if (pos < 0) pos = s.size() + pos + 1;
     if (pos < 1 || pos > s.size()) return sqlite3_result_null(ctx);
-    if (argc < 3) return resultText(ctx, s.mid(pos - 1));
+    if (argc < 3) return resultText(ctx, fromCharacters(s.mid(pos - 1)));
     const qint64 length = wholeOf(sqlite3_value_double(argv[2]));
     if (length < 1) return sqlite3_result_null(ctx);
-    resultText(ctx, s.mid(pos - 1, length));
+    resultText(ctx, fromCharacters(s.mid(pos - 1, length)));
 }
 
 void instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -635,30 +732,38 @@ void instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const int start = argc > 2 ? sqlite3_value_int(argv[2]) : 1;
     int occurrence = argc > 3 ? sqlite3_value_int(argv[3]) : 1;
     if (start == 0 || occurrence < 1) return sqlite3_result_int(ctx, 0);
-    qsizetype at = start > 0 ? start - 2 : s.size() + start + 1;
+    // Positions in characters: the search runs on UTF-16 units, counted back to characters.
+    const auto unitOf = [&](qsizetype character) {
+        qsizetype unit = 0;
+        for (qsizetype c = 0; unit < s.size() && c < character; ++c) unit += s[unit].isHighSurrogate() ? 2 : 1;
+        return unit;
+    };
+    const qsizetype size = characters(s);
+    qsizetype at = start > 0 ? unitOf(start - 1) - 1 : unitOf(size + start + 1);
     while (occurrence-- > 0) {
         at = start > 0 ? s.indexOf(sub, at + 1) : s.lastIndexOf(sub, at - 1 < 0 ? -s.size() - 1 : at - 1);
         if (at < 0) return sqlite3_result_int(ctx, 0);
     }
-    sqlite3_result_int64(ctx, at + 1);
+    sqlite3_result_int64(ctx, characters(s.left(at)) + 1);
 }
 
 void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
 {
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k])) return sqlite3_result_null(ctx);
-    const QString s = textOf(ctx, argv[0]);
+    const QList<uint> s = textOf(ctx, argv[0]).toUcs4();
     const auto requested = numberOf(ctx, argv[1]);
     if (!requested) return resultError(ctx, kInvalidNumber);
     if (*requested > double(kMaxText)) return resultError(ctx, kTextTooLong);
     if (!(*requested >= 1)) return sqlite3_result_null(ctx);
     const int width = int(*requested);
-    const QString filler = argc > 2 ? textOf(ctx, argv[2]) : QStringLiteral(" ");
-    if (s.size() >= width) return resultText(ctx, s.left(width));
-    QString fill;
+    const QList<uint> filler = argc > 2 ? textOf(ctx, argv[2]).toUcs4() : QList<uint>{uint(' ')};
+    if (s.size() >= width) return resultText(ctx, fromCharacters(s.mid(0, width)));
+    if (filler.isEmpty()) return sqlite3_result_null(ctx);
+    QList<uint> fill;
     while (fill.size() < width - s.size()) fill += filler;
-    fill.truncate(width - s.size());
-    resultText(ctx, left ? fill + s : s + fill);
+    fill.resize(width - s.size());
+    resultText(ctx, fromCharacters(left ? fill + s : s + fill));
 }
 
 void lpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, true); }
@@ -679,7 +784,7 @@ void replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void trimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool front, bool back)
 {
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(ctx);
     const QString s = textOf(ctx, argv[0]);
     const QString set = argc > 1 ? textOf(ctx, argv[1]) : QStringLiteral(" ");
     qsizetype b = 0, e = s.size();
@@ -716,7 +821,7 @@ void initcap(sqlite3_context* ctx, int, sqlite3_value** argv)
 void length(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, textOf(ctx, argv[0]).size());
+    sqlite3_result_int64(ctx, characters(textOf(ctx, argv[0])));
 }
 
 void mod(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -724,7 +829,12 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
     const auto a = numberOf(ctx, argv[0]), b = numberOf(ctx, argv[1]);
     if (!a || !b) return resultError(ctx, kInvalidNumber);
-    resultNumber(ctx, *b == 0 ? *a : *a - *b * std::trunc(*a / *b));
+    if (*b == 0) return resultNumber(ctx, *a);
+    // In decimal, as Oracle's NUMBER: MOD(1627.8, 3) is 1.8 and MOD(10.2, 0.1) is 0, where the
+    // binary values leave a remainder just off.
+    const double quotient = decimalRound(*a / *b, 0, true);
+    const int places = std::max(OracleFormat::decimalPlaces(*a), OracleFormat::decimalPlaces(*b));
+    resultNumber(ctx, decimalRound(*a - *b * quotient, places, false) + 0.0);
 }
 
 // ---- arithmetic ------------------------------------------------------------------------------
@@ -766,6 +876,11 @@ Operand operandOf(sqlite3_context* ctx, sqlite3_value* v, bool datesAllowed)
     o.kind = Operand::Kind::Invalid;
     return o;
 }
+
+const QString kOverflow = QStringLiteral("ORA-01426: numeric overflow");
+
+// Beyond what Oracle's NUMBER holds (below 1E126).
+bool overflows(double v) { return !std::isfinite(v) || std::fabs(v) >= 1e126; }
 
 const QString kBadDateArithmetic = QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
 
@@ -810,10 +925,10 @@ QString combine(Operand& a, const Operand& b, QChar op)
         a.integer = exact;
         return {};
     }
-    // As SQLite's own operators: a real operand gives a real result.
-    a.real = subtract ? a.number() - b.number() : a.number() + b.number();
+    // As SQLite's own operators: a real operand gives a real result, here the decimal one.
+    a.real = OracleFormat::decimalValue(subtract ? a.number() - b.number() : a.number() + b.number());
     a.kind = K::Real;
-    return {};
+    return overflows(a.real) ? kOverflow : QString();
 }
 
 void resultOperand(sqlite3_context* ctx, const Operand& o)
@@ -867,9 +982,10 @@ void term(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                    && !__builtin_mul_overflow(acc.integer, next.integer, &exact)) {
             acc.integer = exact;
         } else {
-            acc.real = acc.number() * next.number();
+            acc.real = OracleFormat::decimalValue(acc.number() * next.number());
             acc.kind = Operand::Kind::Real;
         }
+        if (acc.kind == Operand::Kind::Real && overflows(acc.real)) return resultError(ctx, kOverflow);
     }
     if (acc.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
     if (null) return sqlite3_result_null(ctx);
@@ -1327,9 +1443,10 @@ const ScalarFunction kFunctions[] = {
     {"ORA_TRANSLATE", 3, 3, translate, true},    {"ORA_REVERSE", 1, 1, reverse, true},
     {"ORA_BITAND", 2, 2, bitand_, true},         {"ORA_REMAINDER", 2, 2, remainder_, true},
     {"ORA_REGEXP_INSTR", 2, 7, regexpInstr, true}, {"ORA_REGEXP_COUNT", 2, 4, regexpCount, true},
-    {"ORA_TO_NUMBER", 1, 3, toNumber, true},     {"ORA_IN_NUMBER", 1, 1, toNumber, true},
-    {"ORA_IN_TEXT", 1, 1, inText, true},         {"ORA_CAST_TEXT", 2, 2, castText, true},
-    {"ORA_CAST_NUMBER", 2, 2, castNumber, true}, {"ORA_TO_CHAR", 1, 3, toChar, true},
+    {"ORA_TO_NUMBER", 1, 3, toNumber, true},     {"ORA_IN_NUMBER", 1, 3, storeNumber, true},
+    {"ORA_IN_TEXT", 1, 3, inText, true},         {"ORA_CAST_TEXT", 2, 2, castText, true},
+    {"ORA_CAST_NUMBER", 2, 3, castNumber, true}, {"ORA_TO_CHAR", 1, 3, toChar, true},
+    {"ORA_GREATEST", 1, -1, greatest, true},     {"ORA_LEAST", 1, -1, least, true},
     {"ORA_DATE_TEXT", 1, 1, dateText, true},     {"ORA_PARAM_TEXT", 1, 1, paramText, true},
     {"ORA_NVL", 2, 2, nvl, true},                {"ORA_NVL2", 3, 3, nvl2, true},
     {"ORA_DECODE", 3, -1, decode, true},         {"ORA_DECODE_INDEX", 1, -1, decodeIndex, true},
