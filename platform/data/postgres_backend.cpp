@@ -50,7 +50,7 @@ PostgresBackend::PostgresBackend(const QString& location, const dialect::Connect
         connect();
         requireOrafce();
         prepareSession(settings);
-        reloadCatalog();
+        readCatalog();
         installRoutines();
     } catch (...) {
         PQfinish(connection_);
@@ -125,6 +125,12 @@ void PostgresBackend::prepareSession(const dialect::ConnectionSettings& settings
 }
 
 void PostgresBackend::reloadCatalog()
+{
+    readCatalog();
+    installRoutines();
+}
+
+void PostgresBackend::readCatalog()
 {
     ResultSet columns;
     ResultSet routines;
@@ -350,7 +356,7 @@ PostgresBackend::Result PostgresBackend::runAtomically(const QString& sql, const
     }
 }
 
-std::unique_ptr<PostgresCursor> PostgresBackend::openCursor(const QString& sql, const QVariantList& values,
+std::unique_ptr<DriverCursor> PostgresBackend::openCursor(const QString& sql, const QVariantList& values,
                                                             ResultSet& header)
 {
     if (values.isEmpty() && checkedRole(sql.trimmed()))
@@ -381,6 +387,47 @@ std::unique_ptr<PostgresCursor> PostgresBackend::openCursor(const QString& sql, 
         throw PostgresValues::error(described.get(), connection_, location_);
     PostgresValues::describe(described.get(), header);
     return cursor;
+}
+
+} // namespace data
+
+namespace data {
+
+// The server parses and plans the statement once, unnamed, so that a statement it refuses fails
+// here; its runs prepare it under a name of their own with the values' types.
+void PostgresBackend::prepare(const QString& sql)
+{
+    if (!connection_)
+        throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    const Result prepared(PQprepare(connection_, "", sql.toUtf8().constData(), 0, nullptr));
+    if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+        throw PostgresValues::error(prepared.get(), connection_, location_);
+}
+
+void PostgresBackend::begin() { execute(QStringLiteral("BEGIN"), {}, nullptr); }
+void PostgresBackend::commit() { execute(QStringLiteral("COMMIT"), {}, nullptr); }
+void PostgresBackend::rollback() { execute(QStringLiteral("ROLLBACK"), {}, nullptr); }
+
+void PostgresBackend::savepoint(const QString& name)
+{
+    execute(QStringLiteral("SAVEPOINT %1").arg(name), {}, nullptr);
+}
+
+void PostgresBackend::releaseSavepoint(const QString& name)
+{
+    execute(QStringLiteral("RELEASE %1").arg(name), {}, nullptr);
+}
+
+void PostgresBackend::rollbackToSavepoint(const QString& name)
+{
+    execute(QStringLiteral("ROLLBACK TO %1").arg(name), {}, nullptr);
+}
+
+Driver::Description PostgresBackend::description()
+{
+    ResultSet version;
+    execute(QStringLiteral("SELECT version()"), {}, &version);
+    return {QStringLiteral("PostgreSQL"), version.rows.value(0).value(0).toString(), true};
 }
 
 } // namespace data

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/dialect/dialect_export.h"
+
 struct sqlite3;
 
 namespace data::dialect {
@@ -9,7 +11,7 @@ namespace data::dialect {
 // A call translates the stored body and runs it on the same connection with :1..:n bound to
 // the arguments: a FUNCTION returns the first column of the first row (null without rows), a
 // PROCEDURE runs its statements and returns null.
-class RoutineRegistry {
+class ERP_DIALECT_EXPORT RoutineRegistry {
 public:
     // A database without SYS_ROUTINE has no routines. Returns the number registered.
     static int registerAll(sqlite3* db);
