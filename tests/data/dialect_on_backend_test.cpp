@@ -157,6 +157,39 @@ TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
               QStringLiteral("1"));
 }
 
+// A text holding a number by the session's decimal character, bound where a number is wanted, is
+// read as that number on every engine.
+TEST_F(DialectOnBackendTest, ATextParameterWithADecimalCommaIsANumberInArithmeticAndComparisons)
+{
+    const struct {
+        const char* sql;
+        const char* value;
+        const char* row;
+    } cases[] = {
+        {"SELECT :v * 2 FROM DUAL", "12,5", "25"},
+        {"SELECT :v + 1 FROM DUAL", "1,25", "2.25"},
+        {"SELECT COUNT(*) FROM PESSOA WHERE SALDO = :v", "12,5", "1"},
+        {"SELECT COUNT(*) FROM PESSOA WHERE SALDO > :v", "12,5", "1"},
+        {"SELECT COUNT(*) FROM PESSOA WHERE ID < :v", "1,25", "1"},
+        {"SELECT NOME FROM PESSOA WHERE SALDO - :v = 0", "12,5", "Bruno"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(firstRow(QString::fromUtf8(c.sql), {{QStringLiteral("v"), QString::fromUtf8(c.value)}}),
+                  QString::fromUtf8(c.row));
+    }
+    // Inside a transaction too, which the statement's first attempt must not spoil; text that is no
+    // number stays an error.
+    host.begin();
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT :v * 2 FROM DUAL"), {{QStringLiteral("v"), QStringLiteral("0,5")}}),
+              QStringLiteral("1"));
+    EXPECT_NE(errorOf([&] { firstRow(QStringLiteral("SELECT :v * 2 FROM DUAL"), {{QStringLiteral("v"), QStringLiteral("1,2,3")}}); }),
+              QStringLiteral("<no error>"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE SALDO < :v"), {{QStringLiteral("v"), QStringLiteral("30,5")}}),
+              QStringLiteral("2"));
+    host.rollback();
+}
+
 TEST_F(DialectOnBackendTest, ACursorTakesParametersAndReadsEveryRow)
 {
     Query q;

@@ -1,5 +1,6 @@
-#include "platform/data/postgres_values.h"
+#include "platform/data/postgres/postgres_values.h"
 
+#include "platform/data/bound_value.h"
 #include "platform/data/database_location.h"
 #include "platform/data/stored_date.h"
 
@@ -116,6 +117,25 @@ void PostgresValues::Parameters::typeUnknownAsText()
             types[i] = kText;
 }
 
+int PostgresValues::Parameters::textValued(const QByteArray& value) const
+{
+    if (value.isEmpty())
+        return -1;
+    for (size_t i = 0; i < types.size(); ++i)
+        if ((types[i] == 0 || types[i] == kText) && values[i] && storage[i] == value)
+            return int(i);
+    return -1;
+}
+
+void PostgresValues::Parameters::setNumber(int index, const QByteArray& text)
+{
+    const auto i = size_t(index);
+    storage[i] = text;
+    values[i] = storage[i].constData();
+    lengths[i] = int(storage[i].size());
+    types[i] = kNumeric;
+}
+
 PostgresValues::Parameters::Parameters(const QVariantList& list)
 {
     const auto n = size_t(list.size());
@@ -125,45 +145,35 @@ PostgresValues::Parameters::Parameters(const QVariantList& list)
     formats.resize(n, 0);
     types.resize(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        const QVariant given = list.at(qsizetype(i));
-        const QVariant value = StoredDate::engineValue(given);
-        if (value.isNull())
+        const BoundValue bound(list.at(qsizetype(i)));
+        switch (bound.kind()) {
+        case BoundValue::Kind::Null:
             continue;
-        if (given.typeId() == QMetaType::QDate || given.typeId() == QMetaType::QDateTime) {
-            storage[i] = value.toString().toUtf8();
-            types[i] = kTimestamp;
-            values[i] = storage[i].constData();
-            lengths[i] = int(storage[i].size());
-            continue;
-        }
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Bool:
-            storage[i] = QByteArray::number(value.toLongLong());
+        case BoundValue::Kind::Integer:
+            storage[i] = QByteArray::number(bound.integer());
             types[i] = kInt8;
             break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            storage[i] = QByteArray::number(value.toDouble(), 'g', 17);
+        case BoundValue::Kind::Real:
+            storage[i] = QByteArray::number(bound.real(), 'g', 17);
             types[i] = kNumeric;
             break;
-        case QMetaType::QByteArray:
-            storage[i] = value.toByteArray();
+        case BoundValue::Kind::Blob:
+            storage[i] = bound.bytes();
             types[i] = kBytea;
             formats[i] = 1;
             break;
-        default:
-            storage[i] = value.toString().toUtf8();
+        case BoundValue::Kind::Date:
+            storage[i] = bound.bytes();
+            types[i] = kTimestamp;
+            break;
+        case BoundValue::Kind::Text:
+            storage[i] = bound.bytes();
             if (storage[i].isEmpty()) // Oracle's empty text is null
                 continue;
             // The server infers the type from where the value stands (a DATE column takes the
             // text by the session's date style).
             types[i] = 0;
+            break;
         }
         values[i] = storage[i].constData();
         lengths[i] = int(storage[i].size());

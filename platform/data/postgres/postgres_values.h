@@ -26,6 +26,11 @@ public:
         // Values the server could not type from where they stand (":v IS NULL") go as text, or as
         // a date when they hold a stored date.
         void typeUnknownAsText();
+        // The index of a text value (untyped, or typed as text) holding exactly `value`; -1 when
+        // there is none.
+        int textValued(const QByteArray& value) const;
+        // Makes value `index` the number written in `text` (with a decimal point).
+        void setNumber(int index, const QByteArray& text);
         std::vector<QByteArray> storage;
         std::vector<const char*> values;
         std::vector<int> lengths;

@@ -4,8 +4,8 @@
 
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/driver.h"
-#include "platform/data/postgres_statement_cache.h"
-#include "platform/data/postgres_values.h"
+#include "platform/data/postgres/postgres_statement_cache.h"
+#include "platform/data/postgres/postgres_values.h"
 #include "platform/data/result_set.h"
 
 #include <QList>
@@ -13,6 +13,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct pg_conn;
@@ -29,14 +30,14 @@ class PostgresCursor;
 // A connection to a PostgreSQL server through libpq, prepared for the library's SQL: orafce's
 // functions first on the search path, the session's settings and temporary tables, and the
 // database's catalog for the translator. Statements take $1, $2, ... values; rows come back as the
-// SQLite backend gives them. A statement savepoint taken outside a transaction opens one (and its
+// SQLite driver gives them. A statement savepoint taken outside a transaction opens one (and its
 // release commits it), as SQLite does.
-class ERP_DATA_EXPORT PostgresBackend : public Driver {
+class ERP_DATA_EXPORT PostgresDriver : public Driver {
 public:
     // Raises DatabaseError (the location's password masked) when the server cannot be reached,
     // refuses the login, or the database lacks orafce.
-    PostgresBackend(const QString& location, const dialect::ConnectionSettings& settings);
-    ~PostgresBackend() override;
+    PostgresDriver(const QString& location, const dialect::ConnectionSettings& settings);
+    ~PostgresDriver() override;
 
     std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows) override;
     void prepare(const QString& sql) override;
@@ -79,6 +80,10 @@ private:
     Result runPrepared(const QByteArray& text, const PostgresValues::Parameters& parameters);
     void deallocate(const QByteArray& name);
     Result runAtomically(const QString& sql, const QVariantList& values);
+    Result runTyped(const QString& sql, PostgresValues::Parameters& parameters, const std::function<bool()>& recover);
+    bool readAsNumber(PostgresValues::Parameters& parameters, int index);
+    static bool succeeded(const Result& result);
+    static QByteArray inputRefused(const pg_result* result);
 
     QString location_;
     pg_conn* connection_ = nullptr;
