@@ -49,7 +49,7 @@ public:
                                                      ResultSet& header) = 0;
 
     // What the dialect knows of the database: its engine, tables and routines.
-    virtual std::shared_ptr<dialect::SchemaCatalog> catalog() const = 0;
+    virtual std::shared_ptr<dialect::SchemaCatalog> catalog() = 0;
     // Reads the catalogue again from the database (after DDL that did not go through the
     // translator), and makes the database's routines this connection's functions.
     virtual void reloadCatalog() = 0;

@@ -43,7 +43,7 @@ public:
     void prepare(const QString& sql) override;
     std::unique_ptr<DriverCursor> openCursor(const QString& sql, const QVariantList& values,
                                              ResultSet& header) override;
-    std::shared_ptr<dialect::SchemaCatalog> catalog() const override { return catalog_; }
+    std::shared_ptr<dialect::SchemaCatalog> catalog() override { return catalog_; }
     // Reads the catalog again from the server and makes the database's routines (SYS_ROUTINE)
     // functions of this session.
     void reloadCatalog() override;

@@ -46,11 +46,13 @@ private:
 
 SqliteDriver::SqliteDriver(const QString& file, const dialect::ConnectionSettings& settings, OpenMode mode,
                            int busyTimeoutMs)
-    : file_(file), busyTimeoutMs_(busyTimeoutMs)
+    : file_(file), busyTimeoutMs_(busyTimeoutMs), catalog_(dialect::SchemaCatalog::create(dialect::Target::Sqlite))
 {
     try {
         open(mode);
-        dialect::prepareConnection(db_, settings);
+        dataVersion_ = pragmaValue(QStringLiteral("data_version"));
+        schemaVersion_ = pragmaValue(QStringLiteral("schema_version"));
+        dialect::prepareConnection(db_, settings, catalog_);
     } catch (...) {
         statements_.clear();
         sqlite3_close_v2(db_);
@@ -172,11 +174,31 @@ std::unique_ptr<DriverCursor> SqliteDriver::openCursor(const QString& sql, const
     return std::make_unique<SqliteCursor>(*this, statement.release());
 }
 
-std::shared_ptr<dialect::SchemaCatalog> SqliteDriver::catalog() const { return dialect::SchemaCatalog::of(db_); }
+qint64 SqliteDriver::pragmaValue(const QString& pragma)
+{
+    ResultSet value;
+    execute(QStringLiteral("PRAGMA %1").arg(pragma), {}, &value);
+    return value.rows.value(0).value(0).toLongLong();
+}
+
+std::shared_ptr<dialect::SchemaCatalog> SqliteDriver::catalog()
+{
+    const qint64 data = pragmaValue(QStringLiteral("data_version"));
+    if (data != dataVersion_) {
+        dataVersion_ = data;
+        const qint64 schema = pragmaValue(QStringLiteral("schema_version"));
+        if (schema != schemaVersion_) {
+            schemaVersion_ = schema;
+            catalog_->load(db_);
+        }
+    }
+    return catalog_;
+}
 
 void SqliteDriver::reloadCatalog()
 {
-    catalog()->load(db_);
+    schemaVersion_ = pragmaValue(QStringLiteral("schema_version"));
+    catalog_->load(db_);
     dialect::RoutineRegistry::registerAll(db_);
 }
 

@@ -14,7 +14,8 @@ namespace data {
 
 // A database file through SQLite itself: write-ahead logging, the connection's own busy timeout,
 // the dialect's functions, routines and per-connection tables registered on it. Statements take
-// ?1, ?2, ... and are kept prepared per text (SqliteStatementCache).
+// ?1, ?2, ... and are kept prepared per text (SqliteStatementCache). The connection's catalogue is
+// its own, read again when another connection changed the file's schema.
 class ERP_DATA_EXPORT SqliteDriver : public Driver {
 public:
     enum class OpenMode { Existing, Create };
@@ -30,7 +31,7 @@ public:
     void prepare(const QString& sql) override;
     std::unique_ptr<DriverCursor> openCursor(const QString& sql, const QVariantList& values,
                                              ResultSet& header) override;
-    std::shared_ptr<dialect::SchemaCatalog> catalog() const override;
+    std::shared_ptr<dialect::SchemaCatalog> catalog() override;
     void reloadCatalog() override;
     void begin() override;
     void commit() override;
@@ -49,6 +50,7 @@ private:
     class Lease;
 
     void open(OpenMode mode);
+    qint64 pragmaValue(const QString& pragma);
     void useWriteAheadLog();
     sqlite3_stmt* prepared(const QString& sql);
     void bindAll(sqlite3_stmt* statement, const QVariantList& values) const;
@@ -57,6 +59,11 @@ private:
     int busyTimeoutMs_;
     sqlite3* db_ = nullptr;
     SqliteStatementCache statements_{kStatementCacheSize};
+    std::shared_ptr<dialect::SchemaCatalog> catalog_;
+    // The file's versions when the catalogue was last compared with it: data_version moves when
+    // another connection committed, schema_version when the schema changed.
+    qint64 dataVersion_ = 0;
+    qint64 schemaVersion_ = 0;
 };
 
 } // namespace data
