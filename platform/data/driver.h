@@ -61,6 +61,11 @@ public:
     virtual void savepoint(const QString& name) = 0;
     virtual void releaseSavepoint(const QString& name) = 0;
     virtual void rollbackToSavepoint(const QString& name) = 0;
+    // Begins a transaction that only reads, when none is open and the engine gains from one (a
+    // file's read lock kept over many reads); false when it began none.
+    virtual bool beginRead() = 0;
+    // Ends the read transaction beginRead began, when it is still open.
+    virtual void endRead() = 0;
 
     virtual Description description() = 0;
 

@@ -81,6 +81,38 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         {"SELECT TRUNC(NASCIMENTO), TRUNC(NASCIMENTO, 'MM') FROM PESSOA WHERE ID = 2",
          "1985-11-02 00:00:00|1985-11-01 00:00:00"},
         {"SELECT ADD_MONTHS(NASCIMENTO, 1) FROM PESSOA WHERE ID = 1", "1990-06-17 00:00:00"},
+        // Dates as Oracle reads, cuts, rounds and writes them, 05/03/2024 a Tuesday.
+        {"SELECT TRUNC(TO_DATE('07/03/2024 10:00', 'DD/MM/YYYY HH24:MI'), 'IW'), TRUNC(TO_DATE('07/03/2024', 'DD/MM/YYYY'), 'D') "
+         "FROM DUAL",
+         "2024-03-04 00:00:00|2024-03-03 00:00:00"},
+        {"SELECT TRUNC(TO_DATE('07/03/2024', 'DD/MM/YYYY'), 'WW'), TRUNC(TO_DATE('07/03/2024', 'DD/MM/YYYY'), 'W'), "
+         "ROUND(TO_DATE('07/03/2024 13:00', 'DD/MM/YYYY HH24:MI'), 'IW'), ROUND(TO_DATE('16/02/2024', 'DD/MM/YYYY'), 'Q') FROM DUAL",
+         "2024-03-04 00:00:00|2024-03-01 00:00:00|2024-03-11 00:00:00|2024-04-01 00:00:00"},
+        {"SELECT TO_CHAR(TO_DATE('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), 'WW IW J SSSSS YEAR Year') FROM DUAL",
+         "10 10 2460375 50829 TWENTY TWENTY-FOUR Twenty Twenty-Four"},
+        {"SELECT TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'fmDD/MM/YYYY MONTH DAY Dy') FROM DUAL",
+         "5/3/2024 MARÇO TERÇA-FEIRA Ter"},
+        {"SELECT TO_CHAR(TO_DATE('01/01/24', 'DD/MM/YYYY'), 'YYYY-MM-DD'), TO_CHAR(TO_DATE('05/03/49', 'DD/MM/RR'), 'DD/MM/YYYY') "
+         "FROM DUAL",
+         "0024-01-01|05/03/2049"},
+        {"SELECT ROUND(TO_DATE('15/08/2024 12:00', 'DD/MM/YYYY HH24:MI')), ROUND(TO_DATE('16/08/2024', 'DD/MM/YYYY'), 'MM'), "
+         "ROUND(TO_DATE('15/08/2024', 'DD/MM/YYYY'), 'MM'), ROUND(TO_DATE('15/08/2024', 'DD/MM/YYYY'), 'YYYY') FROM DUAL",
+         "2024-08-16 00:00:00|2024-09-01 00:00:00|2024-08-01 00:00:00|2025-01-01 00:00:00"},
+        {"SELECT NEXT_DAY(TO_DATE('05/03/2024 10:00', 'DD/MM/YYYY HH24:MI'), 'SEXTA-FEIRA'), "
+         "NEXT_DAY(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'terça') FROM DUAL",
+         "2024-03-08 10:00:00|2024-03-12 00:00:00"},
+        {"SELECT DATE '2024-03-05' + 1, 'Dia ' || DATE '2024-03-05', DATE '2024-03-05' - TO_DATE('01/03/2024', 'DD/MM/YYYY') "
+         "FROM DUAL",
+         "2024-03-06 00:00:00|Dia 05/03/2024|4"},
+        {"SELECT MONTHS_BETWEEN(TO_DATE('05/03/2024 12:00', 'DD/MM/YYYY HH24:MI'), TO_DATE('01/02/2024', 'DD/MM/YYYY')) FROM DUAL",
+         "1.14516"},
+        // Text and number functions of Oracle's that neither engine has as Oracle has them.
+        {"SELECT TRANSLATE('a-b-c', 'abc-', 'xyz'), REVERSE('abç'), BITAND(6, 3), REMAINDER(5, 2), REMAINDER(7, 2), "
+         "REMAINDER(10.2, 0.1) FROM DUAL",
+         "xyz|çba|2|1|-1|0"},
+        {"SELECT REGEXP_INSTR('abcabc', 'b', 1, 2), REGEXP_INSTR('abcabc', 'c', 1, 1, 1), REGEXP_COUNT('abcabc', 'b'), "
+         "REGEXP_COUNT('ABab', 'a', 1, 'i') FROM DUAL",
+         "5|4|2|2"},
         {"SELECT INSTR('abcabc', 'b', 1, 2), SUBSTR('abcdef', 0, 2), SUBSTR('abcdef', -2) FROM DUAL", "5|ab|ef"},
         {"SELECT COUNT(*) FROM PESSOA WHERE '' IS NULL", "3"},
         {"SELECT NOME || CODIGO, CODIGO || CODIGO FROM PESSOA WHERE ID = 3", "Célia|<null>"},
@@ -118,6 +150,8 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA WHERE ROWNUM < 1)", "0"},
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA WHERE ROWNUM < 2.5)", "2"},
         {"SELECT P.NOME, U.X FROM PESSOA P, UM_REGISTRO U WHERE U.X(+) = P.ID AND P.ID = 2", "Bruno|<null>"},
+        {"SELECT P.NOME, U.X, Q.ID FROM PESSOA P, UM_REGISTRO U, PESSOA Q WHERE U.X(+) = P.ID AND Q.ID = P.ID AND P.ID = 2",
+         "Bruno|<null>|2"},
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA MINUS SELECT X FROM UM_REGISTRO)", "2"},
         {"SELECT NOME FROM PESSOA WHERE NASCIMENTO = '17/05/1990'", "Ana"},
         {"SELECT NOME FROM PESSOA WHERE NASCIMENTO BETWEEN '01/01/1985' AND '31/12/1985'", "Bruno"},
@@ -127,11 +161,91 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
          "1990-05-18 00:00:00|1990-05-16 12:00:00|1990-05-19 00:00:00"},
         {"SELECT NASCIMENTO - TRUNC(NASCIMENTO - 10) FROM PESSOA WHERE ID = 2", "10.3543"},
         {"SELECT COUNT(*) FROM PESSOA WHERE NASCIMENTO < SYSDATE - 30 AND NASCIMENTO > TRUNC(SYSDATE) - 100000", "2"},
+        // Numbers are decimal: masks and MOD round and divide the value as written, not its binary
+        // neighbour; sums compare as written.
+        {"SELECT TO_CHAR(1.005, 'FM990D00'), TO_CHAR(2.675, 'FM990D00'), TO_CHAR(1234.5, 'FM9G999D00'), "
+         "TO_CHAR(1234.5, '9G999D99'), TO_CHAR(0.5), TO_CHAR(1E-20) FROM DUAL",
+         "1,01|2,68|1.234,50| 1.234,50|,5|,00000000000000000001"},
+        {"SELECT TO_CHAR(255, 'FMXX'), TO_CHAR(5, 'FMRN'), TO_CHAR(1234, 'FML9999'), TO_CHAR(SALDO, 'FML990D00'), "
+         "TO_CHAR(CASE WHEN ID = 2 THEN SALDO END, 'FM990D00'), TO_CHAR('2,5', 'FM0D00') FROM PESSOA WHERE ID = 2",
+         "FF|V|R$1234|R$12,50|12,50|2,50"},
+        {"SELECT MOD(1627.8, 3), MOD(10.2, 0.1), MOD(-7, 3), CASE WHEN 0.1 + 0.2 = 0.3 THEN 'sim' ELSE 'nao' END, "
+         "CASE WHEN SALDO * 0.1 = 1.25 THEN 'sim' END FROM PESSOA WHERE ID = 2",
+         "1.8|0|-1|sim|sim"},
+        {"SELECT TO_NUMBER('1.234,56', '9G999D99'), CAST(10.005 AS NUMBER(15,2)), CAST(SALDO AS NUMBER(3)) FROM PESSOA WHERE ID = 2",
+         "1234.56|10.01|13"},
+        // GREATEST and LEAST take the first argument's type and any null; one argument is one value
+        // per row. DECODE compares in the first search value's type.
+        {"SELECT GREATEST(20, '3'), GREATEST('20', 3), GREATEST(1, NULL, 3), LEAST('b', 'a'), LEAST(SALDO, '3') "
+         "FROM PESSOA WHERE ID = 2",
+         "20|3|<null>|a|3"},
+        {"SELECT ID, GREATEST(ID) FROM PESSOA ORDER BY ID", "1|1"},
+        {"SELECT DECODE(1, '01', 'y', 'n'), DECODE('01', 1, 'y', 'n'), LTRIM('abc', ''), REPLACE('abc', 'b', NULL), "
+         "REPLACE('abc', 'b') FROM DUAL",
+         "n|y|<null>|ac|ac"},
+        // || binds as + and -, left to right.
+        {"SELECT 5 - 2 || 'x', 1 || 2 + 1, ID - 1 || 'm' || ID FROM PESSOA WHERE ID = 0 + 1 * 2", "3x|13|1m2"},
+        // Lengths and positions count characters, not UTF-16 units.
+        {"SELECT LENGTH('😀'), SUBSTR('😀x', 2), INSTR('😀x', 'x'), SUBSTR('a😀b', -2, 1) FROM DUAL",
+         "1|x|2|😀"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(firstRow(QString::fromUtf8(c.sql)), QString::fromUtf8(c.row));
     }
+}
+
+// What Oracle refuses is refused with its error, never answered with a plausible value.
+TEST_F(DialectOnBackendTest, ValuesOracleRefusesAreRefusedWithItsError)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT CAST(123456 AS NUMBER(3)) FROM DUAL", "ORA-01438"},
+        {"SELECT TO_NUMBER('1.234') FROM DUAL", "ORA-01722"},  // '.' is the session's group character
+        {"SELECT TO_NUMBER('12345', '999') FROM DUAL", "ORA-01722"},
+        {"SELECT 1e100 * 1e100 FROM DUAL", "ORA-01426"},
+        {"SELECT 'a' || 1 + 2 FROM DUAL", "ORA-01722"},
+        {"SELECT NVL(1, 'a') FROM DUAL", "ORA-01722"},
+        {"SELECT DECODE('x', 1, 'y', 'n') FROM DUAL", "ORA-01722"},
+        {"SELECT TO_CHAR(5, '99X9') FROM DUAL", "ORA-01481"},
+    };
+    for (const auto& [sql, error] : cases) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(errorOf([&] { firstRow(QString::fromUtf8(sql)); }).left(9), QString::fromLatin1(error));
+    }
+}
+
+// Every write converts into the column's type and holds to its precision, scale and length:
+// VALUES, a query's rows and UPDATE alike.
+TEST_F(DialectOnBackendTest, WritesConvertAndCheckAsTheColumnIsDeclared)
+{
+    run(QStringLiteral("CREATE TABLE VALOR (ID NUMBER(4), V NUMBER(15,2), T VARCHAR2(5), D DATE)"));
+    run(QStringLiteral("INSERT INTO VALOR SELECT 1, '12,5', 'x', '05/03/2024' FROM DUAL"));
+    run(QStringLiteral("INSERT INTO VALOR (ID, V, T) VALUES (2, 10.005, '😀😀😀😀😀')"));
+    run(QStringLiteral("INSERT INTO VALOR (ID, V) SELECT ID + 2, SALDO / 3 FROM PESSOA WHERE ID = 2"));
+    run(QStringLiteral("UPDATE VALOR SET V = V + '0,004' WHERE ID = 2"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(V), COUNT(*) FROM VALOR WHERE D BETWEEN '01/03/2024' AND '31/03/2024'")),
+              QStringLiteral("12.5|1"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT V, LENGTH(T) FROM VALOR WHERE ID = 2")), QStringLiteral("10.01|5"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT V FROM VALOR WHERE ID = 4")), QStringLiteral("4.17"));
+    const std::pair<const char*, const char*> refused[] = {
+        {"INSERT INTO VALOR (ID) VALUES (123456)", "ORA-01438"},
+        {"INSERT INTO VALOR (ID) SELECT 12345 FROM DUAL", "ORA-01438"},
+        {"UPDATE VALOR SET V = 1E13", "ORA-01438"},
+        {"UPDATE VALOR SET T = 'abcdefgh'", "ORA-12899"},
+        {"INSERT INTO VALOR (ID, T) SELECT 3, 'abcdefgh' FROM DUAL", "ORA-12899"},
+        {"INSERT INTO VALOR (ID, V) SELECT 3, 'doze' FROM DUAL", "ORA-01722"},
+        {"INSERT INTO VALOR (ID, V) SELECT 3 FROM DUAL", "ORA-00947"},
+        {"INSERT INTO VALOR (ID) SELECT 3, 4 FROM DUAL", "ORA-00913"},
+    };
+    for (const auto& [sql, error] : refused) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(errorOf([&] { run(QString::fromUtf8(sql)); }).left(9), QString::fromLatin1(error));
+    }
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM VALOR")), QStringLiteral("3"));
+    // A whole number too long for a double stays exact.
+    run(QStringLiteral("CREATE TABLE CHAVE (K NUMBER(19))"));
+    run(QStringLiteral("INSERT INTO CHAVE VALUES (9007199254740993)"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT K FROM CHAVE")), QStringLiteral("9007199254740993"));
 }
 
 TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
@@ -290,6 +404,29 @@ TEST_F(DialectOnBackendTest, WhatIsNotTranslatedIsRefusedByName)
     EXPECT_EQ(errorOf([&] { firstRow(QStringLiteral("SELECT ID FROM PESSOA WHERE ROWNUM <= 2 ORDER BY NOME")); })
                   .left(9),
               QStringLiteral("ORA-00900"));
+    // Oracle's errors for dates it does not read, and clauses not built here refused by name.
+    const struct {
+        const char* sql;
+        const char* error;  // the message's start
+        const char* names;  // what it must name
+    } refusals[] = {
+        {"SELECT TO_DATE('13:00', 'HH:MI') FROM DUAL", "ORA-01849", ""},
+        {"SELECT TO_DATE('31/02/2024', 'DD/MM/YYYY') FROM DUAL", "ORA-01839", ""},
+        {"SELECT TO_DATE('2024-03-05') FROM DUAL", "ORA-01843", ""},
+        {"SELECT '2024-03-05' + 1 FROM DUAL", "ORA-01722", ""},
+        {"SELECT DATE '2024-02-30' FROM DUAL", "ORA-01861", "2024-02-30"},
+        {"SELECT TRUNC(NASCIMENTO, 'XX') FROM PESSOA WHERE ID = 1", "ORA-01899", ""},
+        {"SELECT NEXT_DAY(NASCIMENTO, 'FRIDAY') FROM PESSOA WHERE ID = 1", "ORA-01846", ""},
+        {"SELECT REMAINDER(1, 0) FROM DUAL", "ORA-01476", ""},
+        {"SELECT ID FROM PESSOA START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", "ORA-00900", "CONNECT BY"},
+        {"MERGE INTO PESSOA P USING DUAL ON (P.ID = 1) WHEN MATCHED THEN UPDATE SET NOME = 'x'", "ORA-00900", "MERGE"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.sql);
+        const QString error = errorOf([&] { run(QString::fromUtf8(r.sql)); });
+        EXPECT_TRUE(error.startsWith(QLatin1String(r.error))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(r.names))) << error.toStdString();
+    }
     // Text that is no number, compared with a number, is an error, not a row that fails to match.
     EXPECT_EQ(errorOf([&] { firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE NOME = 1")); }).left(9),
               QStringLiteral("ORA-01722"));

@@ -8,6 +8,8 @@
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/tokenizer.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -59,22 +61,28 @@ const QHash<QString, QString>& renamedFunctions()
         {"SUBSTR", "ORA_SUBSTR"}, {"INSTR", "ORA_INSTR"}, {"LPAD", "ORA_LPAD"}, {"RPAD", "ORA_RPAD"},
         {"REPLACE", "ORA_REPLACE"}, {"TRIM", "ORA_TRIM"}, {"LTRIM", "ORA_LTRIM"}, {"RTRIM", "ORA_RTRIM"},
         {"MOD", "ORA_MOD"}, {"LENGTH", "ORA_LENGTH"}, {"INITCAP", "ORA_INITCAP"}, {"UPPER", "ORA_UPPER"},
-        {"LOWER", "ORA_LOWER"}, {"CHR", "CHAR"}, {"ASCII", "UNICODE"}, {"GREATEST", "MAX"}, {"LEAST", "MIN"},
+        {"LOWER", "ORA_LOWER"}, {"CHR", "CHAR"}, {"ASCII", "UNICODE"}, {"GREATEST", "ORA_GREATEST"}, {"LEAST", "ORA_LEAST"},
         {"ADD_MONTHS", "ORA_ADD_MONTHS"}, {"LAST_DAY", "ORA_LAST_DAY"}, {"CONCAT", "ORA_CONCAT"},
         {"ROUND", "ORA_ROUND"}, {"MONTHS_BETWEEN", "ORA_MONTHS_BETWEEN"}, {"REGEXP_LIKE", "ORA_REGEXP_LIKE"},
-        {"REGEXP_REPLACE", "ORA_REGEXP_REPLACE"}, {"REGEXP_SUBSTR", "ORA_REGEXP_SUBSTR"}};
+        {"REGEXP_REPLACE", "ORA_REGEXP_REPLACE"}, {"REGEXP_SUBSTR", "ORA_REGEXP_SUBSTR"},
+        {"REGEXP_INSTR", "ORA_REGEXP_INSTR"}, {"REGEXP_COUNT", "ORA_REGEXP_COUNT"}, {"TRANSLATE", "ORA_TRANSLATE"},
+        {"REVERSE", "ORA_REVERSE"}, {"NEXT_DAY", "ORA_NEXT_DAY"}, {"BITAND", "ORA_BITAND"},
+        {"REMAINDER", "ORA_REMAINDER"}};
     return map;
 }
 
 Type typeOfFunction(const QString& name)
 {
-    static const QSet<QString> dates = {"ORA_SYSDATE", "ORA_TO_DATE", "ORA_ADD_MONTHS", "ORA_LAST_DAY"};
-    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "ORA_TERM", "ORA_EXTRACT", "ORA_MONTHS_BETWEEN", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
-                                          "ORA_INSTR", "ROW_NUMBER", "RANK", "DENSE_RANK", "ABS", "ORA_ROUND"};
+    static const QSet<QString> dates = {"ORA_SYSDATE", "ORA_TO_DATE", "ORA_TEXT_DATE", "ORA_ADD_MONTHS",
+                                        "ORA_LAST_DAY", "ORA_NEXT_DAY"};
+    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "ORA_IN_NUMBER", "ORA_TERM", "ORA_EXTRACT", "ORA_MONTHS_BETWEEN", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
+                                          "ORA_INSTR", "ROW_NUMBER", "RANK", "DENSE_RANK", "ABS", "ORA_BITAND",
+                                          "ORA_REMAINDER", "ORA_REGEXP_INSTR", "ORA_REGEXP_COUNT"};
     static const QSet<QString> texts = {"ORA_TO_CHAR", "ORA_SUBSTR", "ORA_UPPER", "ORA_LOWER", "ORA_LPAD",
                                         "ORA_RPAD", "ORA_TRIM", "ORA_LTRIM", "ORA_RTRIM", "ORA_REPLACE",
                                         "ORA_CONCAT", "ORA_INITCAP", "ORA_LISTAGG", "ORA_CAST_TEXT", "ORA_USER",
-                                        "ORA_TRIM_CHAR", "ORA_REGEXP_REPLACE", "ORA_REGEXP_SUBSTR"};
+                                        "ORA_TRIM_CHAR", "ORA_REGEXP_REPLACE", "ORA_REGEXP_SUBSTR",
+                                        "ORA_TRANSLATE", "ORA_REVERSE"};
     if (dates.contains(name)) return Type::Date;
     if (numbers.contains(name)) return Type::Number;
     if (texts.contains(name)) return Type::Text;
@@ -84,7 +92,7 @@ Type typeOfFunction(const QString& name)
 // Functions whose result has the type of their first argument.
 bool followsFirstArgument(const QString& name)
 {
-    static const QSet<QString> set = {"ORA_TRUNC", "ORA_NVL", "COALESCE", "MAX", "MIN", "ORA_DECODE"};
+    static const QSet<QString> set = {"ORA_TRUNC", "ORA_ROUND", "ORA_NVL", "COALESCE", "MAX", "MIN", "ORA_DECODE", "ORA_GREATEST", "ORA_LEAST"};
     return set.contains(name);
 }
 
@@ -143,6 +151,21 @@ Node stringLiteral(const QString& text)
     return Node::leaf(Token::Kind::String, quoteLiteral(text));
 }
 
+}  // namespace
+
+QString ExpressionRewriter::dateLiteral(const QString& quoted)
+{
+    const QString text = quoted.mid(1, quoted.size() - 2);
+    static const QRegularExpression shape(QStringLiteral("^\\s*(\\d{1,4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    const QDate date = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+    if (!date.isValid() || date.year() < 1)
+        throw DatabaseError(QStringLiteral("ORA-01861: literal does not match format string (DATE %1: YYYY-MM-DD)").arg(quoted));
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+namespace {
+
 [[noreturn]] void unsupported(const QString& what)
 {
     throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: %1)").arg(what));
@@ -151,6 +174,13 @@ Node stringLiteral(const QString& text)
 [[noreturn]] void missingExpression(const QString& op)
 {
     throw DatabaseError(QStringLiteral("ORA-00936: missing expression (an operand of %1)").arg(op));
+}
+
+// The arguments are one text literal, as written in the statement.
+bool isOneLiteral(const Nodes& arguments)
+{
+    const Nodes t = SyntaxTree::trimmed(arguments);
+    return t.size() == 1 && t.front().isKind(Token::Kind::String);
 }
 
 bool isPlainOperand(const Node& n)
@@ -284,6 +314,9 @@ void ExpressionRewriter::refuseUnsupported(const Nodes& list)
             if (only >= 0 && n.children[only].isSymbol("+") && SyntaxTree::nextSignificant(n.children, only + 1) < 0)
                 unsupported(QStringLiteral("the outer join operator (+); write LEFT JOIN ... ON"));
             refuseUnsupported(n.children);
+        } else if (n.isWord("CONNECT") && SyntaxTree::nextSignificant(list, i + 1) >= 0
+                   && list[SyntaxTree::nextSignificant(list, i + 1)].isWord("BY")) {
+            unsupported(QStringLiteral("CONNECT BY (hierarchical queries)"));
         } else if (n.isWord("ROWNUM")) {  // left where RownumRewriter does not go (DML, DDL)
             unsupported(QStringLiteral("ROWNUM outside a query"));
         } else if (n.kind == Node::Kind::Name
@@ -304,6 +337,7 @@ void ExpressionRewriter::rewrite(Nodes& statement)
     OuterJoinRewriter::rewrite(statement);
     RownumRewriter::rewrite(statement);
     refuseUnsupported(statement);
+    groupMixedChains(statement);
     mapNames(statement);
     nameCompoundColumns(statement);
     rewriteFunctions(statement);
@@ -425,8 +459,13 @@ void ExpressionRewriter::rewriteFunctions(Nodes& list) const
         const QString word = n.token.upper();
         const int next = SyntaxTree::nextSignificant(list, i + 1);
         const bool hasArguments = next >= 0 && list[next].isGroup();
-        if (!hasArguments && (word == "SYSDATE" || word == "CURRENT_DATE" || word == "SYSTIMESTAMP")) {
+        if (word == "DATE" && next >= 0 && list[next].isKind(Token::Kind::String)) {
+            collapse(list, i, next, call(QStringLiteral("ORA_TO_DATE"), {stringLiteral(dateLiteral(list[next].token.text))}));
+        } else if (!hasArguments && (word == "SYSDATE" || word == "CURRENT_DATE" || word == "SYSTIMESTAMP")) {
             n = call(QStringLiteral("ORA_SYSDATE"), {});
+        } else if (hasArguments && word == "TO_DATE" && isOneLiteral(list[next].children) && context_ != Context::View) {
+            // (A view keeps ORA_TO_DATE, which every version of the library has.)
+            n = Node::word(QStringLiteral("ORA_TEXT_DATE"));
         } else if (!hasArguments && word == "USER") {
             n = call(QStringLiteral("ORA_USER"), {});
         } else if (word == "MINUS") {
@@ -616,10 +655,12 @@ void ExpressionRewriter::rewriteCast(Nodes& list, int at, int group) const
         for (const Nodes& n : SyntaxTree::splitCommas(inner[sizeAt].children))
             size << SyntaxTree::render(SyntaxTree::trimmed(n)).trimmed();
     Nodes expression(inner.begin(), inner.begin() + as);
-    auto withArgument = [&](const QString& value) {
+    auto withArgument = [&](const QString& value, const QString& precision = QString()) {
         Nodes args = expression;
         args.push_back(Node::symbol(QStringLiteral(",")));
         args.push_back(value.isEmpty() ? Node::word(QStringLiteral("NULL")) : Node::leaf(Token::Kind::Number, value));
+        if (!precision.isEmpty() && precision != QLatin1String("*"))
+            args.insert(args.end(), {Node::symbol(QStringLiteral(",")), Node::leaf(Token::Kind::Number, precision)});
         return args;
     };
     static const QSet<QString> texts = {"VARCHAR2", "VARCHAR", "CHAR", "NVARCHAR2", "NCHAR", "CHARACTER"};
@@ -629,7 +670,9 @@ void ExpressionRewriter::rewriteCast(Nodes& list, int at, int group) const
         replacement = call(QStringLiteral("ORA_CAST_TEXT"), withArgument(size.value(0)));
     } else if (numbers.contains(type)) {
         const bool integral = type.startsWith(QLatin1String("INT")) || type == "SMALLINT" || size.size() == 1;
-        replacement = call(QStringLiteral("ORA_CAST_NUMBER"), withArgument(integral ? QStringLiteral("0") : size.value(1)));
+        // NUMBER(p, s): rounded to s decimals, at most p digits in all (ORA-01438 beyond).
+        const QString scale = integral ? QStringLiteral("0") : size.value(1);
+        replacement = call(QStringLiteral("ORA_CAST_NUMBER"), withArgument(scale, scale.isEmpty() ? QString() : size.value(0)));
     } else if (type == "DATE") {
         replacement = call(QStringLiteral("ORA_TO_DATE"), expression);
     } else {
@@ -699,6 +742,72 @@ int termEnd(const Nodes& list, int from)
 
 } // namespace
 
+namespace {
+
+// A whole number written as such (7, not 7.0 or 7E0), on which SQLite's operators are exact.
+bool isWholeLiteral(const Nodes& term)
+{
+    const Nodes t = SyntaxTree::trimmed(term);
+    return t.size() == 1 && t.front().isKind(Token::Kind::Number)
+        && std::all_of(t.front().token.text.begin(), t.front().token.text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+constexpr int kMaxChainTurns = 100;
+
+bool isAdditiveAt(const Nodes& list, int at)
+{
+    return (list[at].isSymbol("+") || list[at].isSymbol("-")) && isBinaryAt(list, at);
+}
+
+} // namespace
+
+// || binds as + and - do, left to right: 5 - 2 || 'x' is '3x' and 'a' || 1 + 2 adds to 'a1'. A
+// chain that mixes them is grouped so, each run of one kind in parentheses; a joined text that
+// is then added to is read as a number (TO_NUMBER), as Oracle converts it.
+void ExpressionRewriter::groupMixedChains(Nodes& list)
+{
+    for (Node& n : list)
+        if (n.isGroup()) groupMixedChains(n.children);
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isSymbol("||") && !isAdditiveAt(list, i)) continue;
+        const int begin = termBegin(list, i - 1);
+        if (begin < 0) continue;  // the later passes name what is missing
+        std::vector<int> ops{i}, ends;
+        bool concatenates = false, adds = false;
+        for (int op = i;;) {
+            concatenates = concatenates || list[op].isSymbol("||");
+            adds = adds || !list[op].isSymbol("||");
+            const int end = termEnd(list, op + 1);
+            if (end < 0) break;
+            ends.push_back(end);
+            op = SyntaxTree::nextSignificant(list, end + 1);
+            if (op < 0 || (!list[op].isSymbol("||") && !isAdditiveAt(list, op))) break;
+            ops.push_back(op);
+        }
+        if (ends.size() != ops.size()) continue;
+        if (!concatenates || !adds) {
+            i = ends.back();
+            continue;
+        }
+        Nodes chain(list.begin() + begin, list.begin() + ops[0]);
+        int turns = 0;
+        for (size_t k = 0; k < ops.size(); ++k) {
+            const bool concatenation = list[ops[k]].isSymbol("||");
+            // Each turn nests one level deeper, as parentheses do: held to as many.
+            if (k > 0 && concatenation != list[ops[k - 1]].isSymbol("||") && ++turns > kMaxChainTurns)
+                throw DatabaseError(QStringLiteral("Statement too complex: || and + or - alternate more than %1 times in one "
+                                                   "expression; write parentheses").arg(kMaxChainTurns));
+            if (k > 0 && concatenation != list[ops[k - 1]].isSymbol("||"))
+                chain = {concatenation ? Node::group(std::move(chain)) : call(QStringLiteral("TO_NUMBER"), std::move(chain))};
+            const int until = k + 1 < ops.size() ? ops[k + 1] : ends[k] + 1;
+            chain.insert(chain.end(), list.begin() + ops[k], list.begin() + until);
+        }
+        const int last = ends.back();
+        collapse(list, begin, last, Node::group(std::move(chain)));
+        i = last;
+    }
+}
+
 SchemaCatalog::Type ExpressionRewriter::termType(const Nodes& term) const
 {
     Nodes e = SyntaxTree::trimmed(term);
@@ -762,7 +871,7 @@ void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
         int end = i;
         chain(begin, firstOp, false, terms, end);
         bool native = std::none_of(list.begin() + begin, list.begin() + end + 1, [](const Node& n) { return n.isSymbol("/"); });
-        for (size_t k = 0; k < terms.size() && native; k += 2) native = termType(terms[k]) == Type::Number;
+        for (size_t k = 0; k < terms.size() && native; k += 2) native = isWholeLiteral(terms[k]);
         if (native) {
             i = end;
             continue;
@@ -770,8 +879,9 @@ void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
         collapse(list, begin, end, chainedCall(QStringLiteral("ORA_TERM"), terms, 2));
         i = begin;
     }
-    // Date arithmetic: a date plus or minus days is a date, a date minus a date is days. Between
-    // operands all known to be numbers SQLite's own operators serve.
+    // Date arithmetic: a date plus or minus days is a date, a date minus a date is days; numbers
+    // add in decimal (0.1 + 0.2 is 0.3) and refuse to overflow. Between whole literals SQLite's
+    // own operators serve.
     for (int i = 0; i < int(list.size()); ++i) {
         if ((!list[i].isSymbol("+") && !list[i].isSymbol("-")) || !isBinaryAt(list, i)) continue;
         const int begin = termBegin(list, i - 1);
@@ -780,11 +890,15 @@ void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
         int end = i;
         chain(begin, i, true, terms, end);
         bool numbers = true;
-        for (size_t k = 0; k < terms.size() && numbers; k += 2) numbers = termType(terms[k]) == Type::Number;
+        for (size_t k = 0; k < terms.size() && numbers; k += 2) numbers = isWholeLiteral(terms[k]);
         if (numbers) {
             i = end;
             continue;
         }
+        // Text written in the statement is read as a number, as Oracle reads it: '2024-03-05' + 1
+        // is no date but an invalid number.
+        for (size_t k = 0; k < terms.size(); k += 2)
+            if (isOneLiteral(terms[k])) terms[k] = {call(QStringLiteral("ORA_IN_NUMBER"), SyntaxTree::trimmed(terms[k]))};
         collapse(list, begin, end, chainedCall(QStringLiteral("ORA_ARITH"), terms, 2));
         i = begin;
     }
@@ -978,12 +1092,25 @@ void ExpressionRewriter::convertDateText(Nodes& list, int at) const
     if (args.size() == 1 && typeOf(args.front()) == Type::Date) list[at] = Node::word(QStringLiteral("ORA_DATE_TEXT"));
 }
 
+// NVL(number, text): the text converts to a number, as Oracle converts NVL's second argument to
+// the first one's type whichever is chosen (NVL(1, 'a') is ORA-01722).
+void ExpressionRewriter::convertNvl(Nodes& list, int at) const
+{
+    const int group = SyntaxTree::nextSignificant(list, at + 1);
+    if (group < 0 || !list[group].isGroup()) return;
+    std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
+    if (args.size() != 2 || typeOf(args[0]) != Type::Number || typeOf(args[1]) != Type::Text) return;
+    args[1] = {call(QStringLiteral("ORA_TO_NUMBER"), SyntaxTree::trimmed(args[1]))};
+    list[group].children = SyntaxTree::joinCommas(args);
+}
+
 void ExpressionRewriter::convertComparisons(Nodes& list) const
 {
     for (Node& n : list)
         if (n.isGroup()) convertComparisons(n.children);
     for (int i = 0; i < int(list.size()); ++i) {
         if (list[i].isWord("ORA_TO_CHAR")) convertDateText(list, i);
+        else if (list[i].isWord("ORA_NVL")) convertNvl(list, i);
         else if (isComparison(list[i])) convertAt(list, i);
         else if (list[i].isWord("BETWEEN")) convertBetween(list, i);
         else if (list[i].isWord("IN")) convertIn(list, i);

@@ -27,6 +27,8 @@ public:
 
     // Refuses, by name, constructs that have no faithful translation (throws DatabaseError).
     static void refuseUnsupported(const Nodes& list);
+    // Mixed chains of || and + - grouped left to right, as Oracle reads them (one precedence).
+    static void groupMixedChains(Nodes& list);
     // Single passes, for statements that need their own order.
     void mapNames(Nodes& list) const;
     void nameCompoundColumns(Nodes& list) const;
@@ -43,6 +45,9 @@ public:
 
     // Wraps an expression into one node `function(expression)`.
     static Node call(const QString& function, Nodes arguments);
+    // The date-time text ("2024-03-05 00:00:00") of a DATE literal's quoted text ('2024-03-05');
+    // throws DatabaseError (ORA-01861) when it is no date written YYYY-MM-DD.
+    static QString dateLiteral(const QString& quoted);
     // The SQLite table name a table reference renders to (no schema prefix such as temp.).
     static QString tableName(const Node& node);
 
@@ -55,6 +60,7 @@ private:
     void convertIn(Nodes& list, int at) const;
     static void readAsNumber(Nodes& list, const PrimarySpan& span);
     void convertDateText(Nodes& list, int at) const;
+    void convertNvl(Nodes& list, int at) const;
     void rewriteListagg(Nodes& list, int at) const;
     void rewriteCast(Nodes& list, int at, int group) const;
     void rewriteExtract(Nodes& list, int at, int group) const;

@@ -1,10 +1,14 @@
 #include "platform/data/dialect/oracle_format.h"
 
+#include "platform/error/database_error.h"
+
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace data::dialect {
 namespace {
@@ -33,8 +37,9 @@ const QStringList& dayNames()  // Oracle's D: 1 = Sunday
 // Format elements, longest first so that HH24 wins over HH and MONTH over MON.
 const QStringList& dateElements()
 {
-    static const QStringList e = {"YYYY", "RRRR", "HH24", "HH12", "MONTH", "SYYYY", "YYY", "DDD", "DAY", "MON",
-                                  "YY", "RR", "MM", "DD", "DY", "HH", "MI", "SS", "AM", "PM", "FM", "Q", "D", "Y"};
+    static const QStringList e = {"SSSSS", "SYEAR", "YEAR", "YYYY", "RRRR", "HH24", "HH12", "MONTH", "SYYYY", "YYY",
+                                  "DDD", "DAY", "MON", "YY", "RR", "MM", "DD", "DY", "HH", "MI", "SS", "AM", "PM",
+                                  "FM", "IW", "WW", "Q", "D", "J", "W", "Y"};
     return e;
 }
 
@@ -125,6 +130,7 @@ struct DateParts {
     int day = 1;
     int hour = 0, minute = 0, second = 0;
     int pm = -1;  // -1 unset, 0 AM, 1 PM
+    bool twelveHour = false;  // read by HH or HH12
 };
 
 // Reads up to `maxDigits` digits at pos.
@@ -146,11 +152,26 @@ std::optional<int> readName(const QString& text, int& pos, const QStringList& na
     return std::nullopt;
 }
 
-bool readElement(const QString& element, const QString& text, int& pos, DateParts& p)
+// A field read from the text must lie in its range, or the conversion fails with Oracle's error.
+bool inRange(std::optional<int> v, int low, int high, const char* error, QString& message)
+{
+    if (!v) return false;
+    if (*v >= low && *v <= high) return true;
+    message = QString::fromLatin1(error);
+    return false;
+}
+
+bool readElement(const QString& element, const QString& text, int& pos, DateParts& p, QString& error)
 {
     const QString e = element.toUpper();
     std::optional<int> v;
-    if (e == "YYYY" || e == "RRRR" || e == "SYYYY") {
+    if (e == "YYYY" || e == "SYYYY") {
+        // Four digits as written: '24' is the year 24, as Oracle reads it.
+        v = readNumber(text, pos, 4);
+        if (v) p.year = *v;
+        return inRange(v, 1, 9999, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", error);
+    }
+    if (e == "RRRR") {
         const int start = pos;
         v = readNumber(text, pos, 4);
         if (v && pos - start <= 2) *v = fullYear(*v, true);
@@ -161,22 +182,33 @@ bool readElement(const QString& element, const QString& text, int& pos, DatePart
     } else if (e == "MM") {
         v = readNumber(text, pos, 2);
         if (v) p.month = *v;
+        return inRange(v, 1, 12, "ORA-01843: not a valid month", error);
     } else if (e == "MON" || e == "MONTH") {
         v = readName(text, pos, monthNames());
         if (!v) v = readName(text, pos, monthAbbreviations());
+        if (!v) error = QStringLiteral("ORA-01843: not a valid month");
         if (v) p.month = *v + 1;
     } else if (e == "DD") {
         v = readNumber(text, pos, 2);
         if (v) p.day = *v;
-    } else if (e == "HH24" || e == "HH" || e == "HH12") {
+        return inRange(v, 1, 31, "ORA-01847: day of month must be between 1 and last day of month", error);
+    } else if (e == "HH24") {
         v = readNumber(text, pos, 2);
         if (v) p.hour = *v;
+        return inRange(v, 0, 23, "ORA-01850: hour must be between 0 and 23", error);
+    } else if (e == "HH" || e == "HH12") {
+        v = readNumber(text, pos, 2);
+        if (v) p.hour = *v;
+        if (v) p.twelveHour = true;
+        return inRange(v, 1, 12, "ORA-01849: hour must be between 1 and 12", error);
     } else if (e == "MI") {
         v = readNumber(text, pos, 2);
         if (v) p.minute = *v;
+        return inRange(v, 0, 59, "ORA-01851: minutes must be between 0 and 59", error);
     } else if (e == "SS") {
         v = readNumber(text, pos, 2);
         if (v) p.second = *v;
+        return inRange(v, 0, 59, "ORA-01852: seconds must be between 0 and 59", error);
     } else if (e == "AM" || e == "PM") {
         const QString marker = text.mid(pos, 2).toUpper();
         if (marker != "AM" && marker != "PM") return false;
@@ -184,6 +216,7 @@ bool readElement(const QString& element, const QString& text, int& pos, DatePart
         pos += 2;
         return true;
     } else {
+        error = QStringLiteral("ORA-01821: date format not recognized (%1 in a date read from text)").arg(e);
         return false;
     }
     return v.has_value();
@@ -240,7 +273,14 @@ std::optional<QDateTime> OracleFormat::parseIso(const QString& input)
 
 std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QString& format)
 {
+    QString error;
+    return parseDate(input, format, error);
+}
+
+std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QString& format, QString& error)
+{
     const QString text = input.trimmed();
+    const QString kNoMatch = QStringLiteral("ORA-01861: literal does not match format string");
     DateParts p;
     int pos = 0;
     int f = 0;
@@ -255,7 +295,7 @@ std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QSt
         const QString element = matchElement(format, f);
         if (element.isEmpty()) {  // punctuation: any run of non-alphanumerics matches it
             if (text[pos].isLetterOrNumber()) {
-                if (format[f].isLetterOrNumber()) return std::nullopt;
+                if (format[f].isLetterOrNumber()) return error = kNoMatch, std::nullopt;
             } else {
                 while (pos < text.size() && !text[pos].isLetterOrNumber()) ++pos;
             }
@@ -265,16 +305,58 @@ std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QSt
         }
         f += element.size();
         if (element.compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) continue;
-        if (!readElement(element, text, pos, p)) return std::nullopt;
+        if (!readElement(element, text, pos, p, error)) {
+            if (error.isEmpty()) error = kNoMatch;
+            return std::nullopt;
+        }
     }
-    if (pos < text.size()) return std::nullopt;  // text left over
+    if (pos < text.size()) return error = kNoMatch, std::nullopt;  // text left over
+    if (p.pm >= 0 && !p.twelveHour && p.hour > 12) return error = kNoMatch, std::nullopt;
     if (p.pm == 1 && p.hour < 12) p.hour += 12;
     if (p.pm == 0 && p.hour == 12) p.hour = 0;
     const QDate date(p.year, p.month, p.day);
     const QTime time(p.hour, p.minute, p.second);
-    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    if (!date.isValid()) return error = QStringLiteral("ORA-01839: date not valid for month specified"), std::nullopt;
+    if (!time.isValid()) return error = kNoMatch, std::nullopt;
     return OracleFormat::dateTime(date, time);
 }
+
+namespace {
+
+// 0 to 99 in English words, in capitals ("TWENTY-FOUR").
+QString spelledNumber(int n)
+{
+    static const char* const units[] = {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE",
+                                        "TEN", "ELEVEN", "TWELVE", "THIRTEEN", "FOURTEEN", "FIFTEEN", "SIXTEEN",
+                                        "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
+    static const char* const tens[] = {"", "", "TWENTY", "THIRTY", "FORTY", "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
+    if (n < 20) return QLatin1String(units[n]);
+    const QString ten = QLatin1String(tens[n / 10]);
+    return n % 10 == 0 ? ten : ten + u'-' + QLatin1String(units[n % 10]);
+}
+
+// The year in words as TO_CHAR's YEAR writes it (always English): its centuries and its years
+// apart (2024 TWENTY TWENTY-FOUR), whole thousands and their first years as thousands (2000 TWO
+// THOUSAND, 2005 TWO THOUSAND FIVE), other whole centuries as hundreds (1900 NINETEEN HUNDRED).
+std::string spelledYear(int year, int letterCase)
+{
+    const int high = year / 100, low = year % 100;
+    QString words;
+    if (high == 0) words = spelledNumber(low);
+    else if (high % 10 == 0 && low < 10)
+        words = spelledNumber(high / 10) + QStringLiteral(" THOUSAND") + (low ? u' ' + spelledNumber(low) : QString());
+    else if (low == 0) words = spelledNumber(high) + QStringLiteral(" HUNDRED");
+    else words = spelledNumber(high) + u' ' + spelledNumber(low);
+    if (letterCase == 2) return words.toLower().toStdString();
+    if (letterCase == 1) {
+        words = words.toLower();
+        for (qsizetype k = 0; k < words.size(); ++k)
+            if (k == 0 || words[k - 1] == u' ' || words[k - 1] == u'-') words[k] = words[k].toUpper();
+    }
+    return words.toStdString();
+}
+
+} // namespace
 
 DateMask::DateMask(const QString& format)
 {
@@ -319,6 +401,12 @@ DateMask::DateMask(const QString& format)
         else if (e == "SS") add(Op::Second, fillMode);
         else if (e == "AM" || e == "PM") add(Op::Meridiem, fillMode);
         else if (e == "Q") add(Op::Quarter, fillMode);
+        else if (e == "WW") add(Op::WeekOfYear, fillMode);
+        else if (e == "IW") add(Op::IsoWeek, fillMode);
+        else if (e == "W") add(Op::WeekOfMonth, fillMode);
+        else if (e == "J") add(Op::JulianDay, fillMode);
+        else if (e == "SSSSS") add(Op::SecondOfDay, fillMode);
+        else if (e == "YEAR" || e == "SYEAR") add(Op::YearSpelled, fillMode, e == "SYEAR" ? letterCaseAt(format, f - 4) : letterCase);
     }
     if (!literal.isEmpty()) steps_.push_back({Op::Text, false, literal.toStdString()});
 }
@@ -349,6 +437,12 @@ void DateMask::write(const DateFields& d, std::string& out) const
         case Op::Second: putNumber(out, d.second, s.fillMode ? 0 : 2); break;
         case Op::Meridiem: out += d.hour < 12 ? "AM" : "PM"; break;
         case Op::Quarter: putNumber(out, (d.month - 1) / 3 + 1, 0); break;
+        case Op::WeekOfYear: putNumber(out, (QDate(d.year, d.month, d.day).dayOfYear() - 1) / 7 + 1, s.fillMode ? 0 : 2); break;
+        case Op::IsoWeek: putNumber(out, QDate(d.year, d.month, d.day).weekNumber(), s.fillMode ? 0 : 2); break;
+        case Op::WeekOfMonth: putNumber(out, (d.day - 1) / 7 + 1, 0); break;
+        case Op::JulianDay: putNumber(out, int(QDate(d.year, d.month, d.day).toJulianDay()), s.fillMode ? 0 : 7); break;
+        case Op::SecondOfDay: putNumber(out, d.hour * 3600 + d.minute * 60 + d.second, s.fillMode ? 0 : 5); break;
+        case Op::YearSpelled: out += spelledYear(d.year, s.letterCase); break;
         }
     }
 }
@@ -362,15 +456,23 @@ QString OracleFormat::formatDate(const QDateTime& dt, const QString& format)
     return QString::fromStdString(out);
 }
 
+int OracleFormat::weekDayNumber(const QString& input)
+{
+    const QString name = input.trimmed().toUpper();
+    for (int k = 0; k < 7; ++k) {
+        const QString& full = dayNames()[k];
+        if (name == full || name == full.section(u'-', 0, 0) || name == full.left(3)) return k + 1;
+    }
+    return 0;
+}
+
 std::optional<double> OracleFormat::parseNumber(const QString& input, const NlsSettings& nls)
 {
     QString text = input.trimmed();
     if (text.isEmpty()) return std::nullopt;
     if (nls.decimal != u'.') {
-        if (text.contains(nls.decimal)) {
-            if (text.contains(u'.')) return std::nullopt;
-            text.replace(nls.decimal, u'.');
-        }
+        if (text.contains(u'.')) return std::nullopt;  // the group character, or none of the session's
+        text.replace(nls.decimal, u'.');
     }
     for (const QChar c : text)
         if (!c.isDigit() && c != u'.' && c != u'-' && c != u'+' && c != u'e' && c != u'E') return std::nullopt;
@@ -380,19 +482,89 @@ std::optional<double> OracleFormat::parseNumber(const QString& input, const NlsS
     return v;
 }
 
+namespace {
+
+// A finite, non-zero magnitude as its decimal form at 15 significant digits: the digits without
+// trailing zeros and the power of ten of the first one.
+struct DecimalForm {
+    std::string digits;
+    int exponent = 0;
+};
+
+DecimalForm decimalForm(double magnitude)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", magnitude);  // d.ddddddddddddddde+XX
+    DecimalForm f;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') f.digits += *p;
+    f.exponent = std::atoi(p + 1);
+    while (f.digits.size() > 1 && f.digits.back() == '0') f.digits.pop_back();
+    return f;
+}
+
+} // namespace
+
+double OracleFormat::roundDecimal(double v, int digits, bool truncate)
+{
+    if (!std::isfinite(v) || v == 0) return v;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);  // -d.ddddddddddddddde+XX
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::string mantissa;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') mantissa += *p;
+    const int exponent = std::atoi(p + 1);
+    const long long keep = (long long)exponent + 1 + digits;  // significant digits kept
+    if (keep >= (long long)mantissa.size()) return std::strtod(buf, nullptr);
+    if (keep < 0) return 0;
+    long long kept = keep == 0 ? 0 : std::stoll(mantissa.substr(0, size_t(keep)));
+    if (!truncate && mantissa[size_t(keep)] >= '5') ++kept;
+    std::snprintf(buf, sizeof buf, "%s%llde%lld", negative ? "-" : "", kept, (long long)exponent + 1 - keep);
+    return std::strtod(buf, nullptr);
+}
+
+int OracleFormat::decimalPlaces(double v)
+{
+    if (!std::isfinite(v) || v == 0) return 0;
+    const DecimalForm f = decimalForm(std::fabs(v));
+    return std::max(0, int(f.digits.size()) - 1 - f.exponent);
+}
+
+double OracleFormat::decimalValue(double v)
+{
+    if (!std::isfinite(v) || v == 0) return v;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);
+    return std::strtod(buf, nullptr);
+}
+
 QString OracleFormat::numberText(double value, const NlsSettings& nls)
 {
     if (value == std::trunc(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
-    // 15 significant digits round away binary noise (0.1 + 0.2 reads 0.3).
-    QString s = QString::number(value, 'g', 15);
-    if (s.contains(u'e')) s = QString::number(value, 'f', 15);
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0')) s.chop(1);
-        if (s.endsWith(u'.')) s.chop(1);
+    if (std::isnan(value)) return QStringLiteral("NaN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("~") : QStringLiteral("-~");  // Oracle's infinities
+    const DecimalForm f = decimalForm(std::fabs(value));
+    const int n = int(f.digits.size());
+    std::string whole, fraction;
+    if (f.exponent >= 0) {
+        whole = f.digits.substr(0, size_t(std::min(n, f.exponent + 1)));
+        if (f.exponent + 1 > n) whole.append(size_t(f.exponent + 1 - n), '0');
+        else fraction = f.digits.substr(size_t(f.exponent + 1));
+    } else {
+        fraction = std::string(size_t(-f.exponent - 1), '0') + f.digits;
     }
-    if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
-    else if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
-    s.replace(u'.', nls.decimal);
+    QString s = value < 0 ? QStringLiteral("-") : QString();
+    if (whole.size() + fraction.size() + 2 > 64) {  // scientific, as Oracle beyond 64 characters
+        s += QChar::fromLatin1(f.digits[0]);
+        if (n > 1) s += nls.decimal + QString::fromLatin1(f.digits.substr(1));
+        return s + QStringLiteral("E%1%2").arg(f.exponent < 0 ? u'-' : u'+').arg(std::abs(f.exponent), 2, 10, QLatin1Char('0'));
+    }
+    s += QString::fromLatin1(whole);
+    if (!fraction.empty()) s += nls.decimal + QString::fromLatin1(fraction);
     return s;
 }
 
@@ -402,13 +574,33 @@ NumberMask::NumberMask(const QString& formatIn)
     width_ = int(format.size()) + 1;
     fillMode_ = format.startsWith(QLatin1String("FM"));
     if (fillMode_) format.remove(0, 2);
+    if (format == QLatin1String("RN")) {
+        kind_ = Kind::Roman;
+        romanLower_ = formatIn.endsWith(QLatin1String("rn"));
+        return;
+    }
+    if (!format.isEmpty() && format.count(u'X') + format.count(u'0') == format.size() && format.endsWith(u'X')
+        && !format.contains(QLatin1String("X0"))) {
+        kind_ = Kind::Hex;
+        hexDigits_ = int(format.size());
+        hexZeros_ = format.startsWith(u'0');
+        return;
+    }
     if (format.startsWith(u'S')) { leadingSign_ = true; format.remove(0, 1); }
     if (format.endsWith(QLatin1String("MI"))) { trailingMinus_ = true; format.chop(2); }
     else if (format.endsWith(u'S')) { trailingMinus_ = true; format.chop(1); }
+    if (format.startsWith(u'L')) { leadingCurrency_ = true; format.remove(0, 1); }
+    else if (format.endsWith(u'L')) { trailingCurrency_ = true; format.chop(1); }
+    // Anything but digits, separators and currency is no element Oracle knows (B, V, EEEE, PR,
+    // letters, blanks): refused rather than printed as it stands.
+    for (const QChar c : format)
+        if (!QStringView(u"90.,DGL$").contains(c)) valid_ = false;
+    if (format.count(u'D') + format.count(u'.') > 1 || format.count(u'L') > 1) valid_ = false;
     qsizetype point = format.indexOf(u'D');
     if (point < 0) point = format.indexOf(u'.');
     const QString intFormat = point < 0 ? format : format.left(point);
     const QString fracFormat = point < 0 ? QString() : format.mid(point + 1);
+    if (fracFormat.contains(u'L') || fracFormat.contains(u'G') || fracFormat.contains(u',')) valid_ = false;
     fracDigits_ = int(fracFormat.count(u'9') + fracFormat.count(u'0'));
     intSlots_ = int(intFormat.count(u'9') + intFormat.count(u'0'));
     firstZero_ = intFormat.indexOf(u'0');
@@ -418,8 +610,56 @@ NumberMask::NumberMask(const QString& formatIn)
     intFormat_ = intFormat.toStdU16String();
 }
 
+namespace {
+
+void appendLatin1(std::u16string& out, const QString& text)
+{
+    out.append(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+}
+
+// Right-justified in `width` characters unless in fill mode.
+void appendJustified(std::u16string& out, const QString& text, int width, bool fillMode)
+{
+    if (!fillMode && text.size() < width) out.append(size_t(width - text.size()), u' ');
+    appendLatin1(out, text);
+}
+
+} // namespace
+
+void NumberMask::writeHex(double value, std::u16string& out) const
+{
+    const double whole = OracleFormat::roundDecimal(value, 0);
+    QString digits = whole >= 0 && whole < 1.8e19 ? QString::number(static_cast<unsigned long long>(whole), 16).toUpper()
+                                                   : QString();
+    if (digits.isEmpty() || digits.size() > hexDigits_) {
+        out.append(size_t(hexDigits_ + 1), u'#');
+        return;
+    }
+    if (hexZeros_) digits = digits.rightJustified(hexDigits_, u'0');
+    appendJustified(out, digits, hexDigits_ + 1, fillMode_);
+}
+
+void NumberMask::writeRoman(double value, std::u16string& out) const
+{
+    const double whole = OracleFormat::roundDecimal(value, 0);
+    if (!(whole >= 1 && whole <= 3999)) {
+        out.append(15, u'#');
+        return;
+    }
+    static const std::pair<int, const char*> numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                                                           {90, "XC"}, {50, "L"}, {40, "XL"}, {10, "X"}, {9, "IX"},
+                                                           {5, "V"}, {4, "IV"}, {1, "I"}};
+    int rest = int(whole);
+    QString text;
+    for (const auto& [amount, numeral] : numerals)
+        for (; rest >= amount; rest -= amount) text += QLatin1String(numeral);
+    appendJustified(out, romanLower_ ? text.toLower() : text, 15, fillMode_);
+}
+
 void NumberMask::write(double value, const NlsSettings& nls, std::u16string& out) const
 {
+    if (kind_ == Kind::Hex) return writeHex(value, out);
+    if (kind_ == Kind::Roman) return writeRoman(value, out);
     const bool negative = value < 0;
     // The value's digits with fracDigits_ decimals: a whole number by hand, any other by Qt.
     std::string intDigits, fracText;
@@ -432,7 +672,9 @@ void NumberMask::write(double value, const NlsSettings& nls, std::u16string& out
         } while (whole != 0);
         fracText.assign(size_t(fracDigits_), '0');
     } else {
-        const QString fixed = QString::number(magnitude, 'f', fracDigits_);
+        // Rounded in decimal first: 1.005 lies just below in binary, yet shows as 1,01.
+        const bool rounds = OracleFormat::decimalPlaces(magnitude) > fracDigits_;
+        const QString fixed = QString::number(rounds ? OracleFormat::roundDecimal(magnitude, fracDigits_) : magnitude, 'f', fracDigits_);
         intDigits = fixed.section(u'.', 0, 0).toStdString();
         fracText = fixed.section(u'.', 1, 1).toStdString();
     }
@@ -452,6 +694,8 @@ void NumberMask::write(double value, const NlsSettings& nls, std::u16string& out
         } else if (c == u'G' || c == u',') {
             const bool digitsLeft = digit >= 0 || (firstZero_ >= 0 && k > firstZero_);
             text += digitsLeft ? (c == u'G' ? char16_t(nls.group.unicode()) : u',') : u' ';
+        } else if (c == u'L') {
+            for (qsizetype r = nls.currency.size() - 1; r >= 0; --r) text += char16_t(nls.currency[r].unicode());
         } else {
             text += c;
         }
@@ -466,9 +710,11 @@ void NumberMask::write(double value, const NlsSettings& nls, std::u16string& out
     // The sign takes the place just left of the first printed character.
     size_t firstPrinted = 0;
     while (firstPrinted < text.size() && text[firstPrinted] == u' ') ++firstPrinted;
+    if (leadingCurrency_) text.insert(firstPrinted, reinterpret_cast<const char16_t*>(nls.currency.utf16()), size_t(nls.currency.size()));
     if (leadingSign_) text.insert(firstPrinted, 1, negative ? u'-' : u'+');
     else if (!trailingMinus_) text.insert(firstPrinted, 1, negative ? u'-' : u' ');
     else text += negative ? u'-' : u' ';
+    if (trailingCurrency_) appendLatin1(text, nls.currency);
     if (fillMode_) {
         const QStringView trimmed = QStringView(text).trimmed();
         out.append(trimmed.utf16(), size_t(trimmed.size()));
@@ -480,7 +726,9 @@ void NumberMask::write(double value, const NlsSettings& nls, std::u16string& out
 QString OracleFormat::formatNumber(double value, const QString& format, const NlsSettings& nls)
 {
     std::u16string out;
-    NumberMask(format).write(value, nls, out);
+    const NumberMask mask(format);
+    if (!mask.valid()) throw DatabaseError(QStringLiteral("ORA-01481: invalid number format model (%1)").arg(format));
+    mask.write(value, nls, out);
     return QString::fromStdU16String(out);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/dialect/schema_catalog.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -122,10 +123,25 @@ const QString kBadDate = QStringLiteral("ORA-01861: literal does not match forma
 void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    std::optional<QDateTime> dt;
-    if (argc > 1 && !isNull(argv[1])) dt = OracleFormat::parseDate(textOf(ctx, argv[0]), rawText(argv[1]));
-    else dt = dateOf(ctx, argv[0]);
+    if (argc > 1 && !isNull(argv[1])) {
+        QString error;
+        const auto dt = OracleFormat::parseDate(textOf(ctx, argv[0]), rawText(argv[1]), error);
+        if (!dt) return resultError(ctx, error);
+        return resultDate(ctx, *dt);
+    }
+    const auto dt = dateOf(ctx, argv[0]);
     if (!dt) return resultError(ctx, kBadDate);
+    resultDate(ctx, *dt);
+}
+
+// TO_DATE(text) of text as written in the statement: read by the session's date format alone, as
+// Oracle reads it ('2024-03-05' is no date under DD/MM/YYYY).
+void textDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    QString error;
+    const auto dt = OracleFormat::parseDate(textOf(ctx, argv[0]), session(ctx).nls.dateFormat, error);
+    if (!dt) return resultError(ctx, error);
     resultDate(ctx, *dt);
 }
 
@@ -136,20 +152,51 @@ void toNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return resultError(ctx, kInvalidNumber);
     QString text = rawText(argv[0]).trimmed();
     if (argc > 1 && !isNull(argv[1])) {  // with a format: drop group separators and currency
-        const QString format = rawText(argv[1]).toUpper();
-        if (format.contains(u'G')) text.remove(session(ctx).nls.group);
+        const NlsSettings& nls = session(ctx).nls;
+        QString format = rawText(argv[1]).toUpper();
+        if (format.startsWith(QLatin1String("FM"))) format.remove(0, 2);
+        if (format.contains(u'G')) text.remove(nls.group);
         if (format.contains(u',')) text.remove(u',');
+        if (format.contains(u'L')) text.remove(nls.currency);
         text.remove(u'$');
-        if (format.contains(u'.') && !format.contains(u'D')) text.replace(u'.', session(ctx).nls.decimal);
+        if (format.contains(u'.') && !format.contains(u'D')) text.replace(u'.', nls.decimal);
+        // The text holds no more digits on either side of the decimal character than the format.
+        qsizetype point = format.indexOf(u'D');
+        if (point < 0) point = format.indexOf(u'.');
+        const QString intFormat = point < 0 ? format : format.left(point);
+        const QString fracFormat = point < 0 ? QString() : format.mid(point + 1);
+        const QString digits = QString(text).remove(u'-').remove(u'+');
+        const qsizetype decimal = digits.indexOf(nls.decimal);
+        const qsizetype whole = decimal < 0 ? digits.size() : decimal;
+        const qsizetype fraction = decimal < 0 ? 0 : digits.size() - decimal - 1;
+        if (whole > intFormat.count(u'9') + intFormat.count(u'0') || fraction > fracFormat.count(u'9') + fracFormat.count(u'0'))
+            return resultError(ctx, kInvalidNumber);
     }
     const auto v = OracleFormat::parseNumber(text, session(ctx).nls);
     if (!v) return resultError(ctx, kInvalidNumber);
     resultNumber(ctx, *v);
 }
 
-void inText(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Characters of the database character set: code points, not UTF-16 units.
+qsizetype characters(const QString& s)
+{
+    qsizetype n = 0;
+    for (qsizetype k = 0; k < s.size(); ++k)
+        if (!s[k].isLowSurrogate()) ++n;
+    return n;
+}
+
+// ORA_IN_TEXT(value [, length, column]): a value written into a VARCHAR2 column, at most
+// `length` characters long.
+void inText(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (argc >= 3 && sqlite3_value_type(argv[0]) != SQLITE_BLOB) {
+        const qsizetype size = characters(textOf(ctx, argv[0]));
+        if (size > sqlite3_value_int64(argv[1]))
+            return resultError(ctx, QStringLiteral("ORA-12899: value too large for column %1 (actual: %2, maximum: %3)")
+                                        .arg(rawText(argv[2])).arg(size).arg(sqlite3_value_int64(argv[1])));
+    }
     if (isNumeric(argv[0])) return resultText(ctx, textOf(ctx, argv[0]));
     sqlite3_result_value(ctx, argv[0]);
 }
@@ -162,29 +209,7 @@ void castText(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, text);
 }
 
-// Rounds (or truncates) at `digits` decimals the value as written and shown: its decimal form at
-// 15 significant digits, the most a double keeps exactly. So ROUND(1.005, 2) is 1.01 and
-// TRUNC(4.35 * 100) is 435, as in Oracle, although the binary values lie just below.
-double decimalRound(double v, int digits, bool truncate)
-{
-    if (!std::isfinite(v) || v == 0) return v;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", v);  // -d.ddddddddddddddde+XX
-    const char* p = buf;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    std::string mantissa;
-    for (; *p && *p != 'e'; ++p)
-        if (*p != '.') mantissa += *p;
-    const int exponent = std::atoi(p + 1);
-    const long long keep = (long long)exponent + 1 + digits;  // significant digits kept
-    if (keep >= (long long)mantissa.size()) return std::strtod(buf, nullptr);
-    if (keep < 0) return 0;
-    long long kept = keep == 0 ? 0 : std::stoll(mantissa.substr(0, size_t(keep)));
-    if (!truncate && mantissa[size_t(keep)] >= '5') ++kept;
-    std::snprintf(buf, sizeof buf, "%s%llde%lld", negative ? "-" : "", kept, (long long)exponent + 1 - keep);
-    return std::strtod(buf, nullptr);
-}
+double decimalRound(double v, int digits, bool truncate) { return OracleFormat::roundDecimal(v, digits, truncate); }
 
 double roundTo(double v, int digits) { return decimalRound(v, digits, false); }
 
@@ -202,12 +227,45 @@ void roundNumber(sqlite3_context* ctx, sqlite3_value* value, int digits, bool tr
     resultNumber(ctx, decimalRound(*v, digits, truncate));
 }
 
-void castNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
+const QString kPrecision = QStringLiteral("ORA-01438: value larger than specified precision allowed for this column");
+
+// A number held to NUMBER(precision, scale): rounded to the scale, refused when its whole part
+// has more digits than precision - scale allow.
+void resultScaled(sqlite3_context* ctx, double v, int precision, int scale)
+{
+    const double rounded = roundTo(v, scale);
+    if (precision > 0 && std::fabs(rounded) >= std::pow(10.0, precision - scale)) return resultError(ctx, kPrecision);
+    resultNumber(ctx, rounded);
+}
+
+// ORA_CAST_NUMBER(value, scale [, precision]).
+void castNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const auto v = numberOf(ctx, argv[0]);
     if (!v) return resultError(ctx, kInvalidNumber);
-    resultNumber(ctx, isNull(argv[1]) ? *v : roundTo(*v, placesOf(argv[1])));
+    if (isNull(argv[1])) return resultNumber(ctx, *v);
+    resultScaled(ctx, *v, argc > 2 && !isNull(argv[2]) ? sqlite3_value_int(argv[2]) : 0, placesOf(argv[1]));
+}
+
+// ORA_IN_NUMBER(value [, precision, scale]): a value written into a NUMBER column.
+void storeNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (argc < 3 && isNumeric(argv[0])) return sqlite3_result_value(ctx, argv[0]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_int(argv[2]) >= 0) {
+        // Kept exact (a key beyond 2^53 is no double): only its digits are counted.
+        const sqlite3_int64 whole = sqlite3_value_int64(argv[0]);
+        const int allowed = sqlite3_value_int(argv[1]) - sqlite3_value_int(argv[2]);
+        const int digits = whole == 0 ? 0 : int(QByteArray::number(whole).remove(0, whole < 0 ? 1 : 0).size());
+        if (digits > allowed) return resultError(ctx, kPrecision);
+        return sqlite3_result_value(ctx, argv[0]);
+    }
+    const auto v = numberOf(ctx, argv[0]);
+    if (!v || sqlite3_value_type(argv[0]) == SQLITE_BLOB) return resultError(ctx, kInvalidNumber);
+    if (argc < 3) return resultNumber(ctx, *v);
+    if (!std::isfinite(*v)) return resultError(ctx, kPrecision);
+    resultScaled(ctx, *v, sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2]));
 }
 
 // UTF-8 text as resultText gives it: empty is null, longer than Oracle's longest text an error.
@@ -295,6 +353,8 @@ void resultFormatted(sqlite3_context* ctx, sqlite3_value* format, const DateFiel
         kept->date->write(*date, kept->out);
     } else {
         if (!kept->number) kept->number.emplace(QString::fromUtf8(kept->text));
+        if (!kept->number->valid())
+            return resultError(ctx, QStringLiteral("ORA-01481: invalid number format model (%1)").arg(QString::fromUtf8(kept->text)));
         kept->digits.clear();
         kept->number->write(number, session(ctx).nls, kept->digits);
         appendUtf8(kept->out, kept->digits);
@@ -353,23 +413,31 @@ void nvl2(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_value(ctx, isNull(argv[0]) ? argv[2] : argv[1]);
 }
 
-// DECODE's equality: two nulls match; a number and a numeric text compare as numbers.
-bool decodeEqual(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b)
+// DECODE's equality: two nulls match; both sides take the type of the first search value, as in
+// Oracle: compared as numbers after a number (a text that is none is ORA-01722), as text after a
+// text (a number as Oracle writes it: DECODE(1, '01', ...) does not match).
+enum class DecodeMatch { No, Yes, Invalid };
+
+DecodeMatch decodeEqual(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, sqlite3_value* first)
 {
-    if (isNull(a) || isNull(b)) return isNull(a) && isNull(b);
-    if (isNumeric(a) || isNumeric(b)) {
+    if (isNull(a) || isNull(b)) return isNull(a) && isNull(b) ? DecodeMatch::Yes : DecodeMatch::No;
+    if (isNumeric(first) || (isNull(first) && isNumeric(a))) {
         const auto x = numberOf(ctx, a), y = numberOf(ctx, b);
-        return x && y && *x == *y;
+        if (!x || !y) return DecodeMatch::Invalid;
+        return *x == *y ? DecodeMatch::Yes : DecodeMatch::No;
     }
-    return rawText(a) == rawText(b);
+    return textOf(ctx, a) == textOf(ctx, b) ? DecodeMatch::Yes : DecodeMatch::No;
 }
 
 void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc < 3) return resultError(ctx, kTooFewArguments);
     int k = 1;
-    for (; k + 1 < argc; k += 2)
-        if (decodeEqual(ctx, argv[0], argv[k])) return sqlite3_result_value(ctx, argv[k + 1]);
+    for (; k + 1 < argc; k += 2) {
+        const DecodeMatch match = decodeEqual(ctx, argv[0], argv[k], argv[1]);
+        if (match == DecodeMatch::Invalid) return resultError(ctx, kInvalidNumber);
+        if (match == DecodeMatch::Yes) return sqlite3_result_value(ctx, argv[k + 1]);
+    }
     if (k < argc) return sqlite3_result_value(ctx, argv[k]);  // the default
     sqlite3_result_null(ctx);
 }
@@ -378,8 +446,11 @@ void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // match with argument 0, or 0: the choice of a DECODE rewritten as CASE.
 void decodeIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    for (int k = 1; k < argc; ++k)
-        if (decodeEqual(ctx, argv[0], argv[k])) return sqlite3_result_int(ctx, k);
+    for (int k = 1; k < argc; ++k) {
+        const DecodeMatch match = decodeEqual(ctx, argv[0], argv[k], argv[1]);
+        if (match == DecodeMatch::Invalid) return resultError(ctx, kInvalidNumber);
+        if (match == DecodeMatch::Yes) return sqlite3_result_int(ctx, k);
+    }
     sqlite3_result_int(ctx, 0);
 }
 
@@ -431,6 +502,43 @@ void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, out, kConcatTooLong);
 }
 
+// GREATEST and LEAST: the first argument's type decides how all compare and what comes back (a
+// number after a number, text after a text), as in Oracle; any null makes the result null.
+void extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool greatest)
+{
+    if (argc < 1) return resultError(ctx, kTooFewArguments);
+    for (int k = 0; k < argc; ++k)
+        if (isNull(argv[k])) return sqlite3_result_null(ctx);
+    if (isNumeric(argv[0])) {
+        double best = 0;
+        int chosen = -1;
+        for (int k = 0; k < argc; ++k) {
+            const auto v = numberOf(ctx, argv[k]);
+            if (!v) return resultError(ctx, kInvalidNumber);
+            if (chosen < 0 || (greatest ? *v > best : *v < best)) best = *v, chosen = k;
+        }
+        if (isNumeric(argv[chosen])) return sqlite3_result_value(ctx, argv[chosen]);
+        return resultNumber(ctx, best);
+    }
+    // Text, and dates (kept as ISO text, which sorts as the dates do; other text after a date reads
+    // by the session's date format).
+    const bool date = sqlite3_value_type(argv[0]) == SQLITE_TEXT && OracleFormat::parseIso(rawText(argv[0]));
+    QString best;
+    for (int k = 0; k < argc; ++k) {
+        QString v = textOf(ctx, argv[k]);
+        if (date && k > 0) {
+            const auto dt = dateOf(ctx, argv[k]);
+            if (!dt) return resultError(ctx, kBadDate);
+            v = OracleFormat::isoText(*dt);
+        }
+        if (k == 0 || (greatest ? v > best : v < best)) best = v;
+    }
+    resultText(ctx, best);
+}
+
+void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, true); }
+void least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, false); }
+
 // ---- dates -----------------------------------------------------------------------------------
 
 void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
@@ -439,41 +547,75 @@ void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
     resultDate(ctx, OracleFormat::dateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
 }
 
-QDateTime truncDate(const QDateTime& dt, const QString& unit)
+// The unit a date is cut at or rounded to by TRUNC and ROUND (Oracle's format elements for them).
+enum class DateUnit { Year, Quarter, Month, YearWeek, IsoWeek, MonthWeek, WeekStart, Day, Hour, Minute, Invalid };
+
+DateUnit dateUnitOf(const QString& unit)
+{
+    static const QHash<QString, DateUnit> units = {
+        {"SYYYY", DateUnit::Year}, {"YYYY", DateUnit::Year}, {"YEAR", DateUnit::Year}, {"SYEAR", DateUnit::Year},
+        {"YYY", DateUnit::Year}, {"YY", DateUnit::Year}, {"Y", DateUnit::Year}, {"RRRR", DateUnit::Year},
+        {"RR", DateUnit::Year}, {"Q", DateUnit::Quarter}, {"MONTH", DateUnit::Month}, {"MON", DateUnit::Month},
+        {"MM", DateUnit::Month}, {"RM", DateUnit::Month}, {"WW", DateUnit::YearWeek}, {"IW", DateUnit::IsoWeek},
+        {"W", DateUnit::MonthWeek}, {"DDD", DateUnit::Day}, {"DD", DateUnit::Day}, {"J", DateUnit::Day},
+        {"DAY", DateUnit::WeekStart}, {"DY", DateUnit::WeekStart}, {"D", DateUnit::WeekStart},
+        {"HH", DateUnit::Hour}, {"HH12", DateUnit::Hour}, {"HH24", DateUnit::Hour}, {"MI", DateUnit::Minute}};
+    return units.value(unit.trimmed().toUpper(), DateUnit::Invalid);
+}
+
+const QString kBadPrecision = QStringLiteral("ORA-01899: bad precision specifier");
+
+QDateTime atMidnight(const QDate& d) { return OracleFormat::dateTime(d, QTime(0, 0)); }
+
+// The start of the unit's period that holds dt. Weeks start on the weekday of the period's
+// first day (WW: 1 January, W: the 1st), on Monday (IW), or on Sunday (D, as in Brazil).
+QDateTime truncDate(const QDateTime& dt, DateUnit unit)
 {
     const QDate d = dt.date();
     const QTime t = dt.time();
-    const QString u = unit.toUpper();
-    if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM") return OracleFormat::dateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
-    if (u.startsWith(u'Y') || u == "YEAR" || u.startsWith(QLatin1String("RR")))
-        return OracleFormat::dateTime(QDate(d.year(), 1, 1), QTime(0, 0));
-    if (u == "Q") return OracleFormat::dateTime(QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1), QTime(0, 0));
-    if (u == "HH" || u == "HH24" || u == "HH12") return OracleFormat::dateTime(d, QTime(t.hour(), 0));
-    if (u == "MI") return OracleFormat::dateTime(d, QTime(t.hour(), t.minute()));
-    if (u == "D" || u == "DY" || u == "DAY") return OracleFormat::dateTime(d.addDays(-(d.dayOfWeek() % 7)), QTime(0, 0));
-    return OracleFormat::dateTime(d, QTime(0, 0));
+    switch (unit) {
+    case DateUnit::Year: return atMidnight(QDate(d.year(), 1, 1));
+    case DateUnit::Quarter: return atMidnight(QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1));
+    case DateUnit::Month: return atMidnight(QDate(d.year(), d.month(), 1));
+    case DateUnit::YearWeek: return atMidnight(d.addDays(-((d.dayOfYear() - 1) % 7)));
+    case DateUnit::IsoWeek: return atMidnight(d.addDays(1 - d.dayOfWeek()));
+    case DateUnit::MonthWeek: return atMidnight(d.addDays(-((d.day() - 1) % 7)));
+    case DateUnit::WeekStart: return atMidnight(d.addDays(-(d.dayOfWeek() % 7)));
+    case DateUnit::Hour: return OracleFormat::dateTime(d, QTime(t.hour(), 0));
+    case DateUnit::Minute: return OracleFormat::dateTime(d, QTime(t.hour(), t.minute()));
+    default: return atMidnight(d);
+    }
 }
 
-// The units TRUNC of a date cuts at straight on the stored text; Other goes through truncDate.
-enum class TruncUnit { Day, Month, Year, Other };
-
-// Read as truncDate reads it.
-TruncUnit truncUnitOf(const QString& unit)
+// The nearest start of a period: a year from 1 July on, a quarter from the 16th day of its second
+// month, a month from the 16th, a day from noon, an hour from its 30th minute, a minute from its
+// 30th second, a week from the middle of its fourth day.
+QDateTime roundDate(const QDateTime& dt, DateUnit unit)
 {
-    const QString u = unit.toUpper();
-    if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM") return TruncUnit::Month;
-    if (u.startsWith(u'Y') || u == "YEAR" || u.startsWith(QLatin1String("RR"))) return TruncUnit::Year;
-    static const QStringList others = {"Q", "HH", "HH24", "HH12", "MI", "D", "DY", "DAY"};
-    return others.contains(u) ? TruncUnit::Other : TruncUnit::Day;
+    const QDateTime start = truncDate(dt, unit);
+    const QDate d = dt.date();
+    switch (unit) {
+    case DateUnit::Year: return d.month() >= 7 ? start.addYears(1) : start;
+    case DateUnit::Quarter: {
+        const int into = d.month() - start.date().month();
+        return into == 2 || (into == 1 && d.day() >= 16) ? start.addMonths(3) : start;
+    }
+    case DateUnit::Month: return d.day() >= 16 ? start.addMonths(1) : start;
+    case DateUnit::Hour: return dt.time().minute() >= 30 ? start.addSecs(3600) : start;
+    case DateUnit::Minute: return dt.time().second() >= 30 ? start.addSecs(60) : start;
+    case DateUnit::Day: return dt.time().hour() >= 12 ? start.addDays(1) : start;
+    default: return start.secsTo(dt) >= 7 * 43200 ? start.addDays(7) : start;
+    }
 }
 
-// The unit of TRUNC(date, unit), read once per statement when the unit is a constant.
-TruncUnit truncUnit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// The unit of TRUNC(date, unit) or ROUND(date, unit), read once per statement when the unit is a
+// constant.
+DateUnit dateUnit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (argc < 2) return TruncUnit::Day;
-    if (const auto* kept = static_cast<const TruncUnit*>(sqlite3_get_auxdata(ctx, 1))) return *kept;
-    const TruncUnit unit = isNull(argv[1]) ? TruncUnit::Day : truncUnitOf(rawText(argv[1]));
-    sqlite3_set_auxdata(ctx, 1, new TruncUnit(unit), [](void* p) { delete static_cast<TruncUnit*>(p); });
+    if (argc < 2 || isNull(argv[1])) return DateUnit::Day;
+    if (const auto* kept = static_cast<const DateUnit*>(sqlite3_get_auxdata(ctx, 1))) return *kept;
+    const DateUnit unit = dateUnitOf(textOf(ctx, argv[1]));
+    sqlite3_set_auxdata(ctx, 1, new DateUnit(unit), [](void* p) { delete static_cast<DateUnit*>(p); });
     return unit;
 }
 
@@ -485,27 +627,49 @@ void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         // A stored date cut at the day, month or year: its text with the rest zeroed.
         const auto* text = sqlite3_value_text(argv[0]);
         if (isStoredDateTime(text, sqlite3_value_bytes(argv[0]))) {
-            const TruncUnit unit = truncUnit(ctx, argc, argv);
-            if (unit != TruncUnit::Other) {
+            const DateUnit unit = dateUnit(ctx, argc, argv);
+            if (unit == DateUnit::Invalid) return resultError(ctx, kBadPrecision);
+            if (unit == DateUnit::Day || unit == DateUnit::Month || unit == DateUnit::Year) {
                 char out[19];
                 std::memcpy(out, text, 10);
                 std::memcpy(out + 10, " 00:00:00", 9);
-                if (unit != TruncUnit::Day) out[8] = '0', out[9] = '1';
-                if (unit == TruncUnit::Year) out[5] = '0', out[6] = '1';
+                if (unit != DateUnit::Day) out[8] = '0', out[9] = '1';
+                if (unit == DateUnit::Year) out[5] = '0', out[6] = '1';
                 return sqlite3_result_text(ctx, out, 19, SQLITE_TRANSIENT);
             }
         }
+        if (auto dt = OracleFormat::parseIso(rawText(argv[0]))) {
+            const DateUnit unit = dateUnit(ctx, argc, argv);
+            if (unit == DateUnit::Invalid) return resultError(ctx, kBadPrecision);
+            return resultDate(ctx, truncDate(*dt, unit));
+        }
     }
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
-        if (auto dt = OracleFormat::parseIso(rawText(argv[0])))
-            return resultDate(ctx, truncDate(*dt, hasUnit ? rawText(argv[1]) : QStringLiteral("DD")));
     roundNumber(ctx, argv[0], hasUnit ? placesOf(argv[1]) : 0, true);
 }
 
 void round(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
+        if (auto dt = OracleFormat::parseIso(rawText(argv[0]))) {
+            const DateUnit unit = dateUnit(ctx, argc, argv);
+            if (unit == DateUnit::Invalid) return resultError(ctx, kBadPrecision);
+            return resultDate(ctx, roundDate(*dt, unit));
+        }
     roundNumber(ctx, argv[0], argc > 1 && !isNull(argv[1]) ? placesOf(argv[1]) : 0, false);
+}
+
+// NEXT_DAY(date, weekday): the first later date that falls on the weekday, named in the session's
+// language (SEXTA-FEIRA, SEXTA or SEX), at the same time of day.
+void nextDay(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const auto dt = dateOf(ctx, argv[0]);
+    if (!dt) return resultError(ctx, kBadDate);
+    const int weekDay = OracleFormat::weekDayNumber(textOf(ctx, argv[1]));  // 1 = Sunday
+    if (weekDay < 1) return resultError(ctx, QStringLiteral("ORA-01846: not a valid day of the week"));
+    const int today = dt->date().dayOfWeek() % 7 + 1;
+    resultDate(ctx, dt->addDays((weekDay - today + 6) % 7 + 1));
 }
 
 void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -540,19 +704,24 @@ qint64 wholeOf(double v)
     return qint64(std::clamp(std::trunc(v), -1.0e12, 1.0e12));
 }
 
+QString fromCharacters(const QList<uint>& characters)
+{
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), characters.size());
+}
+
 void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k])) return sqlite3_result_null(ctx);
-    const QString s = textOf(ctx, argv[0]);
+    const QList<uint> s = textOf(ctx, argv[0]).toUcs4();  // positions count characters
     qint64 pos = wholeOf(sqlite3_value_double(argv[1]));
     if (pos == 0) pos = 1;
     if (pos < 0) pos = s.size() + pos + 1;
     if (pos < 1 || pos > s.size()) return sqlite3_result_null(ctx);
-    if (argc < 3) return resultText(ctx, s.mid(pos - 1));
+    if (argc < 3) return resultText(ctx, fromCharacters(s.mid(pos - 1)));
     const qint64 length = wholeOf(sqlite3_value_double(argv[2]));
     if (length < 1) return sqlite3_result_null(ctx);
-    resultText(ctx, s.mid(pos - 1, length));
+    resultText(ctx, fromCharacters(s.mid(pos - 1, length)));
 }
 
 void instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -563,30 +732,38 @@ void instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const int start = argc > 2 ? sqlite3_value_int(argv[2]) : 1;
     int occurrence = argc > 3 ? sqlite3_value_int(argv[3]) : 1;
     if (start == 0 || occurrence < 1) return sqlite3_result_int(ctx, 0);
-    qsizetype at = start > 0 ? start - 2 : s.size() + start + 1;
+    // Positions in characters: the search runs on UTF-16 units, counted back to characters.
+    const auto unitOf = [&](qsizetype character) {
+        qsizetype unit = 0;
+        for (qsizetype c = 0; unit < s.size() && c < character; ++c) unit += s[unit].isHighSurrogate() ? 2 : 1;
+        return unit;
+    };
+    const qsizetype size = characters(s);
+    qsizetype at = start > 0 ? unitOf(start - 1) - 1 : unitOf(size + start + 1);
     while (occurrence-- > 0) {
         at = start > 0 ? s.indexOf(sub, at + 1) : s.lastIndexOf(sub, at - 1 < 0 ? -s.size() - 1 : at - 1);
         if (at < 0) return sqlite3_result_int(ctx, 0);
     }
-    sqlite3_result_int64(ctx, at + 1);
+    sqlite3_result_int64(ctx, characters(s.left(at)) + 1);
 }
 
 void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
 {
     for (int k = 0; k < argc; ++k)
         if (isNull(argv[k])) return sqlite3_result_null(ctx);
-    const QString s = textOf(ctx, argv[0]);
+    const QList<uint> s = textOf(ctx, argv[0]).toUcs4();
     const auto requested = numberOf(ctx, argv[1]);
     if (!requested) return resultError(ctx, kInvalidNumber);
     if (*requested > double(kMaxText)) return resultError(ctx, kTextTooLong);
     if (!(*requested >= 1)) return sqlite3_result_null(ctx);
     const int width = int(*requested);
-    const QString filler = argc > 2 ? textOf(ctx, argv[2]) : QStringLiteral(" ");
-    if (s.size() >= width) return resultText(ctx, s.left(width));
-    QString fill;
+    const QList<uint> filler = argc > 2 ? textOf(ctx, argv[2]).toUcs4() : QList<uint>{uint(' ')};
+    if (s.size() >= width) return resultText(ctx, fromCharacters(s.mid(0, width)));
+    if (filler.isEmpty()) return sqlite3_result_null(ctx);
+    QList<uint> fill;
     while (fill.size() < width - s.size()) fill += filler;
-    fill.truncate(width - s.size());
-    resultText(ctx, left ? fill + s : s + fill);
+    fill.resize(width - s.size());
+    resultText(ctx, fromCharacters(left ? fill + s : s + fill));
 }
 
 void lpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, true); }
@@ -607,7 +784,7 @@ void replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void trimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool front, bool back)
 {
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(ctx);
     const QString s = textOf(ctx, argv[0]);
     const QString set = argc > 1 ? textOf(ctx, argv[1]) : QStringLiteral(" ");
     qsizetype b = 0, e = s.size();
@@ -644,7 +821,7 @@ void initcap(sqlite3_context* ctx, int, sqlite3_value** argv)
 void length(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, textOf(ctx, argv[0]).size());
+    sqlite3_result_int64(ctx, characters(textOf(ctx, argv[0])));
 }
 
 void mod(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -652,7 +829,12 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
     const auto a = numberOf(ctx, argv[0]), b = numberOf(ctx, argv[1]);
     if (!a || !b) return resultError(ctx, kInvalidNumber);
-    resultNumber(ctx, *b == 0 ? *a : *a - *b * std::trunc(*a / *b));
+    if (*b == 0) return resultNumber(ctx, *a);
+    // In decimal, as Oracle's NUMBER: MOD(1627.8, 3) is 1.8 and MOD(10.2, 0.1) is 0, where the
+    // binary values leave a remainder just off.
+    const double quotient = decimalRound(*a / *b, 0, true);
+    const int places = std::max(OracleFormat::decimalPlaces(*a), OracleFormat::decimalPlaces(*b));
+    resultNumber(ctx, decimalRound(*a - *b * quotient, places, false) + 0.0);
 }
 
 // ---- arithmetic ------------------------------------------------------------------------------
@@ -694,6 +876,11 @@ Operand operandOf(sqlite3_context* ctx, sqlite3_value* v, bool datesAllowed)
     o.kind = Operand::Kind::Invalid;
     return o;
 }
+
+const QString kOverflow = QStringLiteral("ORA-01426: numeric overflow");
+
+// Beyond what Oracle's NUMBER holds (below 1E126).
+bool overflows(double v) { return !std::isfinite(v) || std::fabs(v) >= 1e126; }
 
 const QString kBadDateArithmetic = QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
 
@@ -738,10 +925,10 @@ QString combine(Operand& a, const Operand& b, QChar op)
         a.integer = exact;
         return {};
     }
-    // As SQLite's own operators: a real operand gives a real result.
-    a.real = subtract ? a.number() - b.number() : a.number() + b.number();
+    // As SQLite's own operators: a real operand gives a real result, here the decimal one.
+    a.real = OracleFormat::decimalValue(subtract ? a.number() - b.number() : a.number() + b.number());
     a.kind = K::Real;
-    return {};
+    return overflows(a.real) ? kOverflow : QString();
 }
 
 void resultOperand(sqlite3_context* ctx, const Operand& o)
@@ -795,9 +982,10 @@ void term(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                    && !__builtin_mul_overflow(acc.integer, next.integer, &exact)) {
             acc.integer = exact;
         } else {
-            acc.real = acc.number() * next.number();
+            acc.real = OracleFormat::decimalValue(acc.number() * next.number());
             acc.kind = Operand::Kind::Real;
         }
+        if (acc.kind == Operand::Kind::Real && overflows(acc.real)) return resultError(ctx, kOverflow);
     }
     if (acc.kind == Operand::Kind::Invalid) return resultError(ctx, kInvalidNumber);
     if (null) return sqlite3_result_null(ctx);
@@ -985,6 +1173,126 @@ void regexpSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_null(ctx);
 }
 
+// REGEXP_INSTR(s, pattern [, position [, occurrence [, return_option [, match [, group]]]]]): where
+// the occurrence's match (or the group) starts, or with return_option 1 the place after its end; 0
+// when there is none.
+void regexpInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int k = 0; k < argc; ++k)
+        if (k != 5 && isNull(argv[k])) return sqlite3_result_null(ctx);
+    const QString s = textOf(ctx, argv[0]);
+    const qint64 position = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
+    const qint64 occurrence = argc > 3 ? sqlite3_value_int64(argv[3]) : 1;
+    const qint64 after = argc > 4 ? sqlite3_value_int64(argv[4]) : 0;
+    const qint64 group = argc > 6 ? sqlite3_value_int64(argv[6]) : 0;
+    if (position < 1) return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(position));
+    if (occurrence < 1) return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+    if (after != 0 && after != 1) return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(after));
+    const auto re = regexOf(ctx, argv[1], argc > 5 ? argv[5] : nullptr);
+    if (!re) return;
+    if (group < 0 || group > re->captureCount())
+        return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(group));
+    if (position > s.size()) return sqlite3_result_int(ctx, 0);
+    qint64 seen = 0;
+    QRegularExpressionMatchIterator it = re->globalMatch(s, position - 1);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (++seen != occurrence) continue;
+        if (m.capturedStart(int(group)) < 0) return sqlite3_result_int(ctx, 0);
+        return sqlite3_result_int64(ctx, (after ? m.capturedEnd(int(group)) : m.capturedStart(int(group))) + 1);
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
+// REGEXP_COUNT(s, pattern [, position [, match]]): how many times the pattern matches from the
+// position on.
+void regexpCount(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2]))) return sqlite3_result_null(ctx);
+    const QString s = textOf(ctx, argv[0]);
+    const qint64 position = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
+    if (position < 1) return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(position));
+    const auto re = regexOf(ctx, argv[1], argc > 3 ? argv[3] : nullptr);
+    if (!re) return;
+    if (position > s.size()) return sqlite3_result_int(ctx, 0);
+    qint64 count = 0;
+    for (QRegularExpressionMatchIterator it = re->globalMatch(s, position - 1); it.hasNext(); it.next()) ++count;
+    sqlite3_result_int64(ctx, count);
+}
+
+// TRANSLATE(s, from, to): each character of `from` in s becomes the one at its place in `to`, or
+// goes when `to` is shorter; characters, not UTF-16 units.
+void translate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    for (int k = 0; k < 3; ++k)
+        if (isNull(argv[k])) return sqlite3_result_null(ctx);
+    const QList<uint> text = textOf(ctx, argv[0]).toUcs4();
+    const QList<uint> from = textOf(ctx, argv[1]).toUcs4();
+    const QList<uint> to = textOf(ctx, argv[2]).toUcs4();
+    QList<uint> out;
+    out.reserve(text.size());
+    for (const uint c : text) {
+        const qsizetype at = from.indexOf(c);
+        if (at < 0) out << c;
+        else if (at < to.size()) out << to[at];
+    }
+    resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t*>(out.constData()), out.size()));
+}
+
+// REVERSE(s): its characters in the opposite order.
+void reverse(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    QList<uint> text = textOf(ctx, argv[0]).toUcs4();
+    std::reverse(text.begin(), text.end());
+    resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t*>(text.constData()), text.size()));
+}
+
+// BITAND(a, b) of the whole parts of two numbers.
+void bitand_(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const auto a = numberOf(ctx, argv[0]), b = numberOf(ctx, argv[1]);
+    if (!a || !b) return resultError(ctx, kInvalidNumber);
+    if (std::fabs(*a) >= 9.2e18 || std::fabs(*b) >= 9.2e18)
+        return resultError(ctx, QStringLiteral("ORA-01426: numeric overflow"));
+    sqlite3_result_int64(ctx, qint64(std::trunc(*a)) & qint64(std::trunc(*b)));
+}
+
+// A number's decimal places as written at 15 significant digits (0.1 has one), up to 15.
+int decimalPlaces(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    const char* e = std::strchr(buf, 'e');
+    const char* point = std::strchr(buf, '.');
+    int places = point ? int((e ? e : buf + std::strlen(buf)) - point - 1) : 0;
+    if (e) places -= std::atoi(e + 1);
+    return std::clamp(places, 0, 15);
+}
+
+// REMAINDER(a, b): a - b * n, n the whole number nearest a / b (the even one at a half), in
+// decimals as written (REMAINDER(10.2, 0.1) is 0), b zero an error.
+void remainder_(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const auto a = numberOf(ctx, argv[0]), b = numberOf(ctx, argv[1]);
+    if (!a || !b) return resultError(ctx, kInvalidNumber);
+    if (*b == 0) return resultError(ctx, QStringLiteral("ORA-01476: divisor is equal to zero"));
+    const int places = std::max(decimalPlaces(*a), decimalPlaces(*b));
+    const double scale = std::pow(10.0, places);
+    const qint64 x = std::fabs(*a) * scale < 9e15 ? std::llround(*a * scale) : 0;
+    const qint64 y = std::fabs(*b) * scale < 9e15 ? std::llround(*b * scale) : 0;
+    if (y != 0 && std::fabs(*a) * scale < 9e15) {
+        qint64 n = x / y;
+        const qint64 r = x % y;
+        const qint64 away = (x < 0) == (y < 0) ? 1 : -1;
+        if (2 * std::llabs(r) > std::llabs(y) || (2 * std::llabs(r) == std::llabs(y) && n % 2 != 0)) n += away;
+        return resultNumber(ctx, double(x - y * n) / scale);
+    }
+    resultNumber(ctx, *a - *b * std::nearbyint(*a / *b));
+}
+
 // ---- session ---------------------------------------------------------------------------------
 
 void user(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, session(ctx).userName.toUpper()); }
@@ -1131,9 +1439,14 @@ struct ScalarFunction {
 // is the engine's "wrong number of arguments" and never a read past the arguments.
 const ScalarFunction kFunctions[] = {
     {"ORA_TO_DATE", 1, 2, toDate, true},         {"ORA_IN_DATE", 1, 1, toDate, true},
-    {"ORA_TO_NUMBER", 1, 3, toNumber, true},     {"ORA_IN_NUMBER", 1, 1, toNumber, true},
-    {"ORA_IN_TEXT", 1, 1, inText, true},         {"ORA_CAST_TEXT", 2, 2, castText, true},
-    {"ORA_CAST_NUMBER", 2, 2, castNumber, true}, {"ORA_TO_CHAR", 1, 3, toChar, true},
+    {"ORA_TEXT_DATE", 1, 1, textDate, true},     {"ORA_NEXT_DAY", 2, 2, nextDay, true},
+    {"ORA_TRANSLATE", 3, 3, translate, true},    {"ORA_REVERSE", 1, 1, reverse, true},
+    {"ORA_BITAND", 2, 2, bitand_, true},         {"ORA_REMAINDER", 2, 2, remainder_, true},
+    {"ORA_REGEXP_INSTR", 2, 7, regexpInstr, true}, {"ORA_REGEXP_COUNT", 2, 4, regexpCount, true},
+    {"ORA_TO_NUMBER", 1, 3, toNumber, true},     {"ORA_IN_NUMBER", 1, 3, storeNumber, true},
+    {"ORA_IN_TEXT", 1, 3, inText, true},         {"ORA_CAST_TEXT", 2, 2, castText, true},
+    {"ORA_CAST_NUMBER", 2, 3, castNumber, true}, {"ORA_TO_CHAR", 1, 3, toChar, true},
+    {"ORA_GREATEST", 1, -1, greatest, true},     {"ORA_LEAST", 1, -1, least, true},
     {"ORA_DATE_TEXT", 1, 1, dateText, true},     {"ORA_PARAM_TEXT", 1, 1, paramText, true},
     {"ORA_NVL", 2, 2, nvl, true},                {"ORA_NVL2", 3, 3, nvl2, true},
     {"ORA_DECODE", 3, -1, decode, true},         {"ORA_DECODE_INDEX", 1, -1, decodeIndex, true},

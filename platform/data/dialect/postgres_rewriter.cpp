@@ -1,7 +1,9 @@
 #include "platform/data/dialect/postgres_rewriter.h"
 
 #include "platform/data/dialect/outer_join_rewriter.h"
+#include "platform/data/dialect/postgres_date_functions.h"
 #include "platform/data/dialect/rownum_rewriter.h"
+#include "platform/data/dialect/sql_quote.h"
 #include "platform/data/dialect/tokenizer.h"
 #include "platform/error/database_error.h"
 
@@ -41,6 +43,24 @@ void foldQuoted(Node& n)
 void blank(Nodes& list, int begin, int end)
 {
     for (int k = begin; k <= end; ++k) list[k] = Node::leaf(Token::Kind::Space, QString());
+}
+
+// The arguments are one text literal, as written in the statement.
+bool isOneLiteral(const Nodes& arguments)
+{
+    const Nodes t = SyntaxTree::trimmed(arguments);
+    return t.size() == 1 && t.front().isKind(Token::Kind::String);
+}
+
+// Arguments joined by commas again.
+Nodes joined(const std::vector<Nodes>& arguments)
+{
+    Nodes out;
+    for (const Nodes& a : arguments) {
+        if (!out.empty()) out.insert(out.end(), {Node::symbol(QStringLiteral(",")), Node::space()});
+        out.insert(out.end(), a.begin(), a.end());
+    }
+    return out;
 }
 
 bool isNullWord(const Nodes& operand)
@@ -96,6 +116,8 @@ void PostgresRewriter::rewrite(Nodes& statement)
     OuterJoinRewriter::rewrite(statement);
     RownumRewriter::rewrite(statement);
     ExpressionRewriter::refuseUnsupported(statement);
+    rewriteDateLiterals(statement);
+    ExpressionRewriter::groupMixedChains(statement);
     expressions_.mapNames(statement);
     qualifyRoutines(statement);
     mapTemporarySchema(statement);
@@ -109,7 +131,67 @@ void PostgresRewriter::rewrite(Nodes& statement)
     readTextAsNumbers(statement);
     rewriteFunctions(statement);
     rewriteDivision(statement);
+    checkProducts(statement);
     aliasSubqueries(statement);
+}
+
+// DATE '2024-03-05' → the date as a timestamp(0), which the date passes know as a date.
+void PostgresRewriter::rewriteDateLiterals(Nodes& list) const
+{
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (list[i].isGroup()) {
+            rewriteDateLiterals(list[i].children);
+            continue;
+        }
+        const int next = SyntaxTree::nextSignificant(list, i + 1);
+        if (!list[i].isWord("DATE") || next < 0 || !list[next].isKind(Token::Kind::String)) continue;
+        const QString text = ExpressionRewriter::dateLiteral(list[next].token.text);
+        Node literal = cast({Node::symbol(quoteLiteral(text))}, "TIMESTAMP(0)");
+        blank(list, i, next);
+        list[i] = std::move(literal);
+    }
+}
+
+// TO_DATE(text, format) by Oracle's elements and errors (pg_temp.ora_to_date); TO_DATE of a text
+// literal alone by the session's date format, never as ISO text.
+void PostgresRewriter::rewriteToDate(Nodes& list, int at, int group) const
+{
+    std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
+    if (args.size() == 1 && isOneLiteral(args[0]))
+        args.push_back(parsed(QStringLiteral("current_setting('orafce.nls_date_format')")));
+    else if (args.size() == 2)
+        args[0] = {cast(SyntaxTree::trimmed(args[0]), "TEXT")};
+    else
+        return;
+    list[at].token.text = QStringLiteral("pg_temp.ora_to_date");
+    list[group].children = joined(args);
+}
+
+// TO_CHAR(date, format) by Oracle's elements with the session's Portuguese names
+// (pg_temp.ora_date_char), unless PostgreSQL's own TO_CHAR writes the format alike.
+void PostgresRewriter::rewriteDateChar(Nodes& list, int at, int group) const
+{
+    std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
+    if (args.size() != 2 || !isDate(args[0])) return;
+    const Nodes format = SyntaxTree::trimmed(args[1]);
+    if (isOneLiteral(format)) {
+        const QString text = format.front().token.text;
+        if (PostgresDateFunctions::isPlainMask(text.mid(1, text.size() - 2))) return;
+    }
+    args[0] = {cast(SyntaxTree::trimmed(args[0]), "TIMESTAMP")};
+    list[at].token.text = QStringLiteral("pg_temp.ora_date_char");
+    list[group].children = joined(args);
+}
+
+// TRUNC(date, unit) and ROUND(date, unit) with a unit written in the statement: one of Oracle's,
+// or Oracle's error (orafce would answer in its own words).
+void PostgresRewriter::checkDateUnit(const Nodes& arguments) const
+{
+    const std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
+    if (args.size() != 2 || !isOneLiteral(args[1]) || !isDate(args[0])) return;
+    const QString unit = SyntaxTree::trimmed(args[1]).front().token.text;
+    if (!PostgresDateFunctions::isDateUnit(unit.mid(1, unit.size() - 2)))
+        throw DatabaseError(QStringLiteral("ORA-01899: bad precision specifier"));
 }
 
 // PostgreSQL 15 wants a name for every sub-query in FROM; Oracle does not.
@@ -205,14 +287,27 @@ void PostgresRewriter::rewriteFunctions(Nodes& list) const
             n = Node::word(QStringLiteral("EXCEPT"));
         else if (hasArguments && word == "LISTAGG")
             rewriteListagg(list, i);
-        else if (hasArguments && word == "TO_NUMBER" && SyntaxTree::splitCommas(list[next].children).size() == 1) {
-            n.token.text = QStringLiteral("pg_temp.ora_to_number");
-            rewriteFunctions(list[next].children);
-            list[next] = Node::group({cast(SyntaxTree::trimmed(list[next].children), "TEXT")});
-            ++i;
+        else if (hasArguments && word == "TO_NUMBER")
+            rewriteToNumber(list, i, next);
+        else if (hasArguments && word == "TO_CHAR") {
+            const std::vector<Nodes> args = SyntaxTree::splitCommas(list[next].children);
+            if (!args.empty() && isDate(args.front()))
+                rewriteDateChar(list, i, next);
+            else
+                rewriteToChar(list, i, next);
         }
+        else if (hasArguments && (word == "GREATEST" || word == "LEAST"))
+            rewriteExtreme(list, i, next);
+        else if (hasArguments && word == "REPLACE")
+            rewriteReplace(list, i, next);
         else if (hasArguments && word == "CAST")
             rewriteCast(list[next].children);
+        else if (hasArguments && word == "TO_DATE")
+            rewriteToDate(list, i, next);
+        else if (hasArguments && (word == "TRUNC" || word == "ROUND"))
+            checkDateUnit(list[next].children);
+        else if (hasArguments && (word == "NEXT_DAY" || word == "MONTHS_BETWEEN" || word == "REMAINDER"))
+            n.token.text = QStringLiteral("pg_temp.ora_") + word.toLower();
         else if (hasArguments && word == "DECODE") {
             rewriteDecode(list, i, next);
             rewriteFunctions(list[i].children); // the CASE took the arguments' place
@@ -225,6 +320,135 @@ void PostgresRewriter::rewriteFunctions(Nodes& list) const
             typeRoutineArguments(list[next].children);
         }
     }
+}
+
+namespace {
+
+bool isLiteralOrParameter(const Nodes& t)
+{
+    return t.size() == 1 && (t.front().isKind(Token::Kind::String) || t.front().isKind(Token::Kind::Parameter));
+}
+
+bool isLiteral(const Nodes& t)
+{
+    return t.size() == 1
+        && (t.front().isKind(Token::Kind::String) || t.front().isKind(Token::Kind::Number) || t.front().isWord("NULL"));
+}
+
+// The trimmed arguments of a call, after the rewrites of their own calls.
+std::vector<Nodes> argumentsOf(Nodes& group)
+{
+    std::vector<Nodes> args = SyntaxTree::splitCommas(group);
+    for (Nodes& a : args) a = SyntaxTree::trimmed(a);
+    return args;
+}
+
+} // namespace
+
+// TO_NUMBER(x): text by the session's decimal character, a number as it is, a value of a type
+// known only when it runs by that type; TO_NUMBER(x, format) by the format's elements.
+void PostgresRewriter::rewriteToNumber(Nodes& list, int at, int group) const
+{
+    rewriteFunctions(list[group].children);
+    const std::vector<Nodes> args = argumentsOf(list[group].children);
+    const Nodes& value = args.front();
+    Node replacement;
+    if (args.size() >= 2)
+        replacement = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"),
+                                               joined({{cast(value, "TEXT")}, {cast(args[1], "TEXT")}}));
+    else if (isNullWord(value))
+        replacement = cast(value, "NUMERIC");
+    else if (const Type type = literalOrColumnType(value); isLiteralOrParameter(value) || type == Type::Text)
+        replacement = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(value, "TEXT")});
+    else if (type == Type::Number)
+        replacement = Node::group(value);
+    else
+        replacement = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_of"), value);
+    list[at] = std::move(replacement);
+    blank(list, at + 1, group);
+}
+
+// TO_CHAR of a number: Oracle's text of it, or its format model read as Oracle reads it. Dates
+// go to orafce's TO_CHAR as they are.
+void PostgresRewriter::rewriteToChar(Nodes& list, int at, int group) const
+{
+    rewriteFunctions(list[group].children);
+    const std::vector<Nodes> args = argumentsOf(list[group].children);
+    if (isDate(args.front())) return;
+    // A literal number model (digits, separators, currency, signs, X, RN) asks for a number
+    // whatever the value's type, which may show only when the statement runs.
+    static const QRegularExpression numberModel(QStringLiteral("^'(FM)?S?[90DGL$.,]*[90X][90DGL$.,X]*(MI|S)?'$|^'(FM)?RN'$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const bool number = literalOrColumnType(args.front()) == Type::Number;
+    const bool numberFormat = args.size() == 2 && args[1].size() == 1 && args[1].front().isKind(Token::Kind::String)
+        && numberModel.match(args[1].front().token.text).hasMatch();
+    if (!number && !numberFormat) return;
+    Node value = cast(args.front(), "NUMERIC");
+    if (!number)
+        value = isLiteralOrParameter(args.front()) || literalOrColumnType(args.front()) == Type::Text
+            ? ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(args.front(), "TEXT")})
+            : ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_of"), args.front());
+    // Digits, points, commas and signs only: PostgreSQL's TO_CHAR writes them as Oracle does.
+    static const QRegularExpression plainModel(QStringLiteral("^'(FM)?S?[90.,]+(MI|S)?'$"), QRegularExpression::CaseInsensitiveOption);
+    const bool plain = args.size() == 2 && args[1].size() == 1 && args[1].front().isKind(Token::Kind::String)
+        && plainModel.match(args[1].front().token.text).hasMatch();
+    Node replacement = args.size() == 1
+        ? ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_text"), {value})
+        : ExpressionRewriter::call(plain ? QStringLiteral("pg_catalog.to_char") : QStringLiteral("pg_temp.ora_to_char"),
+                                   joined({{value}, {cast(args[1], "TEXT")}}));
+    list[at] = std::move(replacement);
+    blank(list, at + 1, group);
+}
+
+// GREATEST and LEAST as Oracle: the first argument's type decides how the others compare (text
+// after a text, a number after a number) and any null makes the result null, where PostgreSQL
+// finds one common type and leaves nulls out.
+void PostgresRewriter::rewriteExtreme(Nodes& list, int at, int group) const
+{
+    rewriteFunctions(list[group].children);
+    std::vector<Nodes> args = argumentsOf(list[group].children);
+    const QString name = list[at].token.upper();
+    if (std::any_of(args.begin(), args.end(), isNullWord)) {
+        list[at] = Node::word(QStringLiteral("NULL"));
+        blank(list, at + 1, group);
+        return;
+    }
+    const Type first = literalOrColumnType(args.front());
+    for (size_t k = 1; k < args.size(); ++k) {
+        const Type type = literalOrColumnType(args[k]);
+        if (first == Type::Text && type != Type::Text)
+            args[k] = {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"),
+                                                isLiteralOrParameter(args[k]) ? Nodes{cast(args[k], "TEXT")} : args[k])};
+        else if (first == Type::Number && (type == Type::Text || isLiteralOrParameter(args[k])))
+            args[k] = {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(args[k], "TEXT")})};
+    }
+    Node extreme = ExpressionRewriter::call(name, joined(args));
+    QStringList nullable;
+    for (const Nodes& a : args)
+        if (!isLiteral(a)) nullable << QStringLiteral("(%1) IS NULL").arg(SyntaxTree::render(a));
+    if (nullable.isEmpty()) {
+        list[at] = std::move(extreme);
+    } else {
+        Nodes choice = parsed(QStringLiteral("CASE WHEN %1 THEN NULL ELSE ").arg(nullable.join(QStringLiteral(" OR "))));
+        choice.insert(choice.end(), {extreme, Node::space(), Node::word(QStringLiteral("END"))});
+        list[at] = Node::group(std::move(choice));
+    }
+    blank(list, at + 1, group);
+}
+
+// REPLACE(s, search [, by]): a null search leaves s as it is and a null (or missing) replacement
+// removes the matches, as in Oracle; PostgreSQL's REPLACE gives null for either.
+void PostgresRewriter::rewriteReplace(Nodes& list, int at, int group) const
+{
+    rewriteFunctions(list[group].children);
+    const std::vector<Nodes> args = argumentsOf(list[group].children);
+    if (args.size() < 2) throw DatabaseError(QStringLiteral("ORA-00938: not enough arguments for function (REPLACE)"));
+    const Nodes by = args.size() > 2 ? args[2] : Nodes{Node::word(QStringLiteral("NULL"))};
+    const Node replacement = ExpressionRewriter::call(QStringLiteral("COALESCE"), joined({by, {emptyText()}}));
+    const Node replaced = ExpressionRewriter::call(QStringLiteral("REPLACE"), joined({args[0], args[1], {replacement}}));
+    const Node kept = ExpressionRewriter::call(QStringLiteral("COALESCE"), joined({{replaced}, args[0]}));
+    list[at] = ExpressionRewriter::call(QStringLiteral("NULLIF"), joined({{kept}, {emptyText()}}));
+    blank(list, at + 1, group);
 }
 
 // LISTAGG(x, sep) WITHIN GROUP (ORDER BY k) → LISTAGG(x, sep ORDER BY k): orafce's LISTAGG is a
@@ -480,12 +704,26 @@ void PostgresRewriter::rewriteDecode(Nodes& list, int at, int group) const
         if (!parameter || (resultType != Type::Number && resultType != Type::Date)) return t;
         return {cast(t, resultType == Type::Number ? "NUMERIC" : "TIMESTAMP(0)")};
     };
+    // The expression and the search values compare in the first search value's type, as in
+    // Oracle: as text after a text (DECODE(1, '01', ...) does not match), as numbers after a number.
+    const Type searchType = literalOrColumnType(args[1]);
+    const auto inSearchType = [&](const Nodes& operand) -> Nodes {
+        const Nodes t = SyntaxTree::trimmed(operand);
+        if (isNullWord(t)) return t;
+        const Type type = literalOrColumnType(t);
+        if (searchType == Type::Text && type != Type::Text)
+            return {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"), isLiteralOrParameter(t) ? Nodes{cast(t, "TEXT")} : t)};
+        if (searchType == Type::Number && type == Type::Text)
+            return {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(t, "TEXT")})};
+        return t;
+    };
+    const Nodes subject = inSearchType(args[0]);
     Nodes out{word("CASE")};
     size_t k = 1;
     for (; k + 1 < args.size(); k += 2) {
-        out.insert(out.end(), {Node::space(), word("WHEN"), Node::space(), Node::group(SyntaxTree::trimmed(args[0])),
+        out.insert(out.end(), {Node::space(), word("WHEN"), Node::space(), Node::group(subject),
                                Node::space(), word("IS"), Node::space(), word("NOT"), Node::space(), word("DISTINCT"),
-                               Node::space(), word("FROM"), Node::space(), Node::group(SyntaxTree::trimmed(args[k])),
+                               Node::space(), word("FROM"), Node::space(), Node::group(inSearchType(args[k])),
                                Node::space(), word("THEN"), Node::space()});
         const Nodes result = typedResult(args[k + 1]);
         out.insert(out.end(), result.begin(), result.end());
@@ -559,7 +797,10 @@ void PostgresRewriter::rewriteDateArithmetic(Nodes& list) const
         const QString b = SyntaxTree::render(leftDate ? right.nodes(list) : left.nodes(list));
         Node replacement;
         if (leftDate && rightDate && list[i].isSymbol("-"))
-            replacement = Node::group(parsed(QStringLiteral("EXTRACT(EPOCH FROM ((%1) - (%2))) / 86400").arg(a, b)));
+            // PostgreSQL's own minus of two timestamps: orafce's gives days of its own type.
+            replacement = Node::group(parsed(QStringLiteral("EXTRACT(EPOCH FROM (CAST((%1) AS TIMESTAMP) OPERATOR(pg_catalog.-) "
+                                                            "CAST((%2) AS TIMESTAMP))) / 86400")
+                                                 .arg(a, b)));
         else if (leftDate && rightDate)
             throw DatabaseError(QStringLiteral("ORA-00975: date + date not allowed"));
         else
@@ -585,6 +826,26 @@ void PostgresRewriter::rewriteDivision(Nodes& list) const
         blank(list, divisor.begin, divisor.end);
         list[divisor.begin] = std::move(converted);
         i = divisor.end;
+    }
+}
+
+// a * b and a / b held to what Oracle's NUMBER holds (ORA-01426 from 1E126 on), where
+// PostgreSQL's numeric goes on to a thousand digits.
+void PostgresRewriter::checkProducts(Nodes& list) const
+{
+    for (Node& n : list)
+        if (n.isGroup()) checkProducts(n.children);
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (!list[i].isSymbol("*") && !list[i].isSymbol("/")) continue;
+        const PrimarySpan left = primaryBackward(list, i - 1);
+        const PrimarySpan right = primaryForward(list, i + 1);
+        if (!left.valid() || !right.valid()) continue;  // SELECT *, COUNT(*)
+        if (list[right.begin].isWord("INTERVAL")) continue;  // days as an interval, from the date arithmetic
+        Nodes product = Nodes(list.begin() + left.begin, list.begin() + right.end + 1);
+        Node checked = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_checked"), {Node::group(std::move(product))});
+        blank(list, left.begin, right.end);
+        list[left.begin] = std::move(checked);
+        i = right.end;
     }
 }
 

@@ -28,15 +28,24 @@ public:
     static QString columnType(const QString& oracleType);
 
 private:
+    void rewriteDateLiterals(Nodes& list) const;
+    void rewriteToDate(Nodes& list, int at, int group) const;
+    void rewriteDateChar(Nodes& list, int at, int group) const;
+    void checkDateUnit(const Nodes& arguments) const;
     void rewriteListagg(Nodes& list, int at) const;
     void rewriteCast(Nodes& group) const;
     void rewriteDecode(Nodes& list, int at, int group) const;
+    void rewriteToNumber(Nodes& list, int at, int group) const;
+    void rewriteToChar(Nodes& list, int at, int group) const;
+    void rewriteExtreme(Nodes& list, int at, int group) const;
+    void rewriteReplace(Nodes& list, int at, int group) const;
     void typeRoutineArguments(Nodes& arguments) const;
     void typeRoutineComparisons(Nodes& list) const;
     void rewriteDistinctWindows(Nodes& list) const;
     SchemaCatalog::Type literalOrColumnType(const Nodes& operand) const;
     SchemaCatalog::Type functionType(const QString& name, const Nodes& arguments) const;
     void rewriteDivision(Nodes& list) const;
+    void checkProducts(Nodes& list) const;
     void rewriteDateArithmetic(Nodes& list) const;
     bool isDate(const Nodes& operand) const;
     void rewriteConcatenation(Nodes& list) const;

@@ -1,5 +1,7 @@
 #include "platform/data/dialect/postgres_session.h"
 
+#include "platform/data/dialect/postgres_date_functions.h"
+
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/sql_quote.h"
 #include "platform/data/dialect/translator.h"
@@ -11,12 +13,15 @@ namespace data::dialect {
 
 QStringList PostgresSession::setupStatements()
 {
-    return {
+    return QStringList{
         QStringLiteral("SET client_min_messages = warning"),
         QStringLiteral("SET search_path = public, oracle, pg_catalog"),
         QStringLiteral("SET datestyle = 'ISO, DMY'"),
         QStringLiteral("SET orafce.nls_date_format = 'DD/MM/YYYY'"),
         QStringLiteral("SET intervalstyle = 'postgres'"),
+        // TO_CHAR's D and G write a point and a comma, which pg_temp.ora_to_char turns into the
+        // session's characters: the server's own locale never shows.
+        QStringLiteral("SET lc_numeric = 'C'"),
         QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS SESSION_STATE(NAME VARCHAR(128) PRIMARY KEY, VALUE TEXT)"),
         // A number joined with ||, as Oracle writes it: no trailing zeros, no 0 before the
         // decimal character, which is the session's (NLS_NUMERIC_CHARACTERS, a comma by default).
@@ -30,12 +35,66 @@ QStringList PostgresSession::setupStatements()
                        "$$ DECLARE d text := COALESCE((SELECT NULLIF(left(S.VALUE, 1), '') FROM pg_temp.SESSION_STATE S "
                        "WHERE S.NAME = 'NLS_NUMERIC_CHARACTERS'), ','); t text := trim(v); "
                        "BEGIN IF t IS NULL OR t = '' THEN RETURN NULL; END IF; "
-                       "IF d <> '.' AND strpos(t, d) > 0 THEN "
+                       "IF d <> '.' THEN "
                        "IF strpos(t, '.') > 0 THEN RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02'; END IF; "
                        "t := replace(t, d, '.'); END IF; "
                        "IF t !~ '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?$' THEN "
                        "RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02'; END IF; "
                        "RETURN t::numeric; END $$"),
+        // TO_NUMBER(text, format): group characters (G) and the currency (L, $) dropped, the
+        // decimal character (D) read, and no more digits on either side than the format holds.
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_to_number(v text, f text) RETURNS numeric LANGUAGE plpgsql STABLE AS "
+                       "$$ DECLARE c text := COALESCE((SELECT NULLIF(S.VALUE, '') FROM pg_temp.SESSION_STATE S "
+                       "WHERE S.NAME = 'NLS_NUMERIC_CHARACTERS'), ',.'); d text := left(c, 1); g text := substr(c, 2, 1); "
+                       "m text := regexp_replace(upper(f), '^FM', ''); t text := trim(v); w text; p int; "
+                       "BEGIN IF t IS NULL OR t = '' OR f IS NULL THEN RETURN NULL; END IF; "
+                       "IF strpos(m, 'G') > 0 THEN t := replace(t, g, ''); END IF; "
+                       "IF strpos(m, ',') > 0 THEN t := replace(t, ',', ''); END IF; "
+                       "IF strpos(m, 'L') > 0 THEN t := replace(t, 'R$', ''); END IF; "
+                       "t := replace(t, '$', ''); "
+                       "IF strpos(m, '.') > 0 AND strpos(m, 'D') = 0 THEN t := replace(t, '.', d); END IF; "
+                       "p := GREATEST(strpos(m, 'D'), strpos(m, '.')); "
+                       "w := regexp_replace(t, '[-+]', '', 'g'); "
+                       "IF length(split_part(w, d, 1)) > length(regexp_replace(CASE WHEN p > 0 THEN left(m, p - 1) ELSE m END, '[^90]', '', 'g')) "
+                       "OR length(CASE WHEN strpos(w, d) > 0 THEN split_part(w, d, 2) ELSE '' END) "
+                       "> length(regexp_replace(CASE WHEN p > 0 THEN substr(m, p + 1) ELSE '' END, '[^90]', '', 'g')) THEN "
+                       "RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02'; END IF; "
+                       "RETURN pg_temp.ora_to_number(t); END $$"),
+        // A product or quotient beyond what Oracle's NUMBER holds is an overflow. SQL, so that the
+        // check is written into the statement instead of called for each row.
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_overflow() RETURNS numeric LANGUAGE plpgsql STABLE AS "
+                       "$$ BEGIN RAISE EXCEPTION 'ORA-01426: numeric overflow' USING ERRCODE = '22003'; END $$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_checked(v numeric) RETURNS numeric LANGUAGE sql STABLE AS "
+                       "$$ SELECT CASE WHEN abs(v) < 1e126 OR v IS NULL THEN v ELSE pg_temp.ora_overflow() END $$"),
+        // A value of any type read as a number: a number as it is, anything else as text.
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_number_of(v anyelement) RETURNS numeric LANGUAGE plpgsql STABLE AS "
+                       "$$ BEGIN "
+                       "IF pg_typeof(v) IN ('numeric'::regtype, 'bigint'::regtype, 'integer'::regtype, 'smallint'::regtype, "
+                       "'double precision'::regtype, 'real'::regtype) THEN RETURN v::text::numeric; END IF; "
+                       "RETURN pg_temp.ora_to_number(v::text); END $$"),
+        // A value of any type written into a DATE column: text by the session's date order (or ISO).
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_date_of(v anyelement) RETURNS timestamp(0) LANGUAGE plpgsql STABLE AS "
+                       "$$ BEGIN IF v IS NULL OR v::text = '' THEN RETURN NULL; END IF; RETURN v::text::timestamp(0); END $$"),
+        // TO_CHAR(number, format) as Oracle writes it: X (hexadecimal), RN, L (the currency, R$),
+        // D and G by the session's characters; a model with anything else is refused.
+        QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.ora_to_char(v numeric, f text) RETURNS text LANGUAGE plpgsql STABLE AS "
+                       "$$ DECLARE c text; m text := upper(f); fm boolean := upper(f) LIKE 'FM%'; "
+                       "b text; r text; "
+                       "BEGIN IF v IS NULL OR f IS NULL OR f = '' THEN RETURN NULL; END IF; "
+                       "b := CASE WHEN fm THEN substr(m, 3) ELSE m END; "
+                       "IF b ~ '^0*X+$' THEN "
+                       "IF round(v) < 0 OR round(v) >= 16::numeric ^ length(b) THEN RETURN repeat('#', length(b) + 1); END IF; "
+                       "r := upper(to_hex(round(v)::bigint)); "
+                       "IF b LIKE '0%' THEN r := lpad(r, length(b), '0'); END IF; "
+                       "RETURN CASE WHEN fm THEN r ELSE lpad(r, length(b) + 1) END; END IF; "
+                       "IF b = 'RN' THEN RETURN to_char(v, f); END IF; "
+                       "IF b !~ '^S?[90.,DGL$]*(MI|S)?$' OR (b ~ '[DG]' AND b ~ '[.,]') THEN "
+                       "RAISE EXCEPTION 'ORA-01481: invalid number format model (%)', f USING ERRCODE = '22023'; END IF; "
+                       "r := to_char(v, replace(m, 'L', '\"R$\"')); "
+                       "IF b ~ '[DG]' THEN c := COALESCE((SELECT NULLIF(S.VALUE, '') FROM pg_temp.SESSION_STATE S "
+                       "WHERE S.NAME = 'NLS_NUMERIC_CHARACTERS'), ',.'); "
+                       "r := translate(r, '.,', left(c, 1) || substr(c, 2, 1)); END IF; "
+                       "RETURN r; END $$"),
         // A value joined with || whose type is known only when the statement runs (a bound
         // value, a function the dialect cannot type): a date by the session's format, a number as
         // above, anything else as its text. PL/pgSQL, so that the branch of another type is never
@@ -48,7 +107,7 @@ QStringList PostgresSession::setupStatements()
                        "'double precision'::regtype, 'real'::regtype) THEN "
                        "RETURN pg_temp.ora_number_text(v::text::numeric); END IF; "
                        "RETURN v::text; END $$"),
-    };
+    } + PostgresDateFunctions::statements();
 }
 
 QString PostgresSession::userStatement()
@@ -93,6 +152,20 @@ SchemaCatalog::Type PostgresSession::typeOfServerType(const QString& serverType)
     if (t == QLatin1String("bytea"))
         return SchemaCatalog::Type::Blob;
     return SchemaCatalog::Type::Text;
+}
+
+QString PostgresSession::oracleMessage(const QByteArray& state, const QString& message)
+{
+    if (message.startsWith(QLatin1String("ORA-"))) return message;
+    QString oracle;
+    if (state == "22P02") oracle = QStringLiteral("ORA-01722: invalid number");
+    else if (state == "22012") oracle = QStringLiteral("ORA-01476: divisor is equal to zero");
+    else if (state == "22001") oracle = QStringLiteral("ORA-12899: value too large for column");
+    else if (state == "22003" && message.contains(QLatin1String("field overflow")))
+        oracle = QStringLiteral("ORA-01438: value larger than specified precision allowed for this column");
+    else if (state == "22003") oracle = QStringLiteral("ORA-01426: numeric overflow");
+    else if (state == "22007" || state == "22008") oracle = QStringLiteral("ORA-01861: literal does not match format string");
+    return oracle.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(oracle, message);
 }
 
 void PostgresSession::fill(SchemaCatalog& catalog, const QList<QVariantList>& columns, const QList<QVariantList>& routines)

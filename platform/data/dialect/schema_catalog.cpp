@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <QRegularExpression>
+
 #include <atomic>
 #include <map>
 
@@ -51,7 +53,9 @@ bool sameColumns(const std::vector<SchemaCatalog::Column>& a, const std::vector<
 {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].name != b[i].name || a[i].type != b[i].type) return false;
+        if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].precision != b[i].precision || a[i].scale != b[i].scale
+            || a[i].length != b[i].length)
+            return false;
     return true;
 }
 
@@ -110,6 +114,27 @@ SchemaCatalog::Type SchemaCatalog::typeOfDeclaration(const QString& declaredType
     return Type::Unknown;
 }
 
+SchemaCatalog::Column SchemaCatalog::columnOfDeclaration(const QString& name, const QString& declaredType)
+{
+    Column c{name.toUpper(), typeOfDeclaration(declaredType)};
+    static const QRegularExpression sized(QStringLiteral(R"(^\s*([A-Za-z0-9_]+)\s*\(\s*(\*|\d+)\s*(?:,\s*(-?\d+)\s*)?\)\s*$)"));
+    const QString t = declaredType.trimmed().toUpper();
+    const QRegularExpressionMatch m = sized.match(t);
+    const QString base = m.hasMatch() ? m.captured(1) : t;
+    if (c.type == Type::Number) {
+        if (base == "INTEGER" || base == "INT" || base == "SMALLINT") {
+            c.precision = 38;
+            c.scale = 0;
+        } else if (m.hasMatch() && (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL")) {
+            c.precision = m.captured(2) == "*" ? 38 : m.captured(2).toInt();
+            c.scale = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+        }
+    } else if (c.type == Type::Text && m.hasMatch() && m.captured(3).isEmpty() && base.contains(QLatin1String("CHAR"))) {
+        c.length = m.captured(2).toInt();
+    }
+    return c;
+}
+
 void SchemaCatalog::load(sqlite3* db)
 {
     QStringList tables;
@@ -119,7 +144,7 @@ void SchemaCatalog::load(sqlite3* db)
     for (const QString& table : tables) {
         std::vector<Column> cols;
         eachRow(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table)), [&](sqlite3_stmt* st) {
-            cols.push_back({text(st, 1).toUpper(), typeOfDeclaration(text(st, 2))});
+            cols.push_back(columnOfDeclaration(text(st, 1), text(st, 2)));
         });
         setTable(table, cols);
     }
@@ -188,6 +213,17 @@ SchemaCatalog::Type SchemaCatalog::columnType(const QString& table, const QStrin
     for (const Column& col : *it)
         if (col.name == c) return col.type;
     return Type::Unknown;
+}
+
+std::optional<SchemaCatalog::Column> SchemaCatalog::column(const QString& table, const QString& column) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = tables_.find(table.toUpper());
+    if (it == tables_.end()) return std::nullopt;
+    const QString c = column.toUpper();
+    for (const Column& col : *it)
+        if (col.name == c) return col;
+    return std::nullopt;
 }
 
 quint64 SchemaCatalog::generation() const

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -34,9 +35,16 @@ public:
     struct Column {
         QString name;  // upper case
         Type type = Type::Unknown;
+        // As declared: NUMBER(precision, scale) (0: no precision; no scale: a floating number),
+        // VARCHAR2(length) in characters (0: no limit).
+        int precision = 0;
+        std::optional<int> scale;
+        int length = 0;
     };
 
     static Type typeOfDeclaration(const QString& declaredType);
+    // The column a declaration makes, with its precision, scale or length.
+    static Column columnOfDeclaration(const QString& name, const QString& declaredType);
 
     // Gives the connection `catalog` (its owner's; a new one when null), filled from its database
     // file. Throws data::DatabaseError when the schema cannot be read.
@@ -64,6 +72,7 @@ public:
     bool hasRoutine(const QString& mappedName) const;
     std::vector<Column> columns(const QString& table) const;
     Type columnType(const QString& table, const QString& column) const;
+    std::optional<Column> column(const QString& table, const QString& column) const;
     quint64 generation() const;
     // The translations made for this catalog's database.
     TranslationCache& translations() const { return *translations_; }

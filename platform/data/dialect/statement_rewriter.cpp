@@ -65,27 +65,58 @@ void renderInto(const Nodes& nodes, QString& out, QStringList& names, Target tar
     }
 }
 
-QString columnWrapper(Type type)
+// The conversion of a value written into a typed column, as Oracle converts and checks it: text
+// by the session's settings, numbers rounded to the column's scale and held to its precision,
+// text held to its length (the column named in the error). Empty for a column of no known type.
+Nodes columnConversion(const SchemaCatalog::Column& column, const QString& table, Nodes value)
 {
-    switch (type) {
-    case Type::Number: return QStringLiteral("ORA_IN_NUMBER");
-    case Type::Date: return QStringLiteral("ORA_IN_DATE");
-    case Type::Text: return QStringLiteral("ORA_IN_TEXT");
+    const auto number = [](int n) { return Node::leaf(Token::Kind::Number, QString::number(n)); };
+    const auto comma = [] { return Node::symbol(QStringLiteral(",")); };
+    switch (column.type) {
+    case Type::Number:
+        if (column.precision > 0) value.insert(value.end(), {comma(), number(column.precision), comma(), number(*column.scale)});
+        return {ExpressionRewriter::call(QStringLiteral("ORA_IN_NUMBER"), value)};
+    case Type::Date: return {ExpressionRewriter::call(QStringLiteral("ORA_IN_DATE"), value)};
+    case Type::Text:
+        if (column.length > 0)
+            value.insert(value.end(), {comma(), number(column.length), comma(),
+                                       Node::leaf(Token::Kind::String, quoteLiteral(QStringLiteral("\"%1\".\"%2\"").arg(QString(table).replace(QStringLiteral("__"), QStringLiteral("\".\"")), column.name)))});
+        return {ExpressionRewriter::call(QStringLiteral("ORA_IN_TEXT"), value)};
     default: return {};
     }
 }
 
-// Converts a value written into a typed column as Oracle would (text by the session's settings).
-Nodes wrapValue(const SchemaCatalog& catalog, const Nodes& value, const QString& table, const QString& column)
+// On PostgreSQL, which converts and checks what a typed column is given itself, and reads
+// dates in the session's order: numbers written as text by the session's decimal character, and
+// text written as a number. `any`: the value's type is known only when it runs (a column of a
+// query's rows), so every value goes through the conversion for its column.
+Nodes serverConversion(SchemaCatalog::Type type, const Nodes& value, bool any)
 {
-    // PostgreSQL converts a value written into a typed column itself.
-    if (catalog.target() == Target::Postgres) return value;
-    const QString wrapper = columnWrapper(catalog.columnType(table, column));
+    const auto function = [](const char* name, const Nodes& arguments) -> Nodes {
+        return {ExpressionRewriter::call(QLatin1String(name), arguments)};
+    };
+    const bool text = value.size() == 1 && value.front().isKind(Token::Kind::String);
+    const bool number = value.size() == 1 && value.front().isKind(Token::Kind::Number);
+    if (type == Type::Number && (any || text)) return function(any ? "pg_temp.ora_number_of" : "pg_temp.ora_to_number", value);
+    if (type == Type::Text && (any || number)) return function(any ? "pg_temp.ora_text" : "pg_temp.ora_number_text", value);
+    if (type == Type::Date && any) return function("pg_temp.ora_date_of", value);
+    return {};
+}
+
+// Converts a value written into a typed column as Oracle would (text by the session's settings).
+Nodes wrapValue(const SchemaCatalog& catalog, const Nodes& value, const QString& table, const QString& column,
+                bool any = false)
+{
+    const std::optional<SchemaCatalog::Column> typed = catalog.column(table, column);
     const int first = SyntaxTree::nextSignificant(value, 0);
-    if (wrapper.isEmpty() || first < 0) return value;
+    if (!typed || first < 0) return value;
     const int last = SyntaxTree::prevSignificant(value, int(value.size()) - 1);
+    const Nodes operand(value.begin() + first, value.begin() + last + 1);
+    const Nodes converted = catalog.target() == Target::Postgres ? serverConversion(typed->type, operand, any)
+                                                                 : columnConversion(*typed, table, operand);
+    if (converted.empty()) return value;
     Nodes out(value.begin(), value.begin() + first);
-    out.push_back(ExpressionRewriter::call(wrapper, Nodes(value.begin() + first, value.begin() + last + 1)));
+    out.insert(out.end(), converted.begin(), converted.end());
     out.insert(out.end(), value.begin() + last + 1, value.end());
     return out;
 }
@@ -94,6 +125,52 @@ QString columnName(const Nodes& item)
 {
     const Nodes t = SyntaxTree::trimmed(item);
     return t.empty() ? QString() : ExpressionRewriter::tableName(t.front()).toUpper();
+}
+
+// A query that gives more or fewer columns than the insert names is refused as Oracle refuses
+// it, before the rows are read by place (SELECT * is left to the engine).
+void checkValueCount(const Nodes& nodes, int at, qsizetype columns)
+{
+    if (!nodes[at].isWord("SELECT")) return;
+    int end = at + 1;
+    while (end < int(nodes.size()) && !nodes[end].isWord("FROM")) ++end;
+    const std::vector<Nodes> items = SyntaxTree::splitCommas(Nodes(nodes.begin() + at + 1, nodes.begin() + end));
+    for (const Nodes& item : items)
+        for (const Node& n : item)
+            if (n.isSymbol("*") || (n.kind == Node::Kind::Name && n.parts.last() == QLatin1String("*"))) return;
+    if (qsizetype(items.size()) < columns) throw DatabaseError(QStringLiteral("ORA-00947: not enough values"));
+    if (qsizetype(items.size()) > columns) throw DatabaseError(QStringLiteral("ORA-00913: too many values"));
+}
+
+// INSERT INTO t [(columns)] query: the query's values convert into the typed columns as VALUES
+// do, through a named sub-query whose columns are read by place.
+void convertInsertSelect(const SchemaCatalog& catalog, Nodes& nodes, int at, const QString& table, const QStringList& columns)
+{
+    if (columns.isEmpty()) return;
+    checkValueCount(nodes, at, columns.size());
+    std::vector<Nodes> values;
+    bool converts = false;
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+        const Nodes source{Node::word(QStringLiteral("ORA_C%1").arg(k + 1))};
+        values.push_back(wrapValue(catalog, source, table, columns[k], true));
+        converts = converts || values.back().size() != 1 || values.back().front().isGroup();
+    }
+    if (!converts) return;
+    QStringList names;
+    for (qsizetype k = 0; k < columns.size(); ++k) names << QStringLiteral("ORA_C%1").arg(k + 1);
+    Nodes query(nodes.begin() + at, nodes.end());
+    query.push_back(Node::leaf(Token::Kind::Space, QStringLiteral("\n")));  // ends a closing -- comment
+    Nodes rebuilt(nodes.begin(), nodes.begin() + at);
+    rebuilt.insert(rebuilt.end(), {Node::word(QStringLiteral("WITH")), Node::space(),
+                                   Node::word(QStringLiteral("ORA_SOURCE")), Node::group({Node::word(names.join(QStringLiteral(", ")))}),
+                                   Node::space(), Node::word(QStringLiteral("AS")), Node::space(),
+                                   Node::group(query), Node::space(),
+                                   Node::word(QStringLiteral("SELECT")), Node::space()});
+    const Nodes list = SyntaxTree::joinCommas(values);
+    rebuilt.insert(rebuilt.end(), list.begin(), list.end());
+    rebuilt.insert(rebuilt.end(), {Node::space(), Node::word(QStringLiteral("FROM")), Node::space(),
+                                   Node::word(QStringLiteral("ORA_SOURCE"))});
+    nodes = rebuilt;
 }
 
 void convertInsert(const SchemaCatalog& catalog, Nodes& nodes)
@@ -110,7 +187,8 @@ void convertInsert(const SchemaCatalog& catalog, Nodes& nodes)
     } else {
         for (const SchemaCatalog::Column& c : catalog.columns(table)) columns << c.name;
     }
-    if (at < 0 || !nodes[at].isWord("VALUES")) return;
+    if (at >= 0 && !nodes[at].isWord("VALUES")) return convertInsertSelect(catalog, nodes, at, table, columns);
+    if (at < 0) return;
     for (int i = at + 1; i < int(nodes.size()); ++i) {
         if (!nodes[i].isGroup()) continue;
         std::vector<Nodes> values = SyntaxTree::splitCommas(nodes[i].children);
@@ -202,7 +280,7 @@ std::vector<SchemaCatalog::Column> rewriteColumns(Nodes& columns, Target target)
         const int typeAt = SyntaxTree::nextSignificant(item, nameAt + 1);
         if (typeAt < 0) continue;
         const QString declared = declaredType(item, typeAt);
-        out.push_back({ExpressionRewriter::tableName(item[nameAt]).toUpper(), SchemaCatalog::typeOfDeclaration(declared)});
+        out.push_back(SchemaCatalog::columnOfDeclaration(ExpressionRewriter::tableName(item[nameAt]), declared));
         const QString type = target == Target::Postgres ? PostgresRewriter::columnType(declared) : declared;
         int rest = typeAt + 1;
         const int size = SyntaxTree::nextSignificant(item, typeAt + 1);

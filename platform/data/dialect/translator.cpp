@@ -2,6 +2,7 @@
 #include "platform/data/dialect/sql_quote.h"
 
 #include "platform/error/database_error.h"
+#include "platform/data/dialect/own_tables_scope.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/statement_guard.h"
 #include "platform/data/dialect/statement_rewriter.h"
@@ -298,8 +299,10 @@ QList<Statement> translateBody(const Tokens& tokens, SchemaCatalog& catalog)
 
 QList<Statement> translateText(const QString& oracleSql, const std::shared_ptr<SchemaCatalog>& catalog, bool routineBody)
 {
-    // A body and a statement of the same text translate differently.
-    const QString key = routineBody ? QStringLiteral("\x01") + oracleSql : oracleSql;
+    // A body and a statement of the same text translate differently, and so does the builder's
+    // text that reaches the dialect's own tables.
+    const QString kind = (routineBody ? QStringLiteral("\x01") : QString()) + (OwnTablesScope::active() ? QStringLiteral("\x02") : QString());
+    const QString key = kind + oracleSql;
     TranslationCache& cache = catalog->translations();
     if (auto found = cache.find(key, catalog->generation())) return *std::move(found);
     // A text holding a password is never kept.

@@ -486,4 +486,10 @@ Driver::Description PostgresDriver::description()
     return {QStringLiteral("PostgreSQL"), version.rows.value(0).value(0).toString(), true};
 }
 
+// Every statement reads a consistent snapshot without locks; a transaction would only add round
+// trips.
+bool PostgresDriver::beginRead() { return false; }
+
+void PostgresDriver::endRead() {}
+
 } // namespace data

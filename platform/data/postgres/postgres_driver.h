@@ -53,6 +53,8 @@ public:
     void savepoint(const QString& name) override;
     void releaseSavepoint(const QString& name) override;
     void rollbackToSavepoint(const QString& name) override;
+    bool beginRead() override;
+    void endRead() override;
     Description description() override;
     const QString& location() const { return location_; }
     pg_conn* handle() const { return connection_; }

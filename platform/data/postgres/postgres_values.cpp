@@ -2,6 +2,7 @@
 
 #include "platform/data/bound_value.h"
 #include "platform/data/database_location.h"
+#include "platform/data/dialect/postgres_session.h"
 #include "platform/data/stored_date.h"
 
 #include <libpq-fe.h>
@@ -254,7 +255,8 @@ DatabaseError PostgresValues::error(const pg_result* result, const pg_conn* conn
         message = QStringLiteral("The PostgreSQL server gave no result");
     if (connection && PQstatus(connection) != CONNECTION_OK && state.isEmpty())
         state = "08006";
-    return DatabaseError(DatabaseLocation::maskedMessage(message, location), kindOf(state), stateCode(state));
+    return DatabaseError(DatabaseLocation::maskedMessage(dialect::PostgresSession::oracleMessage(state, message), location),
+                         kindOf(state), stateCode(state));
 }
 
 } // namespace data

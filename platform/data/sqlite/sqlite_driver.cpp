@@ -55,6 +55,7 @@ SqliteDriver::SqliteDriver(const QString& file, const dialect::ConnectionSetting
         dialect::prepareConnection(db_, settings, catalog_);
     } catch (...) {
         statements_.clear();
+        dialect::RoutineRegistry::releaseStatements(db_);
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw;
@@ -65,6 +66,7 @@ SqliteDriver::~SqliteDriver()
 {
     // The engine does not close a connection while statements of it are left.
     statements_.clear();
+    dialect::RoutineRegistry::releaseStatements(db_);
     sqlite3_close_v2(db_);
 }
 
@@ -224,6 +226,20 @@ void SqliteDriver::rollbackToSavepoint(const QString& name)
 Driver::Description SqliteDriver::description()
 {
     return {QStringLiteral("SQLite"), QString::fromLatin1(sqlite3_libversion()), false};
+}
+
+bool SqliteDriver::beginRead()
+{
+    if (!sqlite3_get_autocommit(db_))
+        return false;
+    begin();
+    return true;
+}
+
+void SqliteDriver::endRead()
+{
+    if (!sqlite3_get_autocommit(db_))
+        commit();
 }
 
 } // namespace data

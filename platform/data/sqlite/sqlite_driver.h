@@ -39,6 +39,8 @@ public:
     void savepoint(const QString& name) override;
     void releaseSavepoint(const QString& name) override;
     void rollbackToSavepoint(const QString& name) override;
+    bool beginRead() override;
+    void endRead() override;
     Description description() override;
 
     // The connection's last error as the kernel's (the file and wait named for a lock).
