@@ -77,7 +77,8 @@ TEST_F(ConnectionTest, ReadersDoNotWaitForAWriterAndASecondWriterGetsANamedLockE
     const DatabaseError locked = raised([&] { other.execute(QStringLiteral("DELETE FROM UM_REGISTRO"), {}); });
     const qint64 waited = timer.elapsed();
     EXPECT_EQ(locked.kind(), error::Kind::Busy);
-    EXPECT_EQ(locked.nativeCode() & 0xff, 5) << "SQLITE_BUSY";
+    EXPECT_EQ(locked.nativeCode().engine, QStringLiteral("sqlite"));
+    EXPECT_EQ(locked.nativeCode().number() & 0xff, 5) << "SQLITE_BUSY";
     EXPECT_TRUE(locked.message().contains(QStringLiteral("database is locked"))) << locked.message().toStdString();
     EXPECT_TRUE(locked.message().contains(path)) << locked.message().toStdString();
     EXPECT_TRUE(locked.message().contains(QStringLiteral("(waited 300 ms)"))) << locked.message().toStdString();
@@ -111,6 +112,12 @@ TEST_F(ConnectionTest, ErrorsCarryTheirKind)
          [&] {
              Connection c(path, datatest::user());
              c.execute(QStringLiteral("SELECT * FROM NAO_EXISTE"), {});
+         },
+         error::Kind::NotFound},
+        {"bad value",
+         [&] {
+             Connection c(path, datatest::user());
+             c.execute(QStringLiteral("INSERT INTO PESSOA (ID) VALUES (1)"), {});
          },
          error::Kind::Failed},
     };

@@ -304,6 +304,36 @@ TEST_F(DialectOnBackendTest, ATextParameterWithADecimalCommaIsANumberInArithmeti
     host.rollback();
 }
 
+// The engine's failures come back as Oracle names them, the same on every engine, with the
+// engine's own code kept beside them.
+TEST_F(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
+{
+    run(QStringLiteral("CREATE TABLE OBRIGATORIO (A NUMBER NOT NULL)"));
+    const struct {
+        const char* sql;
+        int oracle;
+    } cases[] = {
+        {"SELECT 1 / 0 FROM DUAL", 1476},
+        {"SELECT SALDO / (ID - 1) FROM PESSOA WHERE ID = 1", 1476},
+        {"SELECT * FROM NAO_EXISTE", 942},
+        {"SELECT NAO_EXISTE_FN(1) FROM DUAL", 904},
+        {"SELECT TO_NUMBER('doze') FROM DUAL", 1722},
+        {"INSERT INTO PESSOA (ID, NOME) VALUES (1, 'outra Ana')", 1},
+        {"INSERT INTO OBRIGATORIO (A) VALUES (NULL)", 1400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            run(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << "no error";
+        } catch (const data::DatabaseError& e) {
+            EXPECT_EQ(e.oracleCode(), c.oracle) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-%1:").arg(c.oracle, 5, 10, QLatin1Char('0'))))
+                << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(DialectOnBackendTest, ACursorTakesParametersAndReadsEveryRow)
 {
     Query q;

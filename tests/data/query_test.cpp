@@ -334,7 +334,7 @@ TEST_F(QueryTest, StatementsReportRowsAffectedAndEngineErrors)
     EXPECT_EQ(q.rowsAffected(), 0);
 
     q.setSql({QStringLiteral("SELECT * FROM NAO_EXISTE")});
-    EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("no such table: NAO_EXISTE"));
+    EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("ORA-00942: table or view does not exist (no such table: NAO_EXISTE)"));
     EXPECT_FALSE(q.active());
     q.setSql({QStringLiteral("DELETE FROM PESSOA WHERE ID = 1")});
     EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("Error creating cursor handle"));
@@ -359,7 +359,7 @@ TEST_F(QueryTest, OneTextIsOneStatementAndABlockRunsAllOrNothing)
 
     // A block whose second statement fails leaves nothing of its first.
     q.setSql({QStringLiteral("BEGIN DELETE FROM PESSOA WHERE ID = 1; INSERT INTO NAO_EXISTE VALUES (1); END;")});
-    EXPECT_EQ(errorOf([&] { q.execSql(); }), QStringLiteral("no such table: NAO_EXISTE"));
+    EXPECT_EQ(errorOf([&] { q.execSql(); }), QStringLiteral("ORA-00942: table or view does not exist (no such table: NAO_EXISTE)"));
     EXPECT_EQ(count(), 2);
     // Inside an open transaction too: the block goes, the transaction's own work stays.
     host.execute(QStringLiteral("BEGIN"), {});

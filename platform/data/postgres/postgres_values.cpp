@@ -2,7 +2,7 @@
 
 #include "platform/data/bound_value.h"
 #include "platform/data/database_location.h"
-#include "platform/data/dialect/postgres_session.h"
+#include "platform/data/postgres/postgres_errors.h"
 #include "platform/data/stored_date.h"
 
 #include <libpq-fe.h>
@@ -82,29 +82,6 @@ QString numberType(int modifier)
     const int precision = ((modifier - 4) >> 16) & 0xffff;
     const int scale = (modifier - 4) & 0xffff;
     return scale ? QStringLiteral("NUMBER(%1,%2)").arg(precision).arg(scale) : QStringLiteral("NUMBER(%1)").arg(precision);
-}
-
-error::Kind kindOf(const QByteArray& state)
-{
-    if (state == "40P01" || state == "55P03" || state == "40001")
-        return error::Kind::Busy;
-    if (state == "42P01" || state == "42883" || state == "3D000")
-        return error::Kind::NotFound;
-    if (state.startsWith("22"))
-        return error::Kind::InvalidValue;
-    if (state == "0A000")
-        return error::Kind::Unsupported;
-    if (state.startsWith("08") || state.startsWith("53") || state.startsWith("58"))
-        return error::Kind::Io;
-    return error::Kind::Failed;
-}
-
-// SQLSTATE as a number for nativeCode(): its five characters read in base 36.
-int stateCode(const QByteArray& state)
-{
-    bool ok = false;
-    const int code = state.toInt(&ok, 36);
-    return ok ? code : 0;
 }
 
 } // namespace
@@ -255,8 +232,8 @@ DatabaseError PostgresValues::error(const pg_result* result, const pg_conn* conn
         message = QStringLiteral("The PostgreSQL server gave no result");
     if (connection && PQstatus(connection) != CONNECTION_OK && state.isEmpty())
         state = "08006";
-    return DatabaseError(DatabaseLocation::maskedMessage(dialect::PostgresSession::oracleMessage(state, message), location),
-                         kindOf(state), stateCode(state));
+    const DatabaseError mapped = PostgresErrors::of(state, message);
+    return DatabaseError(DatabaseLocation::maskedMessage(mapped.message(), location), mapped.kind(), mapped.nativeCode());
 }
 
 } // namespace data

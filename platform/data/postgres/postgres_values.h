@@ -44,8 +44,8 @@ public:
     // "VARCHAR2(40)"); empty for text computed by an expression.
     static QString declaredType(unsigned int typeOid, int modifier, bool tableColumn);
 
-    // A failed result or connection as a DatabaseError: the server's primary message (with its
-    // detail), the SQLSTATE as native code, the kind from its class; the location's password masked.
+    // A failed result or connection as a DatabaseError (PostgresErrors): the server's primary
+    // message with its detail, the location's password masked.
     static DatabaseError error(const pg_result* result, const pg_conn* connection, const QString& location);
 };
 

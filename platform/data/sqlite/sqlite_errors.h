@@ -9,7 +9,9 @@ struct sqlite3;
 namespace data {
 
 // SQLite's errors as the kernel's: the kind from the primary result code, the extended code kept
-// as the native code. A locked database names its file and how long the connection waited.
+// as the native code, the Oracle error where Oracle has one (a missing table is ORA-00942), the
+// engine's words in parentheses after Oracle's. A locked database names its file and how long the
+// connection waited.
 class SqliteErrors {
 public:
     // The connection's last error.
