@@ -28,10 +28,10 @@ QString textOf(const QVariant& value)
     return value.toString();
 }
 
-class DialectOnBackendTest : public ::testing::Test {
+class DialectOnBackendTest : public datatest::EngineTest {
 protected:
     testsupport::TempDir dir;
-    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
+    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")), GetParam());
     data::Connection host{path, datatest::user()};
     data::Database database{QStringLiteral("Data_Base")};
 
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
+TEST_P(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
 {
     struct Case {
         const char* sql;
@@ -196,7 +196,7 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
 }
 
 // What Oracle refuses is refused with its error, never answered with a plausible value.
-TEST_F(DialectOnBackendTest, ValuesOracleRefusesAreRefusedWithItsError)
+TEST_P(DialectOnBackendTest, ValuesOracleRefusesAreRefusedWithItsError)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"SELECT CAST(123456 AS NUMBER(3)) FROM DUAL", "ORA-01438"},
@@ -216,7 +216,7 @@ TEST_F(DialectOnBackendTest, ValuesOracleRefusesAreRefusedWithItsError)
 
 // Every write converts into the column's type and holds to its precision, scale and length:
 // VALUES, a query's rows and UPDATE alike.
-TEST_F(DialectOnBackendTest, WritesConvertAndCheckAsTheColumnIsDeclared)
+TEST_P(DialectOnBackendTest, WritesConvertAndCheckAsTheColumnIsDeclared)
 {
     run(QStringLiteral("CREATE TABLE VALOR (ID NUMBER(4), V NUMBER(15,2), T VARCHAR2(5), D DATE)"));
     run(QStringLiteral("INSERT INTO VALOR SELECT 1, '12,5', 'x', '05/03/2024' FROM DUAL"));
@@ -248,7 +248,7 @@ TEST_F(DialectOnBackendTest, WritesConvertAndCheckAsTheColumnIsDeclared)
     EXPECT_EQ(firstRow(QStringLiteral("SELECT K FROM CHAVE")), QStringLiteral("9007199254740993"));
 }
 
-TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
+TEST_P(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
 {
     EXPECT_EQ(firstRow(QStringLiteral("SELECT NOME FROM PESSOA WHERE ID = :id AND NOME = :1"),
                        {{QStringLiteral("id"), 2}, {QStringLiteral("1"), QStringLiteral("Bruno")}}),
@@ -273,7 +273,7 @@ TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
 
 // A text holding a number by the session's decimal character, bound where a number is wanted, is
 // read as that number on every engine.
-TEST_F(DialectOnBackendTest, ATextParameterWithADecimalCommaIsANumberInArithmeticAndComparisons)
+TEST_P(DialectOnBackendTest, ATextParameterWithADecimalCommaIsANumberInArithmeticAndComparisons)
 {
     const struct {
         const char* sql;
@@ -306,7 +306,7 @@ TEST_F(DialectOnBackendTest, ATextParameterWithADecimalCommaIsANumberInArithmeti
 
 // The engine's failures come back as Oracle names them, the same on every engine, with the
 // engine's own code kept beside them.
-TEST_F(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
+TEST_P(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
 {
     run(QStringLiteral("CREATE TABLE OBRIGATORIO (A NUMBER NOT NULL)"));
     const struct {
@@ -334,7 +334,7 @@ TEST_F(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
     }
 }
 
-TEST_F(DialectOnBackendTest, ACursorTakesParametersAndReadsEveryRow)
+TEST_P(DialectOnBackendTest, ACursorTakesParametersAndReadsEveryRow)
 {
     Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
@@ -351,7 +351,7 @@ TEST_F(DialectOnBackendTest, ACursorTakesParametersAndReadsEveryRow)
     EXPECT_TRUE(q.allFetched());
 }
 
-TEST_F(DialectOnBackendTest, ABlockRunsAllItsStatementsOrNone)
+TEST_P(DialectOnBackendTest, ABlockRunsAllItsStatementsOrNone)
 {
     run(QStringLiteral("BEGIN UPDATE PESSOA SET SALDO = 1 WHERE ID = 1; UPDATE PESSOA SET SALDO = 2 WHERE ID = 2; END;"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(SALDO) FROM PESSOA")), QStringLiteral("3"));
@@ -362,7 +362,7 @@ TEST_F(DialectOnBackendTest, ABlockRunsAllItsStatementsOrNone)
     EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(SALDO) FROM PESSOA")), QStringLiteral("3"));
 }
 
-TEST_F(DialectOnBackendTest, AFailedStatementInATransactionUndoesOnlyItself)
+TEST_P(DialectOnBackendTest, AFailedStatementInATransactionUndoesOnlyItself)
 {
     host.execute(QStringLiteral("BEGIN"), {});
     run(QStringLiteral("UPDATE PESSOA SET SALDO = 7 WHERE ID = 1"));
@@ -376,7 +376,7 @@ TEST_F(DialectOnBackendTest, AFailedStatementInATransactionUndoesOnlyItself)
 // follow a table altered in between, stay right when more statements than the connection keeps
 // take turns or when the values change type, and one refused inside a transaction spoils neither
 // the transaction nor its reuse.
-TEST_F(DialectOnBackendTest, StatementsRunAgainWithOtherValuesStayRight)
+TEST_P(DialectOnBackendTest, StatementsRunAgainWithOtherValuesStayRight)
 {
     const QString everything = QStringLiteral("SELECT * FROM PESSOA WHERE ID = :id");
     EXPECT_EQ(firstRow(everything, {{QStringLiteral("id"), 3}}), QStringLiteral("3|Célia|<null>|<null>|<null>"));
@@ -415,7 +415,7 @@ TEST_F(DialectOnBackendTest, StatementsRunAgainWithOtherValuesStayRight)
               QStringLiteral("15"));
 }
 
-TEST_F(DialectOnBackendTest, TemporaryTableRowsBelongToTheirConnection)
+TEST_P(DialectOnBackendTest, TemporaryTableRowsBelongToTheirConnection)
 {
     run(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ORVEL.CLAUSULA_IN (VALOR VARCHAR2(20), DIA DATE)"));
     data::Connection other{path, datatest::user()};
@@ -425,7 +425,7 @@ TEST_F(DialectOnBackendTest, TemporaryTableRowsBelongToTheirConnection)
               QStringLiteral("1|meu|2026-01-02 00:00:00"));
 }
 
-TEST_F(DialectOnBackendTest, WhatIsNotTranslatedIsRefusedByName)
+TEST_P(DialectOnBackendTest, WhatIsNotTranslatedIsRefusedByName)
 {
     EXPECT_EQ(errorOf([&] { firstRow(QStringLiteral("SELECT ORVEL.SEQ_X.NEXTVAL FROM DUAL")); }),
               QStringLiteral("ORA-02289: sequence does not exist (ORVEL.SEQ_X)"));
@@ -496,5 +496,7 @@ TEST(DatabaseLocationTest, AServerThatCannotBeReachedFailsWithoutItsPassword)
     EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot connect to postgresql://erp:***@/erp"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("s3gr3d0")));
 }
+
+INSTANTIATE_ON_ENGINES(DialectOnBackendTest);
 
 } // namespace
