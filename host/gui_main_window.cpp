@@ -80,17 +80,13 @@ QString languageName(int language)
     }
 }
 
-// A one-value query of the database engine's own, e.g. its version; the error's text when it fails.
-QString engineValue(data::Connection& connection, const QString& expression)
+// What the connection's engine says of itself; the error's text in its version when it fails.
+data::Driver::Description engineOf(data::Connection& connection)
 {
-    // The engine's own function (sqlite_version(), version()), which the Oracle dialect refuses
-    // by design: asked of the engine directly.
     try {
-        data::ResultSet rows;
-        connection.execute(QStringLiteral("SELECT %1").arg(expression), {}, &rows);
-        return rows.rows.value(0).value(0).toString();
+        return connection.engine();
     } catch (const data::DatabaseError& e) {
-        return e.message();
+        return {QString(), e.message(), data::DatabaseLocation::isPostgres(connection.path())};
     }
 }
 
@@ -439,9 +435,10 @@ void GuiMainWindow::updateRecentMenu()
 QString GuiMainWindow::aboutText() const
 {
     data::Connection& connection = session_->connection();
-    const bool server = connection.isPostgres();
-    const QString sqlite = server ? QStringLiteral("não usado por este banco") : engineValue(connection, QStringLiteral("sqlite_version()"));
-    const QString serverText = server ? engineValue(connection, QStringLiteral("version()")) : QStringLiteral("nenhum (banco em arquivo)");
+    const data::Driver::Description engine = engineOf(connection);
+    const bool server = engine.server;
+    const QString sqlite = server ? QStringLiteral("não usado por este banco") : engine.version;
+    const QString serverText = server ? engine.version : QStringLiteral("nenhum (banco em arquivo)");
     return QStringLiteral("erp-host %1, o programa que faz as vezes do ERP para a biblioteca de expedição.\n\n"
                           "Qt %2 (em execução: %3)\nSQLite %4\nServidor de banco: %5\n"
                           "Biblioteca: %6\nBanco: %7")

@@ -69,7 +69,7 @@ QString describeBox(const DialogRecord& box)
 
 } // namespace
 
-ScriptError::ScriptError(const QString& message) : std::runtime_error(message.toStdString()) {}
+ScriptError::ScriptError(const QString& message) : error::Error(message, error::Kind::InvalidState) {}
 
 struct DialogScript::Private {
     std::deque<MessageAnswer> messageAnswers;

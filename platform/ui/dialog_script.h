@@ -3,6 +3,7 @@
 #include "platform/ui/ui_export.h"
 
 #include "platform/ui/dialog_types.h"
+#include "platform/error/error.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +19,7 @@ class QWidget;
 namespace ui {
 
 // A request the installed script could not answer (or answered with something impossible).
-class ERP_UI_EXPORT ScriptError : public std::runtime_error {
+class ERP_UI_EXPORT ScriptError : public error::Error {
 public:
     explicit ScriptError(const QString& message);
 };

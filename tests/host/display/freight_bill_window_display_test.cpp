@@ -108,7 +108,6 @@ TEST(FreightBillWindowDisplay, PrintsTheBillsPickedInBothLayoutsAndKeepsTheListA
         for (const char* layout : {"B_ImprimeCorvelo", "B_ImprimeTamiral"}) {
             SCOPED_TRACE(layout);
             person.click(person.gui([&] { return window->findChild<QPushButton*>(QLatin1String(layout)); }));
-            // The preview lives as long as its modal run: watched, never read after it has gone.
             QPointer<QWidget> preview = person.waitForWindow(QStringLiteral("Conhecimentos de frete"));
             ASSERT_TRUE(preview);
             auto* page = person.gui([&] { return preview->findChild<QLabel*>(QStringLiteral("lblPagina")); });
@@ -129,7 +128,7 @@ TEST(FreightBillWindowDisplay, PrintsTheBillsPickedInBothLayoutsAndKeepsTheListA
             person.key(QStringLiteral("ctrl+Home"));
             EXPECT_TRUE(pageIs("Página 1 de 2")) << "Ctrl+Home";
             person.key(QStringLiteral("Escape"));
-            ASSERT_TRUE(person.waitFor([&] { return preview.isNull() || !preview->isVisible(); }));
+            ASSERT_TRUE(person.waitFor([&] { return !preview || !preview->isVisible(); }));  // closed, or gone
 
             // The library read the list again: its own titled columns, the same bills selected.
             ASSERT_TRUE(person.waitFor([&] { return grid->model()->rowCount() == 5; }));
