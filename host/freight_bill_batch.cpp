@@ -1,5 +1,6 @@
 #include "host/freight_bill_batch.h"
 
+#include "host/buffered_output.h"
 #include "host/command_arguments.h"
 #include "host/host_session.h"
 #include "platform/matrix/escp_writer.h"
@@ -47,6 +48,11 @@ void commitAll(std::initializer_list<file::OutputFile*> files)
     } catch (const file::FileError& failure) {
         throw std::runtime_error(failure.message().toStdString());
     }
+}
+
+std::unique_ptr<BufferedOutput> buffered(file::OutputFile* file)
+{
+    return file ? std::make_unique<BufferedOutput>(*file) : nullptr;
 }
 
 void checkDistinctOutputs(const FreightBillBatch::Request& request)
@@ -124,17 +130,21 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     std::unique_ptr<file::OutputFile> items = openOutput(request.itemsPath);
     std::unique_ptr<file::OutputFile> text = openOutput(request.textPath);
     std::unique_ptr<matrix::RawPrintDevice> queue = openQueue(request.printerQueue);
+    // The files are written a page at a time: in blocks, not a write per page.
+    std::unique_ptr<BufferedOutput> escpBlocks = buffered(escp.get());
+    std::unique_ptr<BufferedOutput> itemBlocks = buffered(items.get());
+    std::unique_ptr<BufferedOutput> textBlocks = buffered(text.get());
     // Without an ESC/P file the bytes are dropped: a headless run never reaches a real printer.
     QBuffer discard;
     discard.open(QIODevice::WriteOnly);
     window.RDprint1->setPreview(false);
-    window.RDprint1->setOutputDevice(escp ? static_cast<QIODevice*>(escp.get()) : &discard);
+    window.RDprint1->setOutputDevice(escp ? static_cast<QIODevice*>(escpBlocks.get()) : &discard);
     std::unique_ptr<matrix::ItemListWriter> itemWriter;
     std::unique_ptr<matrix::TextWriter> textWriter;
     if (items)
-        window.RDprint1->addObserver((itemWriter = std::make_unique<matrix::ItemListWriter>(items.get())).get());
+        window.RDprint1->addObserver((itemWriter = std::make_unique<matrix::ItemListWriter>(itemBlocks.get())).get());
     if (text)
-        window.RDprint1->addObserver((textWriter = std::make_unique<matrix::TextWriter>(text.get())).get());
+        window.RDprint1->addObserver((textWriter = std::make_unique<matrix::TextWriter>(textBlocks.get())).get());
     // The queue gets the same pages through a writer of its own: the same bytes as --escp.
     std::unique_ptr<matrix::EscpWriter> queueWriter;
     if (queue)
@@ -144,6 +154,8 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
 
     Result result;
     result.bills = window.DBGrid1->SelectedRowsCount();
+    // The window goes with the run: nobody sees its selection after the print.
+    window.setKeepsSelectionAfterPrint(false);
     // The component's messages are answered and kept, never shown.
     ui::DialogScript script;
     result.error = HostSession::callExport([&] {
@@ -158,6 +170,10 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     // A failed job leaves the targets as they were (the save files are discarded).
     if (!result.error.isEmpty())
         return result;
+    // A block the file refused is the file's failure, which its commit reports.
+    for (BufferedOutput* blocks : {escpBlocks.get(), itemBlocks.get(), textBlocks.get()})
+        if (blocks)
+            blocks->flush();
     commitAll({escp.get(), items.get(), text.get()});
     // Paper cannot be taken back: the job goes out last, when everything else succeeded.
     if (queue)

@@ -451,7 +451,8 @@ void FreightBillWindow::print(Layout layout, ui::Progress* progress)
             grid->releaseSelection();
         }
     } detach{RDprint1, grid_};
-    grid_->keepSelection();
+    if (keepsSelection_)
+        grid_->keepSelection();
     RDprint1->setProgress(progress);
     variavel_ = this;
     export_(&variavel_);

@@ -79,6 +79,10 @@ public:
     // printed of those selected and stops at the next page break once it is cancelled
     // (ui::Abort; the job is closed and the list refreshed first).
     void print(Layout layout, ui::Progress* progress = nullptr);
+    // Whether the bills selected are selected again in the list the library reads after a print
+    // (on by default). A headless job that lets the window go after it turns it off: finding
+    // every bill of a long list again would read the whole list a second time for nobody.
+    void setKeepsSelectionAfterPrint(bool keeps) { keepsSelection_ = keeps; }
     bool canPrint(Layout layout) const;
 
 protected:
@@ -107,6 +111,7 @@ private:
     // The GUI's window prints to the matrix printer the host's settings name.
     bool printerFromSettings_ = false;
     bool summaryStale_ = true;
+    bool keepsSelection_ = true;
     // The host's variable that holds this window, whose address the library receives.
     TF_Fretes_CTRC* variavel_ = this;
 };

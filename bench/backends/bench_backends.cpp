@@ -334,6 +334,7 @@ Ratio freightBills(const QString& location, const Side& baseline, const Settings
     data::Database libraryDatabase(QStringLiteral("Data_Base"), connection.session());
     libraryDatabase.attach(&connection);
     host::FreightBillWindow window(connection, {&ex_Impressao_Frete_CTRC_Corvelo, &ex_impressao_frete_ctrc_tamiral});
+    window.setKeepsSelectionAfterPrint(false); // as print-ctrc runs it
     const QList<qint64> bills = listedBills(window);
     return compare([&] { return printBills(window, bills); }, baseline, settings.repetitions);
 }
@@ -395,6 +396,7 @@ void delayedBills(QTextStream& out, const QString& server, const QString& demo, 
         data::Database libraryDatabase(QStringLiteral("Data_Base"), connection.session());
         libraryDatabase.attach(&connection);
         host::FreightBillWindow window(connection, {&ex_Impressao_Frete_CTRC_Corvelo, &ex_impressao_frete_ctrc_tamiral});
+        window.setKeepsSelectionAfterPrint(false);
         const QList<qint64> bills = listedBills(window);
         std::vector<double> ms;
         for (int r = 0; r < std::max(3, settings.repetitions / 2); ++r) {

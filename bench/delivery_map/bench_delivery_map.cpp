@@ -87,6 +87,7 @@ struct Run {
     double queryMs = 0;
     int pages = 0;
     long peakAtTenth = -1;
+    long peakAtLastPage = -1; // before the file is finished
     long peakAtEnd = -1;
 };
 
@@ -113,6 +114,7 @@ Run printWithQueries(TRelatorioMapaEntregas& rel, const QString& file)
     run.ms = timer.nsecsElapsed() / 1e6;
     run.pages = pdf.pages;
     run.peakAtTenth = pdf.peakAt(pdf.pages / 10);
+    run.peakAtLastPage = pdf.peakAt(pdf.pages);
     run.peakAtEnd = benchsupport::peakKilobytes();
     return run;
 }
@@ -200,9 +202,11 @@ int main(int argc, char** argv)
     out << QStringLiteral("ratio: %1 (goal: at most 1.3)\n").arg(runs.ratio().text());
     out << QStringLiteral("share in the per-invoice and per-manifest queries: %1 %\n")
                .arg(100.0 * queryMs / measuredMs, 0, 'f', 1);
-    out << QStringLiteral("peak memory, first run: %1 MB after %2 pages, %3 MB after %4 pages\n")
+    out << QStringLiteral("peak memory, first run: %1 MB after %2 pages, %3 MB after %4 pages, %5 MB once the file "
+                          "was finished\n")
                .arg(first.peakAtTenth / 1024.0, 0, 'f', 1).arg(first.pages / 10)
-               .arg(first.peakAtEnd / 1024.0, 0, 'f', 1).arg(first.pages);
+               .arg(first.peakAtLastPage / 1024.0, 0, 'f', 1).arg(first.pages / ProbedPdf::kProbeEvery * ProbedPdf::kProbeEvery)
+               .arg(first.peakAtEnd / 1024.0, 0, 'f', 1);
     out << "(" << benchsupport::machineLoad() << " at the end)\n";
     out << "PDF: " << pdfFile << " (" << QFileInfo(pdfFile).size() / 1024 << " KiB)\n";
     return 0;

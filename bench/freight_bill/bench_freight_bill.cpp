@@ -92,6 +92,8 @@ public:
           escp_(QDir::temp().filePath(QStringLiteral("erp-bench-freight.escp")))
     {
         window_.RDprint1->addObserver(&counter_);
+        // As print-ctrc runs it: the window goes with the job, its selection is not kept.
+        window_.setKeepsSelectionAfterPrint(false);
         window_.setCompany(1);
         window_.setStatuses(true, true, true);
     }

@@ -2,6 +2,7 @@
 // directly with QPainter on QPdfWriter, and measures the peak memory of the PDF run at 200 and
 // at 2,000 pages, each in a fresh process (the streaming device must keep it flat). The direct
 // drawing builds each font and its metrics once, as the engine does; the two sides alternate.
+#include "bench/support/paired_runs.h"
 #include "bench/support/process_memory.h"
 #include "platform/report/calc_field.h"
 #include "platform/report/data_field.h"
@@ -206,7 +207,8 @@ int main(int argc, char** argv)
     std::vector<double> sorted = ratios;
     std::sort(sorted.begin(), sorted.end());
 
-    std::printf("pages: %d (times are CPU time of this process)\n", b.report.pageCount());
+    std::printf("pages: %d (times are CPU time of this process; %s)\n", b.report.pageCount(),
+                qPrintable(benchsupport::machineLoad()));
     std::printf("engine to PDF (layout + drawing): %.0f ms (%.0f pages/s), %lld bytes\n", engineMs,
                 pages * 1000.0 / engineMs, QFile(engineFile).size());
     std::printf("layout only (display lists kept): %.0f ms\n", layoutMs);

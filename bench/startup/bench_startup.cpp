@@ -6,6 +6,8 @@
 // their peak resident memory (the child's rusage) the memory the library adds.
 //
 //   bench_startup [runs (30)] [database (a demo database made for the run)] [erp-host to measure]
+#include "bench/support/paired_runs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -112,7 +114,7 @@ int main(int argc, char** argv)
     const double syncMs = median(syncTimes);
     const long helpKb = median(helpPeaks);
     const long syncKb = median(syncPeaks);
-    out << "runs: " << runs << " of each, medians\n";
+    out << "runs: " << runs << " of each, alternating, medians; " << benchsupport::machineLoad() << "\n";
     out << QStringLiteral("help:        %1 ms, peak %2 MB\n").arg(helpMs, 0, 'f', 1).arg(helpKb / 1024.0, 0, 'f', 1);
     out << QStringLiteral("sync-check:  %1 ms, peak %2 MB\n").arg(syncMs, 0, 'f', 1).arg(syncKb / 1024.0, 0, 'f', 1);
     out << QStringLiteral("sync-check / help: %1x (+%2 ms, +%3 MB)\n")

@@ -1,5 +1,7 @@
 #include "platform/soap/invokable_registry.h"
 
+#include "platform/soap/deferred_registrations.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -39,6 +41,7 @@ void InvokableRegistry::registerInterface(const InterfaceType& type, const QStri
                                           const QString& encoding, const QString& documentation,
                                           const QString& externalName)
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     auto* entry = const_cast<InterfaceEntry*>(findLocked(type));
     if (!entry) {
@@ -54,12 +57,14 @@ void InvokableRegistry::registerInterface(const InterfaceType& type, const QStri
 
 void InvokableRegistry::registerDefaultSoapAction(const InterfaceType& type, const QString& actionTemplate)
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     entryFor(type).soapAction = actionTemplate;
 }
 
 void InvokableRegistry::registerInvokeOptions(const InterfaceType& type, unsigned options)
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     entryFor(type).invokeOptions = options;
 }
@@ -68,6 +73,7 @@ void InvokableRegistry::registerMethodInfo(const InterfaceType& type, const QStr
                                            const QString& externalName, const QString& extraInfo,
                                            unsigned flags)
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     entryFor(type).methods.push_back({operation, externalName, extraInfo, flags});
 }
@@ -76,18 +82,21 @@ void InvokableRegistry::registerParamInfo(const InterfaceType& type, const QStri
                                           const QString& parameter, const QString& externalName,
                                           const QString& extraInfo, unsigned flags)
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     entryFor(type).params.push_back({operation, parameter, externalName, extraInfo, flags});
 }
 
 const InterfaceEntry* InvokableRegistry::find(const InterfaceType& type) const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     return findLocked(type);
 }
 
 const InterfaceEntry* InvokableRegistry::findByName(const QString& interfaceName) const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     for (const auto& e : entries_)
         if (e->type->name == interfaceName)
@@ -97,6 +106,7 @@ const InterfaceEntry* InvokableRegistry::findByName(const QString& interfaceName
 
 const InterfaceEntry* InvokableRegistry::findByGuid(const QString& guid) const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     for (const auto& e : entries_)
         if (e->type->guid.compare(guid, Qt::CaseInsensitive) == 0)
@@ -106,6 +116,7 @@ const InterfaceEntry* InvokableRegistry::findByGuid(const QString& guid) const
 
 const MethodInfo* InvokableRegistry::methodInfo(const InterfaceType& type, const QString& operation) const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     const InterfaceEntry* entry = findLocked(type);
     if (!entry)
@@ -118,6 +129,7 @@ const MethodInfo* InvokableRegistry::methodInfo(const InterfaceType& type, const
 
 std::vector<ParamInfo> InvokableRegistry::paramInfos(const InterfaceType& type, const QString& operation) const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     std::vector<ParamInfo> result;
     if (const InterfaceEntry* entry = findLocked(type))
@@ -129,6 +141,7 @@ std::vector<ParamInfo> InvokableRegistry::paramInfos(const InterfaceType& type, 
 
 std::vector<const InterfaceEntry*> InvokableRegistry::interfaces() const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     std::vector<const InterfaceEntry*> result;
     result.reserve(entries_.size());
@@ -139,6 +152,7 @@ std::vector<const InterfaceEntry*> InvokableRegistry::interfaces() const
 
 void InvokableRegistry::removeUnit(const QString& unitName)
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     std::erase_if(entries_, [&](const auto& e) { return e->type->unitName == unitName; });
 }

@@ -1,5 +1,7 @@
 #include "platform/soap/type_registry.h"
 
+#include "platform/soap/deferred_registrations.h"
+
 #include <algorithm>
 
 namespace soap {
@@ -20,6 +22,7 @@ TypeRegistration* TypeRegistry::findLocked(const void* type) const
 void TypeRegistry::registerXSClass(const ClassType& type, const QString& nameSpace, const QString& name,
                                    const QString& externalName, bool scalar, MultiRefOption multiRef)
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     TypeRegistration* entry = findLocked(&type);
     if (!entry) {
@@ -40,6 +43,7 @@ void TypeRegistry::registerXSClass(const ClassType& type, const QString& nameSpa
 void TypeRegistry::registerXSInfo(const TypeInfo& type, const QString& nameSpace, const QString& name,
                                   const QString& externalName)
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     TypeRegistration* entry = findLocked(&type);
     if (!entry) {
@@ -57,6 +61,7 @@ void TypeRegistry::registerXSInfo(const TypeInfo& type, const QString& nameSpace
 
 void TypeRegistry::registerExternalPropName(const ClassType& type, const QString& property, const QString& text)
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     for (const auto& e : entries_) {
         if (e->kind == TypeRegistration::Kind::ExternalPropName && e->classType == &type && e->property == property) {
@@ -74,18 +79,21 @@ void TypeRegistry::registerExternalPropName(const ClassType& type, const QString
 
 const TypeRegistration* TypeRegistry::findClass(const ClassType& type) const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     return findLocked(&type);
 }
 
 const TypeRegistration* TypeRegistry::findInfo(const TypeInfo& type) const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     return findLocked(&type);
 }
 
 std::vector<const ClassType*> TypeRegistry::classesByXmlName(const QString& nameSpace, const QString& xmlName) const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     ensureNameIndex();
     std::vector<const ClassType*> result;
@@ -98,12 +106,14 @@ std::vector<const ClassType*> TypeRegistry::classesByXmlName(const QString& name
 
 const ClassType* TypeRegistry::classByXmlName(const QString& nameSpace, const QString& xmlName) const
 {
+    DeferredRegistrations::instance().runPending();
     const auto all = classesByXmlName(nameSpace, xmlName);
     return all.empty() ? nullptr : all.front();
 }
 
 const TypeInfo* TypeRegistry::infoByXmlName(const QString& nameSpace, const QString& xmlName) const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     ensureNameIndex();
     const TypeInfo* first = nullptr;
@@ -115,6 +125,7 @@ const TypeInfo* TypeRegistry::infoByXmlName(const QString& nameSpace, const QStr
 
 QString TypeRegistry::externalPropName(const ClassType& type, const QString& property) const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     for (const ClassType* c = &type; c; c = c->parent())
         for (const auto& e : entries_)
@@ -125,6 +136,7 @@ QString TypeRegistry::externalPropName(const ClassType& type, const QString& pro
 
 std::vector<const TypeRegistration*> TypeRegistry::registrations() const
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     std::vector<const TypeRegistration*> result;
     result.reserve(entries_.size());
@@ -138,6 +150,7 @@ std::vector<const TypeRegistration*> TypeRegistry::registrations() const
 // stays linear in the entries rather than rebuilding the type index for each unit.
 void TypeRegistry::removeUnit(const QString& unitName)
 {
+    DeferredRegistrations::instance().runPending();
     std::lock_guard lock(mutex_);
     std::erase_if(entries_, [&](const auto& e) {
         if (e->unitName() != unitName)

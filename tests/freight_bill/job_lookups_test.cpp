@@ -168,3 +168,22 @@ TEST_F(JobLookups, AFewBillsAreListedForTheDaysTheyWereIssuedOn)
 
 } // namespace
 } // namespace freighttest
+
+namespace freighttest {
+namespace {
+
+// A headless job lets the window go after it: the list read after the print is not searched for
+// the bills selected before, and it reads only the rows a grid would show.
+TEST_F(JobLookups, WithoutAKeptSelectionTheListAfterThePrintIsReadOnlyAsFarAsShown)
+{
+    for (int k = 0; k < 450; ++k)
+        addBill(7000 + k);
+    window_->setKeepsSelectionAfterPrint(false);
+    printAll(Layout::Tamiral);
+    EXPECT_EQ(pages().size(), 450u);
+    EXPECT_EQ(window_->selectedCount(), 0);
+    EXPECT_EQ(window_->Q_Fretes->fetchedCount(), data::Query::kPacketRecords);
+}
+
+} // namespace
+} // namespace freighttest

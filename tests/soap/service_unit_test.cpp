@@ -41,4 +41,17 @@ TEST(ServiceUnitTest, SecondStartUpDoesNothingAndShutDownUnregisters)
     WS_PamCard_Finalization();
 }
 
+// The catalogue is read when a registry is first used; a module shut down before that leaves
+// nothing behind and starts up again as if it never had.
+TEST(ServiceUnitTest, AStartUpShutDownBeforeTheRegistriesAreUsedRegistersNothing)
+{
+    WS_PamCard_Initialization();
+    WS_PamCard_Finalization();
+    EXPECT_EQ(registrationsOf("WS_PamCard"), 0);
+    WS_PamCard_Initialization();
+    EXPECT_EQ(registrationsOf("WS_PamCard"), 1 + 4);
+    WS_PamCard_Finalization();
+    EXPECT_EQ(registrationsOf("WS_PamCard"), 0);
+}
+
 } // namespace
