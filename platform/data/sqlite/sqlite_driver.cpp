@@ -80,7 +80,9 @@ void SqliteDriver::open(OpenMode mode)
     // SQLite takes an empty file for an empty database; an existing database is never empty.
     if (mode == OpenMode::Existing && info.size() == 0)
         throw DatabaseError(QStringLiteral("%1 is empty: not a database").arg(file_), error::Kind::NotADatabase);
-    const int rc = sqlite3_open_v2(file_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One thread at a time uses a connection: no mutex around each of the engine's calls.
+    const int rc = sqlite3_open_v2(file_.toUtf8().constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (!db_)
         throw DatabaseError(QStringLiteral("Cannot allocate an SQLite connection"), error::Kind::Io);
     if (rc != SQLITE_OK) {
