@@ -5,6 +5,7 @@
 #include "platform/data/database.h"
 #include "platform/data/database_location.h"
 #include "platform/data/query.h"
+#include "platform/data/statement_runner.h"
 #include "platform/error/database_error.h"
 #include "tests/data/fixture.h"
 #include "tests/support/temp_dir.h"
@@ -269,6 +270,22 @@ TEST_P(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
     EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE NASCIMENTO < :d"),
                        {{QStringLiteral("d"), QDateTime(QDate(1990, 1, 1), QTime(0, 0))}}),
               QStringLiteral("1"));
+}
+
+// Every engine binds a value by the same kinds: a Bool and a short are integers, a QDate is the
+// stored date, bytes stay bytes.
+TEST_P(DialectOnBackendTest, ValuesBindAsTheSameKindsOnEveryEngine)
+{
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT :b + 1, :s * 2 FROM DUAL"),
+                       {{QStringLiteral("b"), true}, {QStringLiteral("s"), QVariant::fromValue<short>(21)}}),
+              QStringLiteral("2|42"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT NOME FROM PESSOA WHERE NASCIMENTO = :d"), {{QStringLiteral("d"), QDate(1990, 5, 17)}}),
+              QStringLiteral("Ana"));
+    data::ResultSet rows;
+    data::StatementRunner::run(
+        host, QStringLiteral("SELECT LENGTH(:x) FROM DUAL"),
+        [](const QString&) { return QVariant(QByteArray("\x00\x01\x02", 3)); }, &rows);
+    EXPECT_EQ(rows.rows.value(0).value(0), QVariant(qint64(3)));
 }
 
 // A text holding a number by the session's decimal character, bound where a number is wanted, is
