@@ -53,6 +53,7 @@ const GuiActionRegistrar deliveryMap{
 
 const QString kGeometryKey = QStringLiteral("mainWindow/geometry");
 const QString kRecentKey = QStringLiteral("databases/recent");
+const QString kLanguageKey = QStringLiteral("session/language");
 
 // A setting that cannot be written (a full disk, a folder without permission) is said; the old
 // settings file stays as it was.
@@ -156,8 +157,10 @@ GuiMainWindow::~GuiMainWindow()
 
 void GuiMainWindow::closeLibraryWindows()
 {
+    // The windows opened on the session are made to go when closed; a dialog that a caller still
+    // holds (the create dialog on its stack, a progress) is not one of them and stays its owner's.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isWindow())
+        if (child->isWindow() && child->testAttribute(Qt::WA_DeleteOnClose))
             delete child;
 }
 
@@ -209,7 +212,7 @@ void GuiMainWindow::buildMenus()
     open->setObjectName(QStringLiteral("AbrirBanco"));
     open->setShortcut(QKeySequence::Open);
     QAction* server = file->addAction(style()->standardIcon(QStyle::SP_DriveNetIcon),
-                                      QStringLiteral("Abrir banco no &servidor..."), this, [this] { askOpenServer(); });
+                                      QStringLiteral("Abrir banco no ser&vidor..."), this, [this] { askOpenServer(); });
     server->setObjectName(QStringLiteral("AbrirServidor"));
     QAction* create = file->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("&Criar banco de dados..."),
                                       this, [this] { askCreateDatabase(); });
@@ -308,6 +311,9 @@ bool GuiMainWindow::bind()
         session_->dbSync();
     });
     bound_ = failure.isEmpty();
+    qtTranslations_.setLanguage(language());
+    if (HostSettings::value(kLanguageKey).toInt() != language())
+        keepSetting(kLanguageKey, language());
     updateState();
     return report(QStringLiteral("DBSync"), failure);
 }
@@ -390,6 +396,12 @@ void GuiMainWindow::askCreateDatabase()
                != ui::Result::Yes)
         return;
     createDatabase(dialog.path(), dialog.demo());
+}
+
+int GuiMainWindow::rememberedLanguage()
+{
+    const int language = HostSettings::value(kLanguageKey).toInt();
+    return language >= 1 && language <= 3 ? language : 1;
 }
 
 QStringList GuiMainWindow::recentDatabases() const

@@ -102,6 +102,9 @@ TEST_P(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         {"SELECT NEXT_DAY(TO_DATE('05/03/2024 10:00', 'DD/MM/YYYY HH24:MI'), 'SEXTA-FEIRA'), "
          "NEXT_DAY(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'terça') FROM DUAL",
          "2024-03-08 10:00:00|2024-03-12 00:00:00"},
+        {"SELECT NEXT_DAY(NASCIMENTO, 'SEGUNDA') + 1, 'Até ' || NEXT_DAY(NASCIMENTO, 'SEG'), ROUND(NASCIMENTO) - 1, "
+         "REMAINDER(ID, 2) || ';' || REVERSE(NOME) FROM PESSOA WHERE ID = 1",
+         "1990-05-22 00:00:00|Até 21/05/1990|1990-05-16 00:00:00|1;anA"},
         {"SELECT DATE '2024-03-05' + 1, 'Dia ' || DATE '2024-03-05', DATE '2024-03-05' - TO_DATE('01/03/2024', 'DD/MM/YYYY') "
          "FROM DUAL",
          "2024-03-06 00:00:00|Dia 05/03/2024|4"},

@@ -80,6 +80,7 @@ TEST_P(StatementGuardOnBackendTest, EngineCommandsAndFunctionsAreRefusedByName)
         {QStringLiteral("SET search_path = pg_catalog"), "ORA-00900", "SET"},
         {QStringLiteral("DROP SCHEMA public CASCADE"), "ORA-00900", "DROP SCHEMA"},
         {QStringLiteral("SELECT * INTO COPIA FROM PESSOA"), "ORA-00900", "SELECT ... INTO"},
+        {QStringLiteral("SELECT NOME::bytea, pg_read_file('/etc/hostname') FROM PESSOA"), "ORA-00911", "::"},
         // either engine's function inside a PL/SQL block or a routine call
         {QStringLiteral("BEGIN pg_read_file('/etc/hostname'); END;"), "ORA-00904", "PG_READ_FILE"},
         {QStringLiteral("BEGIN UPDATE PESSOA SET NOME = sqlite_version(); END;"), "ORA-00904", "SQLITE_VERSION"},
