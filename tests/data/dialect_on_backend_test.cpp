@@ -332,15 +332,17 @@ TEST_P(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
     const struct {
         const char* sql;
         int oracle;
+        bool byEngine; // raised by the engine (else refused by the dialect before it ran)
     } cases[] = {
-        {"SELECT 1 / 0 FROM DUAL", 1476},
-        {"SELECT SALDO / (ID - 1) FROM PESSOA WHERE ID = 1", 1476},
-        {"SELECT * FROM NAO_EXISTE", 942},
-        {"SELECT NAO_EXISTE_FN(1) FROM DUAL", 904},
-        {"SELECT TO_NUMBER('doze') FROM DUAL", 1722},
-        {"INSERT INTO PESSOA (ID, NOME) VALUES (1, 'outra Ana')", 1},
-        {"INSERT INTO OBRIGATORIO (A) VALUES (NULL)", 1400},
+        {"SELECT 1 / 0 FROM DUAL", 1476, true},
+        {"SELECT SALDO / (ID - 1) FROM PESSOA WHERE ID = 1", 1476, true},
+        {"SELECT * FROM NAO_EXISTE", 942, true},
+        {"SELECT NAO_EXISTE_FN(1) FROM DUAL", 904, false},
+        {"SELECT TO_NUMBER('doze') FROM DUAL", 1722, true},
+        {"INSERT INTO PESSOA (ID, NOME) VALUES (1, 'outra Ana')", 1, true},
+        {"INSERT INTO OBRIGATORIO (A) VALUES (NULL)", 1400, true},
     };
+    const QString engine = on(datatest::Engine::Sqlite) ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
         try {
@@ -350,6 +352,8 @@ TEST_P(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
             EXPECT_EQ(e.oracleCode(), c.oracle) << e.message().toStdString();
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-%1:").arg(c.oracle, 5, 10, QLatin1Char('0'))))
                 << e.message().toStdString();
+            EXPECT_EQ(e.nativeCode().engine, c.byEngine ? engine : QString());
+            EXPECT_EQ(e.nativeCode().isEmpty(), !c.byEngine);
         }
     }
 }
