@@ -185,16 +185,22 @@ qint64 SqliteDriver::pragmaValue(const QString& pragma)
     return value.rows.value(0).value(0).toLongLong();
 }
 
+// data_version moves only when another connection committed, so this connection's own DDL (which
+// the translator writes into the catalogue itself) costs no reading.
 std::shared_ptr<dialect::SchemaCatalog> SqliteDriver::catalog()
 {
-    const qint64 data = pragmaValue(QStringLiteral("data_version"));
-    if (data != dataVersion_) {
-        dataVersion_ = data;
-        const qint64 schema = pragmaValue(QStringLiteral("schema_version"));
-        if (schema != schemaVersion_) {
+    try {
+        const qint64 data = pragmaValue(QStringLiteral("data_version"));
+        if (data != dataVersion_) {
+            const qint64 schema = pragmaValue(QStringLiteral("schema_version"));
+            if (schema != schemaVersion_)
+                catalog_->load(db_);
+            dataVersion_ = data;
             schemaVersion_ = schema;
-            catalog_->load(db_);
         }
+    } catch (const DatabaseError&) {
+        // The file cannot be read now (another connection holds it): the catalogue stays as it
+        // was, and the statement reports why.
     }
     return catalog_;
 }
