@@ -48,14 +48,14 @@ QVariant SqlRunner::scalar(const QString& oracleSql, const QVariantList& values)
     return rows.rows.first().first();
 }
 
-void SqlRunner::begin() { connection_.execute(QStringLiteral("BEGIN"), {}); }
+void SqlRunner::begin() { connection_.begin(); }
 
-void SqlRunner::commit() { connection_.execute(QStringLiteral("COMMIT"), {}); }
+void SqlRunner::commit() { connection_.commit(); }
 
 void SqlRunner::rollback() noexcept
 {
     try {
-        connection_.execute(QStringLiteral("ROLLBACK"), {});
+        connection_.rollback();
     } catch (const data::DatabaseError&) {
         // No transaction was open (a failed COMMIT may already have ended it).
     }

@@ -15,12 +15,12 @@ public:
     StatementSavepoint(Connection& connection, bool active) : connection_(connection), active_(active)
     {
         if (active_)
-            connection_.execute(QStringLiteral("SAVEPOINT ORA_STATEMENT"), {});
+            connection_.savepoint(QStringLiteral("ORA_STATEMENT"));
     }
     void release()
     {
         if (active_)
-            connection_.execute(QStringLiteral("RELEASE ORA_STATEMENT"), {});
+            connection_.releaseSavepoint(QStringLiteral("ORA_STATEMENT"));
         active_ = false;
     }
     ~StatementSavepoint()
@@ -28,8 +28,8 @@ public:
         if (!active_)
             return;
         try {
-            connection_.execute(QStringLiteral("ROLLBACK TO ORA_STATEMENT"), {});
-            connection_.execute(QStringLiteral("RELEASE ORA_STATEMENT"), {});
+            connection_.rollbackToSavepoint(QStringLiteral("ORA_STATEMENT"));
+            connection_.releaseSavepoint(QStringLiteral("ORA_STATEMENT"));
         } catch (const DatabaseError&) {
             // the statement's own error is the one to report
         }

@@ -5,6 +5,7 @@
 #include "platform/data/database.h"
 #include "platform/data/database_location.h"
 #include "platform/data/query.h"
+#include "platform/data/statement_runner.h"
 #include "platform/error/database_error.h"
 #include "tests/data/fixture.h"
 #include "tests/support/temp_dir.h"
@@ -274,6 +275,22 @@ TEST_P(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
               QStringLiteral("1"));
 }
 
+// Every engine binds a value by the same kinds: a Bool and a short are integers, a QDate is the
+// stored date, bytes stay bytes.
+TEST_P(DialectOnBackendTest, ValuesBindAsTheSameKindsOnEveryEngine)
+{
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT :b + 1, :s * 2 FROM DUAL"),
+                       {{QStringLiteral("b"), true}, {QStringLiteral("s"), QVariant::fromValue<short>(21)}}),
+              QStringLiteral("2|42"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT NOME FROM PESSOA WHERE NASCIMENTO = :d"), {{QStringLiteral("d"), QDate(1990, 5, 17)}}),
+              QStringLiteral("Ana"));
+    data::ResultSet rows;
+    data::StatementRunner::run(
+        host, QStringLiteral("SELECT LENGTH(:x) FROM DUAL"),
+        [](const QString&) { return QVariant(QByteArray("\x00\x01\x02", 3)); }, &rows);
+    EXPECT_EQ(rows.rows.value(0).value(0), QVariant(qint64(3)));
+}
+
 // A text holding a number by the session's decimal character, bound where a number is wanted, is
 // read as that number on every engine.
 TEST_P(DialectOnBackendTest, ATextParameterWithADecimalCommaIsANumberInArithmeticAndComparisons)
@@ -315,15 +332,17 @@ TEST_P(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
     const struct {
         const char* sql;
         int oracle;
+        bool byEngine; // raised by the engine (else refused by the dialect before it ran)
     } cases[] = {
-        {"SELECT 1 / 0 FROM DUAL", 1476},
-        {"SELECT SALDO / (ID - 1) FROM PESSOA WHERE ID = 1", 1476},
-        {"SELECT * FROM NAO_EXISTE", 942},
-        {"SELECT NAO_EXISTE_FN(1) FROM DUAL", 904},
-        {"SELECT TO_NUMBER('doze') FROM DUAL", 1722},
-        {"INSERT INTO PESSOA (ID, NOME) VALUES (1, 'outra Ana')", 1},
-        {"INSERT INTO OBRIGATORIO (A) VALUES (NULL)", 1400},
+        {"SELECT 1 / 0 FROM DUAL", 1476, true},
+        {"SELECT SALDO / (ID - 1) FROM PESSOA WHERE ID = 1", 1476, true},
+        {"SELECT * FROM NAO_EXISTE", 942, true},
+        {"SELECT NAO_EXISTE_FN(1) FROM DUAL", 904, false},
+        {"SELECT TO_NUMBER('doze') FROM DUAL", 1722, true},
+        {"INSERT INTO PESSOA (ID, NOME) VALUES (1, 'outra Ana')", 1, true},
+        {"INSERT INTO OBRIGATORIO (A) VALUES (NULL)", 1400, true},
     };
+    const QString engine = on(datatest::Engine::Sqlite) ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
         try {
@@ -333,6 +352,8 @@ TEST_P(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
             EXPECT_EQ(e.oracleCode(), c.oracle) << e.message().toStdString();
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-%1:").arg(c.oracle, 5, 10, QLatin1Char('0'))))
                 << e.message().toStdString();
+            EXPECT_EQ(e.nativeCode().engine, c.byEngine ? engine : QString());
+            EXPECT_EQ(e.nativeCode().isEmpty(), !c.byEngine);
         }
     }
 }

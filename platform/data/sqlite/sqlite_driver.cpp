@@ -80,7 +80,9 @@ void SqliteDriver::open(OpenMode mode)
     // SQLite takes an empty file for an empty database; an existing database is never empty.
     if (mode == OpenMode::Existing && info.size() == 0)
         throw DatabaseError(QStringLiteral("%1 is empty: not a database").arg(file_), error::Kind::NotADatabase);
-    const int rc = sqlite3_open_v2(file_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One thread at a time uses a connection: no mutex around each of the engine's calls.
+    const int rc = sqlite3_open_v2(file_.toUtf8().constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (!db_)
         throw DatabaseError(QStringLiteral("Cannot allocate an SQLite connection"), error::Kind::Io);
     if (rc != SQLITE_OK) {
@@ -183,16 +185,22 @@ qint64 SqliteDriver::pragmaValue(const QString& pragma)
     return value.rows.value(0).value(0).toLongLong();
 }
 
+// data_version moves only when another connection committed, so this connection's own DDL (which
+// the translator writes into the catalogue itself) costs no reading.
 std::shared_ptr<dialect::SchemaCatalog> SqliteDriver::catalog()
 {
-    const qint64 data = pragmaValue(QStringLiteral("data_version"));
-    if (data != dataVersion_) {
-        dataVersion_ = data;
-        const qint64 schema = pragmaValue(QStringLiteral("schema_version"));
-        if (schema != schemaVersion_) {
+    try {
+        const qint64 data = pragmaValue(QStringLiteral("data_version"));
+        if (data != dataVersion_) {
+            const qint64 schema = pragmaValue(QStringLiteral("schema_version"));
+            if (schema != schemaVersion_)
+                catalog_->load(db_);
+            dataVersion_ = data;
             schemaVersion_ = schema;
-            catalog_->load(db_);
         }
+    } catch (const DatabaseError&) {
+        // The file cannot be read now (another connection holds it): the catalogue stays as it
+        // was, and the statement reports why.
     }
     return catalog_;
 }
