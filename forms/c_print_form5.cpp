@@ -16,8 +16,10 @@
 #include "platform/ui/launcher.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/application.h"
+#include "platform/ui/progress_dialog.h"
 #include "platform/ui/tool_bar.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
@@ -280,6 +282,10 @@ bool TF_Print_Form5::formKeyDown(QKeyEvent* event)
 
 namespace {
 
+// Rows written between two steps of an export's progress: often enough for the window to
+// follow, rarely enough not to slow the export.
+constexpr int kRegistrosPorPasso = 200;
+
 const char kSobrescrever[] = "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
 const char kExportado[] = "Relatório exportado com sucesso";
 
@@ -347,8 +353,13 @@ void TF_Print_Form5::exportar_excel2(data::Query* Q_Registro, const QString& cam
         const int campos = Q_Registro->fieldCount();
         for (int coluna = 0; coluna < campos; ++coluna)
             planilha->writeText(0, 0, coluna, Q_Registro->field(coluna).name());
+        // A long export shows how far it is and may be cancelled: the file is then not written.
+        ui::ProgressDialog progresso(QApplication::activeWindow(), QStringLiteral("Exportar"));
+        progresso.progress().start(Q_Registro->recordCount(), QStringLiteral("Registros"));
         int registro = 0;
         while (!Q_Registro->eof()) {
+            if (registro > 0 && registro % kRegistrosPorPasso == 0)
+                progresso.progress().step(kRegistrosPorPasso);
             const int linha = registro + 1;
             for (int coluna = 0; coluna < campos; ++coluna) {
                 const data::Field& campo = Q_Registro->field(coluna);
@@ -370,6 +381,7 @@ void TF_Print_Form5::exportar_excel2(data::Query* Q_Registro, const QString& cam
             Q_Registro->next();
             ++registro;
         }
+        progresso.finish();
         planilha->save();
 
         if (ui::dialogs().messageBox(ui::MessageKind::Question, u8(".:: Processo Concluído ::."),
@@ -377,6 +389,8 @@ void TF_Print_Form5::exportar_excel2(data::Query* Q_Registro, const QString& cam
                                      ui::Button::Yes | ui::Button::No)
             == ui::Result::Yes)
             abrir_arquivo(XLS.fileName());
+    } catch (const ui::Abort&) {
+        throw; // cancelled by the user: nothing was written, nothing to say
     } catch (const file::FileError& falha) {
         // The file itself could not be written (a full disk, a folder without permission, a
         // device): its reason alone, never "is Office installed?"; the old file is kept.

@@ -1,5 +1,7 @@
 #include "forms/u_preview.h"
 
+#include "platform/ui/abort.h"
+
 #include "forms/numedit.h"
 #include "platform/file/file_error.h"
 #include "platform/report/font.h"
@@ -285,8 +287,15 @@ void TF_Preview::NumEdit1Enter(QObject*)
 {
     if (Executed)
         return;
-    if (report::Report* r = ppViewer1->report())
-        r->printToDevices();
+    if (report::Report* r = ppViewer1->report()) {
+        try {
+            r->printToDevices();
+        } catch (const ui::Abort&) {
+            // Cancelled while the pages were made: there is nothing to look at.
+            QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+            throw;
+        }
+    }
     Executed = true;
 }
 

@@ -17,8 +17,9 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 #include <QTableView>
 #include <QToolButton>
 
@@ -36,32 +37,110 @@ const Coluna kColunas[] = {
     {"ESPECIE", "Espécie", 126},       {"DOCUMENTO", "Documento", 146}, {"DESCRICAO", "Descrição", 0},
 };
 
-// The grid's table view: the six columns by field name, in order, titled and with centred
-// headers, over the query's model.
-class VisaoInconsistencia : public QSortFilterProxyModel {
+// The grid's table view: the six columns bound by field name, in this order whatever the
+// table's own order, titled and with centred headers, over the query's model.
+class VisaoInconsistencia : public QAbstractProxyModel {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    using QAbstractProxyModel::QAbstractProxyModel;
 
+    void setSourceModel(QAbstractItemModel* origem) override
+    {
+        beginResetModel();
+        if (sourceModel())
+            disconnect(sourceModel(), nullptr, this, nullptr);
+        QAbstractProxyModel::setSourceModel(origem);
+        if (origem) {
+            connect(origem, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+            connect(origem, &QAbstractItemModel::modelReset, this, [this] {
+                mapeia();
+                endResetModel();
+            });
+            connect(origem, &QAbstractItemModel::headerDataChanged, this, [this] {
+                beginResetModel();
+                mapeia();
+                endResetModel();
+            });
+            connect(origem, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                    [this](const QModelIndex&, int primeira, int ultima) { beginInsertRows({}, primeira, ultima); });
+            connect(origem, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+            connect(origem, &QAbstractItemModel::dataChanged, this,
+                    [this](const QModelIndex& de, const QModelIndex& ate) {
+                        emit dataChanged(index(de.row(), 0), index(ate.row(), columnCount() - 1));
+                    });
+        }
+        mapeia();
+        endResetModel();
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+            return {};
+        return createIndex(row, column);
+    }
+    QModelIndex parent(const QModelIndex&) const override { return {}; }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || !sourceModel() ? 0 : sourceModel()->rowCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(std::size(kColunas));
+    }
+    QModelIndex mapToSource(const QModelIndex& indice) const override
+    {
+        if (!indice.isValid() || !sourceModel())
+            return {};
+        const int origem = origens_.value(indice.column(), -1);
+        return origem < 0 ? QModelIndex() : sourceModel()->index(indice.row(), origem);
+    }
+    QModelIndex mapFromSource(const QModelIndex& origem) const override
+    {
+        const int coluna = origem.isValid() ? origens_.indexOf(origem.column()) : -1;
+        return coluna < 0 ? QModelIndex() : index(origem.row(), coluna);
+    }
+    QVariant data(const QModelIndex& indice, int role) const override
+    {
+        const QModelIndex origem = mapToSource(indice);
+        return origem.isValid() ? sourceModel()->data(origem, role) : QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex& indice) const override
+    {
+        return indice.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation == Qt::Horizontal && section >= 0 && section < int(std::size(kColunas))) {
+        if (orientation == Qt::Horizontal && section >= 0 && section < columnCount()) {
             if (role == Qt::DisplayRole)
                 return QString::fromUtf8(kColunas[section].titulo);
             if (role == Qt::TextAlignmentRole)
                 return int(Qt::AlignCenter);
+            return {};
         }
-        return QSortFilterProxyModel::headerData(section, orientation, role);
+        return QAbstractProxyModel::headerData(section, orientation, role);
+    }
+    // The source column behind a column of the grid; -1 when the query lacks its field.
+    int origemDe(int coluna) const { return origens_.value(coluna, -1); }
+
+private:
+    void mapeia()
+    {
+        origens_.clear();
+        QAbstractItemModel* origem = sourceModel();
+        for (const Coluna& coluna : kColunas) {
+            int achada = -1;
+            for (int i = 0; origem && i < origem->columnCount(); ++i)
+                if (origem->headerData(i, Qt::Horizontal).toString().compare(QLatin1String(coluna.campo),
+                                                                             Qt::CaseInsensitive)
+                    == 0) {
+                    achada = i;
+                    break;
+                }
+            origens_ << achada;
+        }
     }
 
-protected:
-    bool filterAcceptsColumn(int sourceColumn, const QModelIndex&) const override
-    {
-        const QString campo = sourceModel()->headerData(sourceColumn, Qt::Horizontal).toString();
-        for (const Coluna& coluna : kColunas)
-            if (campo.compare(QLatin1String(coluna.campo), Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    }
+    QList<int> origens_;
 };
 
 report::Font arial(double pontos, bool negrito = false, bool italico = false)
@@ -143,6 +222,10 @@ void TF_ProcessarContabilizacaoInconsistencia::buildGrid()
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->setAlternatingRowColors(true);
     cxGrid1->verticalHeader()->hide();
+    // One line per row, as a grid of records reads: a long description is cut, never wrapped.
+    cxGrid1->setWordWrap(false);
+    cxGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 6);
     cxGrid1->horizontalHeader()->setStretchLastSection(true);
     auto* modelo = new data::QueryModel(DS_Inconsistencia, cxGrid1);
     cxGrid1DBTableView1 = new VisaoInconsistencia(cxGrid1);
@@ -168,7 +251,8 @@ void TF_ProcessarContabilizacaoInconsistencia::updateFooter()
     // The count of CODIGO_EMPRESA, format "Total:,0", under the company column.
     int total = 0;
     if (Q_Inconsistencia.active()) {
-        const int coluna = Q_Inconsistencia.fieldNames().indexOf(QStringLiteral("CODIGO_EMPRESA"));
+        const int coluna = Q_Inconsistencia.fieldNames().indexOf(
+            QRegularExpression(QStringLiteral("^CODIGO_EMPRESA$"), QRegularExpression::CaseInsensitiveOption));
         for (int linha = 0; coluna >= 0 && linha < Q_Inconsistencia.recordCount(); ++linha)
             total += Q_Inconsistencia.valueAt(linha, coluna).isNull() ? 0 : 1;
     }
@@ -180,6 +264,7 @@ void TF_ProcessarContabilizacaoInconsistencia::updateFooter()
 
 void TF_ProcessarContabilizacaoInconsistencia::buildReport()
 {
+    Relatorio.setCaption(QString::fromUtf8("Relação Inconsistências Contabilização"));
     Relatorio.setPipeline(&Q_Relatorio);
     Relatorio.setPageSize(QSizeF(210.079, 296.863));
     Relatorio.setMargins(QMarginsF(6.35, 6.35, 6.35, 19.05));

@@ -8,7 +8,7 @@
 #include "platform/report/report.h"
 
 class QLabel;
-class QSortFilterProxyModel;
+class QAbstractProxyModel;
 class QTableView;
 
 namespace report {
@@ -35,7 +35,7 @@ public:
     // The grid: its table view shows the six columns of cxGrid1DBTableView1 over the query;
     // the footer holds the count under the company column.
     QTableView* cxGrid1;
-    QSortFilterProxyModel* cxGrid1DBTableView1;
+    QAbstractProxyModel* cxGrid1DBTableView1;
     QFrame* cxGrid1Footer;
     QLabel* cxGrid1FooterCount;
 

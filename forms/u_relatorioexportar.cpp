@@ -26,6 +26,14 @@ QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto, int esqu
     return label;
 }
 
+// A PDF file's name ends in ".pdf": appended only when the name does not already end so.
+QString comExtensaoPdf(const QString& caminho)
+{
+    if (caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return caminho;
+    return caminho + QStringLiteral(".pdf");
+}
+
 } // namespace
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent)
@@ -102,7 +110,9 @@ void TF_RelatorioExportar::FormDestroy(QObject* Sender)
 
 void TF_RelatorioExportar::b_arquivoClick(QObject*)
 {
-    QString arquivo = ui::dialogs().saveFileName(QString());
+    // Default options: an existing file is taken without a question; the export itself asks
+    // where it must (a PDF) and writes beside the file until it is whole.
+    QString arquivo = ui::dialogs().saveFileName(QString(), QString(), QString(), false);
     if (arquivo.isEmpty())
         return;
     // As the save dialog does with its default extension: a name without one gets it.
@@ -123,7 +133,7 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender)
     // The item the combo's text names; a text that names none is not the first item.
     const int formato = cxComboFormaExportar->findText(cxComboFormaExportar->currentText(), Qt::MatchFixedString);
     if (formato != 0)
-        printForm_->exportar_pdf(ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+        printForm_->exportar_pdf(ppRelatorio, comExtensaoPdf(caminho->text()));
     else
         printForm_->exportar_excel2(Q_Registro, caminho->text());
 }

@@ -5,6 +5,7 @@
 // (a recursive query may legitimately run forever), so a timeout points at the dialect.
 #include "platform/error/database_error.h"
 #include "platform/data/dialect/connection_setup.h"
+#include "platform/data/dialect/own_tables_scope.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/translator.h"
@@ -34,6 +35,7 @@ QByteArray makeTemplate()
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     data::dialect::prepareConnection(db, {QStringLiteral("fuzz")});
+    const data::dialect::OwnTablesScope ownTables;  // the routines and the role, as the builder writes them
     const char* const setup[] = {
         "CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)",
         "CREATE TABLE SYS_ROLE(NAME TEXT PRIMARY KEY, PASSWORD_HASH TEXT)",

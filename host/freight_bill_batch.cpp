@@ -2,7 +2,9 @@
 
 #include "host/command_arguments.h"
 #include "host/host_session.h"
+#include "platform/matrix/escp_writer.h"
 #include "platform/matrix/item_list_writer.h"
+#include "platform/matrix/raw_print_device.h"
 #include "platform/matrix/text_writer.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/dialog_script.h"
@@ -77,6 +79,29 @@ void selectBills(FreightBillWindow& window, const FreightBillBatch::Request& req
                                                .toStdString());
 }
 
+// The queue is asked before the first bill is printed: a stopped printer is said at once and
+// gets nothing, not a job cut short.
+std::unique_ptr<matrix::RawPrintDevice> openQueue(const QString& queue)
+{
+    if (queue.isEmpty())
+        return nullptr;
+    auto device = std::make_unique<matrix::RawPrintDevice>(queue, QStringLiteral("Conhecimentos de frete"));
+    if (!device->open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("%1; nada foi enviado à impressora").arg(device->errorString()).toStdString());
+    return device;
+}
+
+// Sends the spooled job whole; the reason in the user's words when the queue refused it.
+QString sendToQueue(matrix::RawPrintDevice& queue, const matrix::EscpWriter& writer, int* job)
+{
+    if (writer.failed())
+        return QStringLiteral("%1; nada foi enviado à impressora").arg(writer.errorString());
+    if (!queue.finish())
+        return queue.errorString();
+    *job = queue.jobId();
+    return {};
+}
+
 } // namespace
 
 FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Request& request)
@@ -88,6 +113,8 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     if (!window.setCompany(request.company))
         throw BadRequest(QStringLiteral("unknown company %1").arg(request.company).toStdString());
     window.setPeriod(request.from, request.to);
+    // A few bills of a long period: the list holds the days they were issued on.
+    window.narrowPeriodTo(request.bills);
     window.setStatuses(true, true, true);
     window.refresh();
     selectBills(window, request);
@@ -96,6 +123,7 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     std::unique_ptr<file::OutputFile> escp = openOutput(request.escpPath);
     std::unique_ptr<file::OutputFile> items = openOutput(request.itemsPath);
     std::unique_ptr<file::OutputFile> text = openOutput(request.textPath);
+    std::unique_ptr<matrix::RawPrintDevice> queue = openQueue(request.printerQueue);
     // Without an ESC/P file the bytes are dropped: a headless run never reaches a real printer.
     QBuffer discard;
     discard.open(QIODevice::WriteOnly);
@@ -107,6 +135,10 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
         window.RDprint1->addObserver((itemWriter = std::make_unique<matrix::ItemListWriter>(items.get())).get());
     if (text)
         window.RDprint1->addObserver((textWriter = std::make_unique<matrix::TextWriter>(text.get())).get());
+    // The queue gets the same pages through a writer of its own: the same bytes as --escp.
+    std::unique_ptr<matrix::EscpWriter> queueWriter;
+    if (queue)
+        window.RDprint1->addObserver((queueWriter = std::make_unique<matrix::EscpWriter>(queue.get())).get());
     PageCounter counter;
     window.RDprint1->addObserver(&counter);
 
@@ -127,6 +159,9 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     if (!result.error.isEmpty())
         return result;
     commitAll({escp.get(), items.get(), text.get()});
+    // Paper cannot be taken back: the job goes out last, when everything else succeeded.
+    if (queue)
+        result.error = sendToQueue(*queue, *queueWriter, &result.printerJob);
     return result;
 }
 

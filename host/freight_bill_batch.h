@@ -28,6 +28,9 @@ public:
         QString escpPath;     // each output is optional
         QString itemsPath;
         QString textPath;
+        // A CUPS queue that gets the ESC/P bytes as one raw job, sent only once the job and the
+        // files succeeded; empty for none.
+        QString printerQueue;
         ui::Progress* progress = nullptr; // counts the bills printed; a cancel stops the job
     };
     struct Result {
@@ -36,6 +39,7 @@ public:
         QString error;         // what the export raised, empty when it returned normally
         QStringList messages;  // messages the print component showed
         bool cancelled = false; // the progress was cancelled: the pages sent before are kept
+        int printerJob = 0;     // the queue's id of the job sent to printerQueue
     };
     // The request cannot be carried out: unknown company or bill, a file that cannot be
     // written or is named twice, a layout the library does not export. Nothing was printed.
@@ -47,7 +51,9 @@ public:
     // The session's library must be loaded and bound (DBSync). Raises BadRequest; a failure of
     // the export itself comes back in Result::error, after the job was closed and the list
     // refreshed. The output files replace their targets only when the export succeeded and
-    // every file was written whole; otherwise the targets are unchanged.
+    // every file was written whole; otherwise the targets are unchanged. A printer queue that
+    // is missing, stopped or not accepting jobs raises std::runtime_error before anything is
+    // printed; one that refuses the finished job sets Result::error.
     static Result run(HostSession& session, const Request& request);
 };
 

@@ -4,7 +4,9 @@
 
 #include "host/freight_bill_grid.h"
 #include "host/host_session.h"
+#include "host/host_settings.h"
 #include "platform/data/connection.h"
+#include "platform/data/field.h"
 #include "platform/data/query_model.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/abort.h"
@@ -21,6 +23,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 
 namespace host {
@@ -149,6 +152,7 @@ FreightBillWindow* FreightBillWindow::open(HostSession& session, QWidget* parent
     window->setWindowFlag(Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->RDprint1->setPreview(true);
+    window->printerFromSettings_ = true;
     window->refresh();
     window->show();
     return window;
@@ -159,6 +163,9 @@ void FreightBillWindow::buildQueries()
     for (data::Query* query : {&fretes_, &propriedades_, &empresas_})
         query->setDatabaseName(database_.name());
     fretes_.setSql(freightSql());
+    // The list is read as far as it is used: a print of every bill reads it whole, once; the
+    // refresh after a print reads the rows the grid shows.
+    fretes_.setFetchOnDemand(true);
     propriedades_.setSql(propertySql());
     empresas_.setSql({QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM ORVEL_FIS.EMPRESA ORDER BY CODIGO_EMPRESA")});
     Q_Fretes = &fretes_;
@@ -223,11 +230,26 @@ void FreightBillWindow::buildControls()
     status->addWidget(summary_, 1);
     layout->addWidget(status);
     // Also when the list is read again (Listar, or the library's refresh after a print).
-    const auto showSummary = [this] { summary_->setText(selectionSummary()); };
-    connect(grid_, &FreightBillGrid::selectedRowsChanged, this, showSummary);
-    connect(&source_, &data::DataSource::activeChanged, this, showSummary);
-    summary_->setText(selectionSummary());
+    connect(grid_, &FreightBillGrid::selectedRowsChanged, this, &FreightBillWindow::showSummary);
+    connect(&source_, &data::DataSource::activeChanged, this, &FreightBillWindow::showSummary);
+    showSummary();
     resize(900, 560);
+}
+
+void FreightBillWindow::showSummary()
+{
+    // Counting the list reads all of it: a window nobody sees (a headless print) counts only
+    // once it is shown.
+    summaryStale_ = !isVisible();
+    if (!summaryStale_)
+        summary_->setText(selectionSummary());
+}
+
+void FreightBillWindow::showEvent(QShowEvent* event)
+{
+    TF_Fretes_CTRC::showEvent(event);
+    if (summaryStale_)
+        showSummary();
 }
 
 void FreightBillWindow::loadCompanies()
@@ -256,6 +278,34 @@ void FreightBillWindow::setPeriod(const QDate& from, const QDate& to)
     ZiriroDateTimeEdit2->setMinimumDate(QDate(100, 1, 1));
     ZiriroDateTimeEdit1->setDate(from);
     ZiriroDateTimeEdit2->setDate(to);
+}
+
+void FreightBillWindow::narrowPeriodTo(const QList<qint64>& numeros)
+{
+    if (numeros.isEmpty())
+        return;
+    const auto [menor, maior] = std::minmax_element(numeros.cbegin(), numeros.cend());
+    data::Query datas(database_.session());
+    datas.setDatabaseName(database_.name());
+    datas.setSql({QStringLiteral("SELECT MIN(CF.DATA_EMISSAO) PRIMEIRA, MAX(CF.DATA_EMISSAO) ULTIMA"),
+                  QStringLiteral("  FROM ORVEL_FRO.CONHECIMENTO_FRETE CF"),
+                  QStringLiteral(" WHERE CF.CODIGO_EMPRESA = :Empresa"),
+                  QStringLiteral("   AND CF.NUMERO_CTRC BETWEEN :Menor AND :Maior"),
+                  QStringLiteral("   AND CF.DATA_EMISSAO BETWEEN :Data_Inicial AND :Data_Final")});
+    datas.paramByName(QStringLiteral("Empresa")).setAsFloat(DBLookupComboBox1->currentData().toDouble());
+    datas.paramByName(QStringLiteral("Menor")).setAsFloat(double(*menor));
+    datas.paramByName(QStringLiteral("Maior")).setAsFloat(double(*maior));
+    datas.paramByName(QStringLiteral("Data_Inicial")).setAsDateTime(ZiriroDateTimeEdit1->date().startOfDay());
+    datas.paramByName(QStringLiteral("Data_Final")).setAsDateTime(ZiriroDateTimeEdit2->date().startOfDay());
+    datas.open();
+    const QDateTime primeira = datas.fieldByName(QStringLiteral("PRIMEIRA")).asDateTime();
+    const QDateTime ultima = datas.fieldByName(QStringLiteral("ULTIMA")).asDateTime();
+    if (!primeira.isValid() || !ultima.isValid())
+        return;
+    // The list compares with the start of a day: a bill issued later on its last day is kept by
+    // ending the period a day after it.
+    const QDate fim = std::min(ZiriroDateTimeEdit2->date(), ultima.date().addDays(1));
+    setPeriod(std::max(ZiriroDateTimeEdit1->date(), primeira.date()), fim);
 }
 
 void FreightBillWindow::setStatuses(bool pendentes, bool impressos, bool cancelados)
@@ -389,6 +439,10 @@ void FreightBillWindow::print(Layout layout, ui::Progress* progress)
 
 void FreightBillWindow::printFromButton(Layout layout)
 {
+    // The preview's Imprimir sends the ESC/P as a raw job to the matrix printer's queue, as
+    // the settings name it now.
+    if (printerFromSettings_)
+        RDprint1->setPrinterQueue(HostSettings::matrixPrinterQueue());
     try {
         ui::ProgressDialog dialog(this, QStringLiteral("Imprimindo conhecimentos"));
         print(layout, &dialog.progress());

@@ -51,6 +51,11 @@ public:
     bool setCompany(int code);  // false when the company is not in the look-up
     void setPeriod(const QDate& from, const QDate& to);
     void setStatuses(bool pendentes, bool impressos, bool cancelados);
+    // Shortens the period to the issue dates of the company's bills numbered from the lowest to
+    // the highest of these numbers (within the period), so that a list read for a few bills
+    // holds the days they were issued on rather than the whole period. The bills the period
+    // listed are all still listed; nothing changes when none of them is.
+    void narrowPeriodTo(const QList<qint64>& numeros);
     // Re-reads the list with the filters on screen; the selection is forgotten.
     void refresh();
 
@@ -76,8 +81,12 @@ public:
     void print(Layout layout, ui::Progress* progress = nullptr);
     bool canPrint(Layout layout) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildQueries();
+    void showSummary();
     void buildControls();
     void presentColumns();
     void loadCompanies();
@@ -93,6 +102,9 @@ private:
     QPushButton* corveloButton_ = nullptr;
     QPushButton* tamiralButton_ = nullptr;
     QLabel* summary_ = nullptr;
+    // The GUI's window prints to the matrix printer the host's settings name.
+    bool printerFromSettings_ = false;
+    bool summaryStale_ = true;
     // The host's variable that holds this window, whose address the library receives.
     TF_Fretes_CTRC* variavel_ = this;
 };

@@ -2,6 +2,7 @@
 
 #include "host/create_database_dialog.h"
 #include "host/host_settings.h"
+#include "host/printer_settings_dialog.h"
 #include "host/server_location_dialog.h"
 #include "host/gui_action.h"
 #include "host/host_session.h"
@@ -146,6 +147,7 @@ GuiMainWindow::GuiMainWindow(std::unique_ptr<HostSession> session, int company, 
 
     resize(1000, 700);
     restoreGeometry(HostSettings::value(kGeometryKey).toByteArray());
+    PrinterSettingsDialog::applySaved();
     rememberDatabase(session_->databasePath());
     updateState();
 }
@@ -219,6 +221,13 @@ void GuiMainWindow::buildMenus()
     create->setShortcut(QKeySequence::New);
     recentMenu_ = file->addMenu(QStringLiteral("Bancos &recentes"));
     recentMenu_->setObjectName(QStringLiteral("BancosRecentes"));
+    file->addSeparator();
+    QAction* printers = file->addAction(style()->standardIcon(QStyle::SP_ComputerIcon), QStringLiteral("&Impressoras..."),
+                                        this, [this] {
+                                            PrinterSettingsDialog dialog(this);
+                                            ui::dialogs().showModal(&dialog);
+                                        });
+    printers->setObjectName(QStringLiteral("Impressoras"));
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);

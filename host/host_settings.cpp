@@ -9,6 +9,13 @@
 
 namespace host {
 
+namespace {
+
+const QString kMatrixQueueKey = QStringLiteral("printers/matrixQueue");
+const QString kPagePrinterKey = QStringLiteral("printers/pagePrinter");
+
+} // namespace
+
 QString HostSettings::path()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("erp-host"), QStringLiteral("erp-host"))
@@ -18,6 +25,22 @@ QString HostSettings::path()
 QVariant HostSettings::value(const QString& key)
 {
     return QSettings(path(), QSettings::IniFormat).value(key);
+}
+
+QString HostSettings::matrixPrinterQueue()
+{
+    return value(kMatrixQueueKey).toString().trimmed();
+}
+
+QString HostSettings::pagePrinter()
+{
+    return value(kPagePrinterKey).toString().trimmed();
+}
+
+void HostSettings::setPrinters(const QString& matrixQueue, const QString& pagePrinter)
+{
+    setValue(kMatrixQueueKey, matrixQueue.trimmed());
+    setValue(kPagePrinterKey, pagePrinter.trimmed());
 }
 
 void HostSettings::setValue(const QString& key, const QVariant& value)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite offscreen.
+# Sets up, builds and runs the whole test suite: offscreen first, then the window tests, each
+# on an X display of its own (scripts/x_display.sh), one at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "${ERP_JOBS:-2}" --timeout 300
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "${ERP_JOBS:-2}" --timeout 300 -LE display
+ctest --test-dir build --output-on-failure -j1 --timeout 600 -L display
 
 # The dialect's fuzz target in a sanitized build of its own (only what the target needs is
 # built). The run is repeatable: a fixed seed and a fixed number of inputs over the committed

@@ -17,15 +17,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
 const QColor kNavy(0, 0, 128);
+// Height of a window manager's title bar, for a window that has none yet.
+constexpr int kBarraDeTitulo = 30;
 
 QFrame* painel(QWidget* parent, const QString& nome)
 {
@@ -223,6 +228,7 @@ void TF_PesquisaBase::ligaGrade(QAbstractItemModel* modelo, QAbstractProxyModel*
 {
     proxy_ = proxy;
     DBGrid1->setModel(modelo);
+    connect(modelo, &QAbstractItemModel::modelReset, this, [this] { ajustaColunas(); });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) { gradeMudouDeLinha(atual); });
 }
@@ -373,6 +379,12 @@ QVariant TF_PesquisaBase::valorDaLinhaAtual(int resultField)
 
 bool TF_PesquisaBase::formKeyDown(QKeyEvent* event)
 {
+    // Ctrl+End in the grid goes to the last row of the query, not of the rows read so far.
+    if (event->key() == Qt::Key_End && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier
+        && focusWidget() == DBGrid1) {
+        leTodasAsLinhas();
+        return false;
+    }
     if (event->modifiers() & ~(Qt::KeypadModifier))
         return false;
     switch (event->key()) {
@@ -397,8 +409,43 @@ bool TF_PesquisaBase::formKeyDown(QKeyEvent* event)
     }
 }
 
+void TF_PesquisaBase::leTodasAsLinhas()
+{
+    QAbstractItemModel* modelo = DBGrid1->model();
+    while (modelo && modelo->canFetchMore({}))
+        modelo->fetchMore({});
+}
+
+void TF_PesquisaBase::ajustaColunas()
+{
+    // Each column as wide as its title and the rows read; the last one takes the room left.
+    QHeaderView* titulos = DBGrid1->horizontalHeader();
+    titulos->setStretchLastSection(false);
+    DBGrid1->resizeColumnsToContents();
+    titulos->setStretchLastSection(true);
+}
+
+void TF_PesquisaBase::trazParaATela()
+{
+    // Wholly on the screen it opens on, title bar included: a window partly off the screen
+    // hides its buttons or its grid.
+    QScreen* tela = screen();
+    if (!tela)
+        return;
+    const QRect area = tela->availableGeometry();
+    const int barra = std::max(frameGeometry().height() - height(), kBarraDeTitulo);
+    QRect janela(pos(), QSize(width(), height() + barra));
+    if (area.contains(janela))
+        return;
+    const int x = std::clamp(janela.left(), area.left(), std::max(area.left(), area.right() - janela.width() + 1));
+    const int y = std::clamp(janela.top(), area.top(), std::max(area.top(), area.bottom() - janela.height() + 1));
+    move(x, y);
+}
+
 void TF_PesquisaBase::showEvent(QShowEvent* event)
 {
+    if (!event->spontaneous())
+        trazParaATela();
     ui::Form::showEvent(event);
     mostrando_ = true;
     ui::dispatch([this] { FormShow(); });

@@ -130,6 +130,10 @@ protected:
     data::QueryModel* modeloConsulta_ = nullptr;
 
 private:
+    // Every row of the query into the grid (fetch on demand reads them as they are asked for).
+    void leTodasAsLinhas();
+    void ajustaColunas();
+    void trazParaATela();
     int linhaDaGrade(int linhaConsulta) const;
     void gradeMudouDeLinha(const QModelIndex& atual);
 

@@ -9,12 +9,16 @@
 //   freight bills  every freight bill of company 1 in the scaled demo database (created as
 //                  `erp-host init-db --scale N` creates it, on the file and on the server) printed to ESC/P
 //                  in layout 1 through the host's window, as bench_freight_bill and `print-ctrc`
-//                  do it (one page per bill), against one hand-written read of the same bills.
+//                  do it (one page per bill), against a hand-written read of the same bills with
+//                  the look-ups the job makes (billing types, rural properties) for the whole list;
+//                  on the server also through a proxy delaying each packet 0-2 ms each way, the
+//                  time per bill, which must stay flat as the delay grows.
 // Medians of alternating runs (the order swaps each time, each side runs once before). Exits
 // non-zero when the two sides of a ratio do not read the same number of rows, or none.
 //   bash scripts/pg_cluster.sh run build/bin/bench_backends [scale [repetitions]]
 // scale: of the demo database (10: about 1,800 bills of company 1); repetitions: of the freight
 // bill batch (5), 40 times as many for the query.
+#include "bench/support/delay_proxy.h"
 #include "bench/support/scaled_database.h"
 #include "bench/support/server_database.h"
 #include "host/database/sql_runner.h"
@@ -38,6 +42,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -217,12 +222,30 @@ int printBills(host::FreightBillWindow& window, const QList<qint64>& bills)
     return counter.pages;
 }
 
+// The same list by hand, and the job's look-ups as a program written for the engine would make
+// them for the whole list: the billing types of its freight invoices, the rural properties it
+// names (with the city and state of their postal codes).
 const QByteArray kSqliteBills = QByteArrayLiteral(
     "SELECT * FROM ORVEL_FRO__CONHECIMENTO_FRETE WHERE CODIGO_EMPRESA = 1 AND DATA_EMISSAO <= '2099-12-31 00:00:00' "
     "ORDER BY NUMERO_CTRC");
+const QByteArray kSqliteBillingTypes = QByteArrayLiteral(
+    "SELECT DISTINCT RC.SEQUENCIAL_NOTA_SAIDA, EC.TIPO FROM ORVEL_FIN__RELACIONAMENTO_TITULO_RECEBER RC "
+    "JOIN ORVEL_FIN__TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER "
+    "JOIN ORVEL_FIN__ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = TR.ID_ESPECIE_COBRANCA "
+    "WHERE RC.SEQUENCIAL_NOTA_SAIDA IN (SELECT SEQUENCIAL_NOTA_SAIDA_FRETE FROM ORVEL_FRO__CONHECIMENTO_FRETE "
+    "WHERE CODIGO_EMPRESA = 1)");
+const QByteArray kSqliteProperties = QByteArrayLiteral(
+    "SELECT PR.PROPRIEDADE, coalesce(CI.NOME, PR.CIDADE), coalesce(CE.UF, PR.UF), PR.CPF, PR.INSCRICAO "
+    "FROM ORVEL_FIN__PROPRIEDADE_RURAL PR LEFT JOIN ORVEL_FIN__CEP CE ON CE.CEP = PR.CEP "
+    "LEFT JOIN ORVEL_FIN__CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE WHERE PR.ID_PROPRIEDADE IN ("
+    "SELECT ID_PROPRIEDADE_REMETENTE FROM ORVEL_FRO__CONHECIMENTO_FRETE WHERE CODIGO_EMPRESA = 1 "
+    "AND PROPRIEDADE_RURAL_REMETENTE = 1 UNION SELECT ID_PROPRIEDADE_DESTINATARIO FROM ORVEL_FRO__CONHECIMENTO_FRETE "
+    "WHERE CODIGO_EMPRESA = 1 AND PROPRIEDADE_RURAL_DESTINATARIO = 1)");
 const QByteArray kPostgresBills = QByteArrayLiteral(
     "SELECT * FROM orvel_fro__conhecimento_frete WHERE codigo_empresa = 1 AND data_emissao <= '2099-12-31 00:00:00' "
     "ORDER BY numero_ctrc");
+const QByteArray kPostgresBillingTypes = kSqliteBillingTypes.toLower();
+const QByteArray kPostgresProperties = kSqliteProperties.toLower();
 
 // ---- timing and the table --------------------------------------------------------------------
 
@@ -340,11 +363,61 @@ void runSqlite(QTextStream& log, QTextStream& out, const Settings& settings)
     }();
     open(demo);
     const Ratio bills = [&] {
-        SqliteStatement statement(db, kSqliteBills);
-        return freightBills(demo, [&] { return statement.read(characters); }, settings);
+        SqliteStatement list(db, kSqliteBills);
+        SqliteStatement types(db, kSqliteBillingTypes);
+        SqliteStatement properties(db, kSqliteProperties);
+        return freightBills(demo, [&] {
+            types.read(characters);
+            properties.read(characters);
+            return list.read(characters);
+        }, settings);
     }();
     printRow(out, QStringLiteral("sqlite"), QStringLiteral("dialect query"), query);
     printRow(out, QStringLiteral("sqlite"), QStringLiteral("freight bills"), bills);
+}
+
+// The batch over TCP through a proxy that delays every packet each way: the job asks the server a
+// fixed number of statements (the list, its look-ups, the refresh), not some per bill, so its time
+// per bill must stay flat as the delay grows.
+void delayedBills(QTextStream& out, const QString& server, const QString& demo, const Settings& settings)
+{
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+               .arg(QStringLiteral("postgresql"), -10)
+               .arg(QStringLiteral("delay each way"), -14)
+               .arg(QStringLiteral("bills"), 6)
+               .arg(QStringLiteral("job ms"), 12)
+               .arg(QStringLiteral("us/bill"), 9)
+               .arg(QStringLiteral("round trips/job"), 16);
+    double undelayed = 0;
+    for (const int delayUs : {0, 500, 1000, 2000}) {
+        benchsupport::DelayProxy proxy(server, std::chrono::microseconds(delayUs));
+        data::Connection connection(proxy.through(demo), kUser);
+        data::Database libraryDatabase(QStringLiteral("Data_Base"), connection.session());
+        libraryDatabase.attach(&connection);
+        host::FreightBillWindow window(connection, {&ex_Impressao_Frete_CTRC_Corvelo, &ex_impressao_frete_ctrc_tamiral});
+        const QList<qint64> bills = listedBills(window);
+        std::vector<double> ms;
+        for (int r = 0; r < std::max(3, settings.repetitions / 2); ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            if (printBills(window, bills) != bills.size())
+                throw std::runtime_error("the delayed batch printed another number of pages");
+            ms.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        const double job = median(ms);
+        if (delayUs == 0)
+            undelayed = job;
+        // What the delay added, in round trips of twice the delay: a count per job, not per bill.
+        const QString trips = delayUs == 0 ? QStringLiteral("-") : QString::number((job - undelayed) / (2 * delayUs / 1000.0), 'f', 0);
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                   .arg(QStringLiteral("postgresql"), -10)
+                   .arg(QStringLiteral("%1 ms").arg(delayUs / 1000.0, 0, 'f', 1), -14)
+                   .arg(bills.size(), 6)
+                   .arg(job, 9, 'f', 2)
+                   .arg(job * 1000 / bills.size(), 9, 'f', 1)
+                   .arg(trips, 16);
+        out.flush();
+    }
 }
 
 void runPostgres(QTextStream& log, QTextStream& out, const Settings& settings, const QString& server)
@@ -367,9 +440,15 @@ void runPostgres(QTextStream& log, QTextStream& out, const Settings& settings, c
     open(manifests);
     const Ratio query = dialectQuery(manifests, [&] { return readPostgres(pg, kPostgresQuery, characters, "1"); }, settings);
     open(demo);
-    const Ratio bills = freightBills(demo, [&] { return readPostgres(pg, kPostgresBills, characters); }, settings);
+    const Side handWritten = [&] {
+        readPostgres(pg, kPostgresBillingTypes, characters);
+        readPostgres(pg, kPostgresProperties, characters);
+        return readPostgres(pg, kPostgresBills, characters);
+    };
+    const Ratio bills = freightBills(demo, handWritten, settings);
     printRow(out, QStringLiteral("postgresql"), QStringLiteral("dialect query"), query);
     printRow(out, QStringLiteral("postgresql"), QStringLiteral("freight bills"), bills);
+    delayedBills(out, server, demo, settings);
 }
 
 } // namespace

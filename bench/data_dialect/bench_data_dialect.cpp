@@ -1,6 +1,7 @@
 // Cost of preparing a connection (functions, routines, temporary tables, schema catalog) and of
 // a rewritten Oracle query against the same query written by hand for SQLite.
 #include "platform/data/dialect/connection_setup.h"
+#include "platform/data/dialect/own_tables_scope.h"
 #include "platform/data/dialect/translator.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ struct Fixture {
         sqlite3* db = nullptr;
         sqlite3_open(file.toUtf8().constData(), &db);
         data::dialect::prepareConnection(db, {QStringLiteral("bench")});
+        const data::dialect::OwnTablesScope ownTables;  // the routines, as the database's builder writes them
         exec(db, QStringLiteral("CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)"));
         for (int t = 0; t < 40; ++t)
             exec(db, QStringLiteral("CREATE TABLE ORVEL_VEN.TABELA_%1 (ID NUMBER(10) PRIMARY KEY, DATA DATE, NOME VARCHAR2(60))").arg(t));

@@ -4,7 +4,12 @@
 // per-invoice and per-manifest rows swapped in by the same band events, without queries).
 // Reports time per page, the share of the run spent in the per-invoice and per-manifest
 // queries, and the peak resident memory at a tenth of the pages and at the end, which must not
-// differ by more than noise: pages are written as they are finished.
+// differ by more than noise: pages are written as they are finished. Memory is taken on the
+// process's first run, before anything has warmed up (so that nothing a warm-up allocated hides
+// growth); the times are medians of alternating pairs of the two sides, with the ratio's range
+// and the machine's load.
+//   build/bin/bench_delivery_map [database file [pairs]]
+#include "bench/support/paired_runs.h"
 #include "bench/support/process_memory.h"
 #include "bench/support/scaled_database.h"
 #include "reports/delivery_map/trelatoriomapaentregas.h"
@@ -24,25 +29,31 @@
 #include <QHash>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-// A PDF file that notes the peak memory after a given page.
+// A PDF file that notes the peak memory every kProbeEvery pages.
 class ProbedPdf : public report::PdfDevice {
 public:
-    ProbedPdf(const QString& file, int probeAt) : PdfDevice(file), probeAt_(probeAt) {}
+    static constexpr int kProbeEvery = 50;
+    explicit ProbedPdf(const QString& file) : PdfDevice(file) {}
     void addPage(report::Page&& page) override
     {
         PdfDevice::addPage(std::move(page));
-        if (++pages == probeAt_)
-            peakAtProbe = benchsupport::peakKilobytes();
+        if (++pages % kProbeEvery == 0)
+            peaks.push_back(benchsupport::peakKilobytes());
+    }
+    // The peak noted at about this page.
+    long peakAt(int page) const
+    {
+        const int index = page / kProbeEvery - 1;
+        return peaks.empty() ? -1 : peaks[std::clamp(index, 0, int(peaks.size()) - 1)];
     }
     int pages = 0;
-    long peakAtProbe = -1;
-
-private:
-    int probeAt_;
+    std::vector<long> peaks;
 };
 
 void openMain(TRelatorioMapaEntregas& rel)
@@ -79,7 +90,7 @@ struct Run {
     long peakAtEnd = -1;
 };
 
-Run printWithQueries(TRelatorioMapaEntregas& rel, const QString& file, int probeAt)
+Run printWithQueries(TRelatorioMapaEntregas& rel, const QString& file)
 {
     Run run;
     QElapsedTimer events;
@@ -97,11 +108,11 @@ Run printWithQueries(TRelatorioMapaEntregas& rel, const QString& file, int probe
     QElapsedTimer timer;
     timer.start();
     openMain(rel);
-    ProbedPdf pdf(file, probeAt);
+    ProbedPdf pdf(file);
     rel.ppRelatorio.printTo(pdf);
     run.ms = timer.nsecsElapsed() / 1e6;
     run.pages = pdf.pages;
-    run.peakAtTenth = pdf.peakAtProbe;
+    run.peakAtTenth = pdf.peakAt(pdf.pages / 10);
     run.peakAtEnd = benchsupport::peakKilobytes();
     return run;
 }
@@ -120,11 +131,12 @@ int main(int argc, char** argv)
     data::Database libraryDatabase(QStringLiteral("Data_Base"), connection.session());
     libraryDatabase.attach(&connection);
     const QString pdfFile = QDir::temp().filePath(QStringLiteral("erp-bench-delivery-map.pdf"));
+    const int pairs = argc > 2 ? std::max(3, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
+    out << benchsupport::machineLoad() << "\n";
 
-    // A first run counts the pages (and warms the caches); the second is measured.
+    // The first run of the process gives the memory: nothing before it has warmed up.
     TRelatorioMapaEntregas rel;
-    const Run counting = printWithQueries(rel, pdfFile, 0);
-    const Run measured = printWithQueries(rel, pdfFile, counting.pages / 10);
+    const Run first = printWithQueries(rel, pdfFile);
 
     // Baseline: the same rows read beforehand, swapped in by the same events.
     TRelatorioMapaEntregas memory;
@@ -159,28 +171,39 @@ int main(int argc, char** argv)
         lineRows.setData(lineFields, lines.value(manifest));
         billingRows.setData(billingFields, billing.value(manifest));
     });
-    QElapsedTimer timer;
-    timer.start();
-    report::PdfDevice baselinePdf(QDir::temp().filePath(QStringLiteral("erp-bench-delivery-map-memory.pdf")));
-    memory.ppRelatorio.printTo(baselinePdf);
-    const double baselineMs = timer.nsecsElapsed() / 1e6;
-    const int baselinePages = memory.ppRelatorio.pageCount();
+    const QString baselineFile = QDir::temp().filePath(QStringLiteral("erp-bench-delivery-map-memory.pdf"));
+    int baselinePages = 0;
+    Run measured;
+    double queryMs = 0;
+    double measuredMs = 0;
+    const benchsupport::PairedRuns runs = benchsupport::runPairs(
+        pairs,
+        [&] {
+            measured = printWithQueries(rel, pdfFile);
+            queryMs += measured.queryMs;
+            measuredMs += measured.ms;
+        },
+        [&] {
+            report::PdfDevice baselinePdf(baselineFile);
+            memory.ppRelatorio.printTo(baselinePdf);
+            baselinePages = memory.ppRelatorio.pageCount();
+        });
 
     out << "Manifests' invoices: " << main.rowCount() << ", pages: " << measured.pages
         << " (from memory: " << baselinePages << ")\n";
-    if (measured.pages != baselinePages || measured.pages < 1000)
+    if (measured.pages != baselinePages || measured.pages != first.pages || measured.pages < 1000)
         out << "WARNING: the runs differ or printed fewer than 1,000 pages\n";
-    const double perPage = measured.ms / measured.pages;
-    const double basePerPage = baselineMs / baselinePages;
+    out << "medians of " << pairs << " alternating pairs\n";
     out << QStringLiteral("%1 %2\n").arg("phase", -34).arg("ms/page", 9);
-    out << QStringLiteral("%1 %2\n").arg("delivery map to PDF (queries)", -34).arg(perPage, 9, 'f', 3);
-    out << QStringLiteral("%1 %2\n").arg("same pages from rows in memory", -34).arg(basePerPage, 9, 'f', 3);
-    out << QStringLiteral("ratio: %1 (goal: at most 1.5)\n").arg(perPage / basePerPage, 0, 'f', 2);
+    out << QStringLiteral("%1 %2\n").arg("delivery map to PDF (queries)", -34).arg(runs.measured().median / measured.pages, 9, 'f', 3);
+    out << QStringLiteral("%1 %2\n").arg("same pages from rows in memory", -34).arg(runs.baseline().median / baselinePages, 9, 'f', 3);
+    out << QStringLiteral("ratio: %1 (goal: at most 1.3)\n").arg(runs.ratio().text());
     out << QStringLiteral("share in the per-invoice and per-manifest queries: %1 %\n")
-               .arg(100.0 * measured.queryMs / measured.ms, 0, 'f', 1);
-    out << QStringLiteral("peak memory: %1 MB after %2 pages, %3 MB after %4 pages\n")
-               .arg(measured.peakAtTenth / 1024.0, 0, 'f', 1).arg(measured.pages / 10)
-               .arg(measured.peakAtEnd / 1024.0, 0, 'f', 1).arg(measured.pages);
+               .arg(100.0 * queryMs / measuredMs, 0, 'f', 1);
+    out << QStringLiteral("peak memory, first run: %1 MB after %2 pages, %3 MB after %4 pages\n")
+               .arg(first.peakAtTenth / 1024.0, 0, 'f', 1).arg(first.pages / 10)
+               .arg(first.peakAtEnd / 1024.0, 0, 'f', 1).arg(first.pages);
+    out << "(" << benchsupport::machineLoad() << " at the end)\n";
     out << "PDF: " << pdfFile << " (" << QFileInfo(pdfFile).size() / 1024 << " KiB)\n";
     return 0;
 }

@@ -1,10 +1,17 @@
-// Prints the generated freight bills of the scaled demo database (scale 100, about 20,000 bills of
-// company 1) to ESC/P in layout 1, through the host's freight bill window and the library's print
-// job, the way `erp-host print-ctrc --bills-file` does: the list is opened, the bills are selected
-// by number and the export runs. The baseline reads the same rows of the same list through the
-// same connection, as `erp-host sql` would. Each size is printed as its first 2,000 bills and as
-// all of them, so that the time per bill shows whether the job stays linear. Also reports the
-// resident memory after 1,000 pages and at the end, which must not differ by more than noise.
+// Prints every freight bill of company 1 of the scaled demo database to ESC/P in layout 1, the way
+// `erp-host print-ctrc --all` does it: the host's freight bill window lists the bills, all of them
+// are selected and the library's print job runs (its look-ups, one page per bill, the refresh of
+// the list after it). The baseline is the plain engine read of the same list: its statement
+// prepared and stepped with sqlite3, every value read as text, as the sqlite3 tool prints them.
+// Sizes are scales of `erp-host init-db --scale N` (10, 50, 100: 1,809, 9,809 and 19,809 bills);
+// each is measured in alternating pairs, the median ratio given with its range, so that the time
+// per bill shows whether the job stays linear. The memory a job adds to the process is measured on
+// its first run (the peak over the resident size before it), which must not grow with the list.
+// Last, one bill of each list printed as `print-ctrc --bills N` does, which must cost the same
+// whatever the length of the list.
+//   build/bin/bench_freight_bill [scales, e.g. 10,50,100,200 [pairs]]
+// The databases are kept in the temporary folder (erp-bench-freight-scaleN.db) for the next run.
+#include "bench/support/paired_runs.h"
 #include "bench/support/process_memory.h"
 #include "bench/support/scaled_database.h"
 #include "host/freight_bill_window.h"
@@ -19,118 +26,190 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
+
+#include <malloc.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
-#include <map>
 
 namespace {
 
-constexpr int kSmallBatch = 2000;
+using benchsupport::Spread;
 
-// Notes the resident memory after given numbers of pages sent.
-class MemoryProbe : public matrix::PageSink {
+class PageCounter : public matrix::PageSink {
 public:
-    void begin(const matrix::PageSetup&) override { pages_ = 0; }
-    void page(const matrix::Page&) override
-    {
-        ++pages_;
-        if (pages_ == 1000)
-            rssAt[pages_] = benchsupport::statusKilobytes("VmRSS:");
+    void begin(const matrix::PageSetup&) override { pages = 0; }
+    void page(const matrix::Page&) override { ++pages; }
+    void end() override {}
+    int pages = 0;
+};
+
+const QDate kFirstDay(1900, 1, 1);
+const QDate kLastDay(2099, 12, 31);
+
+// The window's list of every bill of company 1, in sqlite3's own terms: the same table, filter and
+// order (every column of the table, a few more than the window lists).
+const char* const kListSql =
+    "SELECT CF.* FROM ORVEL_FRO__CONHECIMENTO_FRETE CF WHERE CF.CODIGO_EMPRESA = 1"
+    " AND CF.STATUS IN ('P', 'I', 'C') AND CF.DATA_EMISSAO BETWEEN '1900-01-01 00:00:00' AND '2099-12-31 00:00:00'"
+    " ORDER BY CF.NUMERO_CTRC";
+
+// The plain engine read: prepare, step every row, every value as text; the rows read.
+int engineRead(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, kListSql, -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    int rows = 0;
+    qint64 bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            sqlite3_column_text(st, c);
+            bytes += sqlite3_column_bytes(st, c);
+        }
     }
-    void end() override { rssAt[pages_] = benchsupport::statusKilobytes("VmRSS:"); }
-    int pages() const { return pages_; }
-    std::map<int, long> rssAt;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return bytes > 0 ? rows : 0;
+}
+
+// One connection and window over one database, as print-ctrc opens them.
+class Printer {
+public:
+    explicit Printer(const QString& path)
+        : connection_(path, data::dialect::ConnectionSettings{QStringLiteral("ORVEL")}),
+          library_(QStringLiteral("Data_Base"), connection_.session()),
+          window_((library_.attach(&connection_), connection_),
+                  {&ex_Impressao_Frete_CTRC_Corvelo, &ex_impressao_frete_ctrc_tamiral}),
+          escp_(QDir::temp().filePath(QStringLiteral("erp-bench-freight.escp")))
+    {
+        window_.RDprint1->addObserver(&counter_);
+        window_.setCompany(1);
+        window_.setStatuses(true, true, true);
+    }
+
+    // print-ctrc --all: list, select every bill, print. The pages sent.
+    int all()
+    {
+        window_.setPeriod(kFirstDay, kLastDay);
+        window_.refresh();
+        window_.selectAll();
+        return print();
+    }
+
+    // print-ctrc --bills N: the list of the period, the one bill selected, printed.
+    int one(qint64 number)
+    {
+        window_.setPeriod(kFirstDay, kLastDay);
+        window_.narrowPeriodTo({number});
+        window_.refresh();
+        if (window_.selectBills({number}))
+            throw std::runtime_error("the bill is not listed");
+        return print();
+    }
+
+    // The number of the bill in the middle of the whole list.
+    qint64 middleBill()
+    {
+        window_.setPeriod(kFirstDay, kLastDay);
+        window_.refresh();
+        const int rows = window_.Q_Fretes->recordCount();
+        return window_.Q_Fretes->valueAt(rows / 2, window_.Q_Fretes->fieldByName(QStringLiteral("NUMERO_CTRC")).index())
+            .toLongLong();
+    }
 
 private:
-    int pages_ = 0;
+    int print()
+    {
+        if (!escp_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("cannot write " + escp_.fileName().toStdString());
+        window_.RDprint1->setOutputDevice(&escp_);
+        window_.print(host::FreightBillWindow::Layout::Corvelo);
+        window_.RDprint1->setOutputDevice(nullptr);
+        escp_.close();
+        return counter_.pages;
+    }
+
+    data::Connection connection_;
+    data::Database library_;
+    host::FreightBillWindow window_;
+    QFile escp_;
+    PageCounter counter_;
 };
 
-void openList(host::FreightBillWindow& window, const QDate& to)
+// What running `job` adds to the process at its peak, in kB: the resident size before it (freed
+// memory handed back first) against the high-water mark after it.
+template <typename Job>
+long addedKilobytes(Job job)
 {
-    window.setCompany(1);
-    window.setPeriod(QDate(1900, 1, 1), to);
-    window.setStatuses(true, true, true);
-    window.refresh();
+    malloc_trim(0);
+    benchsupport::resetPeak();
+    const long before = benchsupport::statusKilobytes("VmRSS:");
+    job();
+    return benchsupport::peakKilobytes() - before;
 }
 
-// The first issue date by which the list holds at least `count` bills (every date when count is 0).
-QDate periodEndFor(host::FreightBillWindow& window, int count)
+void check(int pages, int expected, const char* what)
 {
-    const int column = window.Q_Fretes->fieldByName(QStringLiteral("DATA_EMISSAO")).index();
-    std::vector<QDate> dates;
-    for (int row = 0; row < window.Q_Fretes->recordCount(); ++row)
-        dates.push_back(window.Q_Fretes->valueAt(row, column).toDateTime().date());
-    std::sort(dates.begin(), dates.end());
-    return count > 0 && count <= int(dates.size()) ? dates[count - 1] : dates.back();
+    if (pages != expected || pages == 0)
+        throw std::runtime_error(QStringLiteral("%1: %2 pages, %3 expected").arg(QLatin1String(what)).arg(pages).arg(expected)
+                                     .toStdString());
 }
 
-// The bill numbers of the list, in its order.
-QList<qint64> listedBills(host::FreightBillWindow& window, const QDate& to)
-{
-    openList(window, to);
-    QList<qint64> bills;
-    const int column = window.Q_Fretes->fieldByName(QStringLiteral("NUMERO_CTRC")).index();
-    for (int row = 0; row < window.Q_Fretes->recordCount(); ++row)
-        bills << window.Q_Fretes->valueAt(row, column).toLongLong();
-    return bills;
-}
+struct Size {
+    int scale;
+    QString path;
+};
 
-// What `erp-host sql` does with the list's rows: open the statement and turn every value into text.
-double readRows(const QList<qint64>& bills, const QDate& to)
+void allBills(QTextStream& out, const Size& size, int pairs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    data::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.setSql({QStringLiteral("SELECT * FROM ORVEL_FRO.CONHECIMENTO_FRETE WHERE CODIGO_EMPRESA = 1"
-                                 " AND DATA_EMISSAO <= :ATE ORDER BY NUMERO_CTRC")});
-    query.paramByName(QStringLiteral("ATE")).setAsDateTime(to.startOfDay());
-    query.open();
-    qint64 characters = 0;
-    int rows = 0;
-    for (query.first(); !query.eof(); query.next(), ++rows)
-        for (int f = 0; f < query.fieldCount(); ++f)
-            characters += query.field(f).displayText().size();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (rows != bills.size() || characters == 0)
-        std::fprintf(stderr, "baseline read %d rows, not %lld\n", rows, qlonglong(bills.size()));
-    return ms;
-}
-
-struct Run {
-    double ms = 0;
+    Printer printer(size.path);
+    const int rows = engineRead(size.path);
     int pages = 0;
-    long rss1000 = 0;
-    long rssEnd = 0;
-};
-
-// The whole job as print-ctrc runs it: list, select by number, print.
-Run print(host::FreightBillWindow& window, const QList<qint64>& bills, const QDate& to)
-{
-    QFile escp(QDir::temp().filePath(QStringLiteral("erp-bench-freight.escp")));
-    escp.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    window.RDprint1->setOutputDevice(&escp);
-    MemoryProbe probe;
-    window.RDprint1->addObserver(&probe);
-    QElapsedTimer timer;
-    timer.start();
-    openList(window, to);
-    if (window.selectBills(bills))
-        std::fputs("a bill is not listed\n", stderr);
-    window.print(host::FreightBillWindow::Layout::Corvelo);
-    Run run{timer.nsecsElapsed() / 1e6, probe.pages(), probe.rssAt[1000], probe.rssAt[probe.pages()]};
-    window.RDprint1->removeObserver(&probe);
-    return run;
+    const long added = addedKilobytes([&] { pages = printer.all(); });
+    check(pages, rows, "print-ctrc --all");
+    const benchsupport::PairedRuns runs =
+        benchsupport::runPairs(pairs, [&] { check(printer.all(), rows, "print-ctrc --all"); },
+                               [&] { check(engineRead(size.path), rows, "engine read"); });
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+               .arg(rows, 6)
+               .arg(runs.baseline().median, 9, 'f', 1)
+               .arg(runs.measured().median, 9, 'f', 1)
+               .arg(runs.ratio().text(), 20)
+               .arg(runs.measured().median * 1000 / rows, 8, 'f', 1)
+               .arg(added / 1024.0, 9, 'f', 1)
+               .arg(double(added) / rows * 1024, 9, 'f', 0);
+    out.flush();
 }
 
-double median(std::vector<double> values)
+void oneBill(QTextStream& out, const Size& size, int repetitions)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    Printer printer(size.path);
+    const qint64 bill = printer.middleBill();
+    int pages = 0;
+    const long added = addedKilobytes([&] { pages = printer.one(bill); });
+    check(pages, 1, "print-ctrc --bills");
+    std::vector<double> ms;
+    for (int r = 0; r < repetitions; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        check(printer.one(bill), 1, "print-ctrc --bills");
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    out << QStringLiteral("%1 %2 %3 %4\n")
+               .arg(engineRead(size.path), 6)
+               .arg(bill, 8)
+               .arg(benchsupport::spreadOf(ms).text(1), 22)
+               .arg(added / 1024.0, 9, 'f', 1);
+    out.flush();
 }
 
 } // namespace
@@ -138,46 +217,40 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ERP_ROLE_PASSWORD"))
+        qputenv("ERP_ROLE_PASSWORD", "bench-freight");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const QString path = benchsupport::ensureScaledDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                                 : QDir::temp().filePath(QStringLiteral("erp-bench-freight-scale100.db")),
-                                        out);
-    const int repetitions = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
+    const QStringList scales = QString::fromLocal8Bit(argc > 1 ? argv[1] : "10,50,100").split(u',', Qt::SkipEmptyParts);
+    const int pairs = argc > 2 ? std::max(3, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
 
-    data::Connection connection(path, data::dialect::ConnectionSettings{QStringLiteral("ORVEL")});
-    data::Database libraryDatabase(QStringLiteral("Data_Base"), connection.session());
-    libraryDatabase.attach(&connection);
-    host::FreightBillWindow window(connection, {&ex_Impressao_Frete_CTRC_Corvelo, &ex_impressao_frete_ctrc_tamiral});
-    openList(window, QDate(2099, 12, 31));
-    const QDate ends[] = {periodEndFor(window, kSmallBatch), periodEndFor(window, 0)};
-
-    out << "Freight bills of company 1 to ESC/P in layout 1, each list whole, medians of " << repetitions << "\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n").arg("bills", 6).arg("read ms", 10).arg("print ms", 10)
-               .arg("ratio", 7).arg("us/bill", 9).arg("RSS@1000", 9).arg("RSS@end", 9);
-    for (const QDate& to : ends) {
-        const QList<qint64> bills = listedBills(window, to);
-        std::vector<double> reads;
-        std::vector<double> prints;
-        Run last;
-        for (int r = 0; r < repetitions; ++r) {
-            reads.push_back(readRows(bills, to));
-            last = print(window, bills, to);
-            prints.push_back(last.ms);
-            if (last.pages != bills.size())
-                std::fprintf(stderr, "%d pages for %lld bills\n", last.pages, qlonglong(bills.size()));
-        }
-        const double read = median(reads);
-        const double printed = median(prints);
+    std::vector<Size> sizes;
+    for (const QString& scale : scales) {
+        const int n = std::max(1, scale.toInt());
+        sizes.push_back({n, benchsupport::ensureScaledDatabase(
+                                QDir::temp().filePath(QStringLiteral("erp-bench-freight-scale%1.db").arg(n)), out, n)});
+    }
+    try {
+        out << "Every bill of company 1 to ESC/P in layout 1 (print-ctrc --all) against the plain engine read of\n"
+            << "the same list (sqlite3, every value as text); medians of " << pairs << " alternating pairs, the ratio\n"
+            << "with its range; memory: what the first job adds at its peak. " << benchsupport::machineLoad() << "\n";
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
-                   .arg(bills.size(), 6)
-                   .arg(read, 10, 'f', 1)
-                   .arg(printed, 10, 'f', 1)
-                   .arg(printed / read, 6, 'f', 2)
-                   .arg(printed * 1000 / bills.size(), 9, 'f', 1)
-                   .arg(last.rss1000 / 1024.0, 9, 'f', 1)
-                   .arg(last.rssEnd / 1024.0, 9, 'f', 1);
+                   .arg(QStringLiteral("bills"), 6).arg(QStringLiteral("read ms"), 9).arg(QStringLiteral("print ms"), 9)
+                   .arg(QStringLiteral("ratio (range)"), 20).arg(QStringLiteral("us/bill"), 8)
+                   .arg(QStringLiteral("added MiB"), 9).arg(QStringLiteral("B/bill"), 9);
         out.flush();
+        for (const Size& size : sizes)
+            allBills(out, size, pairs);
+        out << "\nOne bill, the middle one of the list (print-ctrc --bills N): median of 5 with its range\n";
+        out << QStringLiteral("%1 %2 %3 %4\n")
+                   .arg(QStringLiteral("listed"), 6).arg(QStringLiteral("bill"), 8).arg(QStringLiteral("ms"), 22)
+                   .arg(QStringLiteral("added MiB"), 9);
+        for (const Size& size : sizes)
+            oneBill(out, size, 5);
+        out << "(" << benchsupport::machineLoad() << " at the end)\n";
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_freight_bill: %s\n", e.what());
+        return 1;
     }
     return 0;
 }

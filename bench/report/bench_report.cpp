@@ -1,6 +1,7 @@
 // Times the engine printing a 2,000-page report to PDF against drawing the same display lists
 // directly with QPainter on QPdfWriter, and measures the peak memory of the PDF run at 200 and
-// at 2,000 pages, each in a fresh process (the streaming device must keep it flat).
+// at 2,000 pages, each in a fresh process (the streaming device must keep it flat). The direct
+// drawing builds each font and its metrics once, as the engine does; the two sides alternate.
 #include "bench/support/process_memory.h"
 #include "platform/report/calc_field.h"
 #include "platform/report/data_field.h"
@@ -24,6 +25,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 #include <vector>
 
@@ -81,6 +83,31 @@ public:
     std::vector<report::Page> pages;
 };
 
+// The fonts of the display lists with their metrics on the writer, each built once for the
+// whole run, as the engine keeps them (a layout has a handful of fonts).
+class FontCache {
+public:
+    explicit FontCache(QPaintDevice* device) : device_(device) {}
+    struct Entry {
+        report::Font font;
+        QFont qfont;
+        QFontMetricsF metrics;
+    };
+    const Entry& of(const report::Font& font)
+    {
+        for (const Entry& e : entries_)
+            if (e.font == font)
+                return e;
+        const QFont qfont = font.toQFont();
+        entries_.push_back({font, qfont, QFontMetricsF(qfont, device_)});
+        return entries_.back();
+    }
+
+private:
+    QPaintDevice* device_;
+    std::deque<Entry> entries_;
+};
+
 // The baseline: the display lists drawn with plain QPainter calls, nothing else.
 void drawDirect(const std::vector<report::Page>& pages, const QString& file)
 {
@@ -88,6 +115,7 @@ void drawDirect(const std::vector<report::Page>& pages, const QString& file)
     writer.setResolution(1200);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
+    FontCache fonts(&writer);
     const double k = 1200 / 25.4;
     bool first = true;
     for (const report::Page& page : pages) {
@@ -96,8 +124,9 @@ void drawDirect(const std::vector<report::Page>& pages, const QString& file)
         first = false;
         for (const report::DisplayItem& item : page.items) {
             if (const auto* t = std::get_if<report::TextRun>(&item)) {
-                painter.setFont(t->font.toQFont());
-                const QFontMetricsF m(painter.font(), &writer);
+                const FontCache::Entry& f = fonts.of(t->font);
+                painter.setFont(f.qfont);
+                const QFontMetricsF& m = f.metrics;
                 double x = t->box.left() * k;
                 if (t->alignment & Qt::AlignRight)
                     x = t->box.right() * k - m.horizontalAdvance(t->text);

@@ -1,7 +1,11 @@
 // Writes a 100,000-row, 10-column query to a workbook the way the export window does
 // (TF_Print_Form5::exportar_excel2) and compares it with reading the same rows alone: time
 // and peak resident memory, each run in a fresh process. The workbook streams its rows, so
-// the memory it adds over the read must stay the same at half the rows and at all of them.
+// the memory it adds over the read must stay the same at half the rows and at all of them. The
+// time ratio is the median of alternating pairs (the order swaps from one pair to the next), with
+// its range and the machine's load.
+//   build/bin/bench_workbook [rows [pairs]]
+#include "bench/support/paired_runs.h"
 #include "bench/support/process_memory.h"
 #include "forms/c_print_form5.h"
 
@@ -21,7 +25,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -121,26 +127,37 @@ int main(int argc, char** argv)
         return run(args[2], args[3], args[4]);
 
     const int rows = args.size() > 1 ? args[1].toInt() : 100000;
+    const int pairs = args.size() > 2 ? std::max(3, args[2].toInt()) : 3;
     QTemporaryDir folder;
-    std::printf("workbook export of a %d-row, 10-column query (exportar_excel2) against reading it alone\n", rows);
+    std::printf("workbook export of a %d-row, 10-column query (exportar_excel2) against reading it alone;\n"
+                "medians of %d alternating pairs, each run in a fresh process; %s\n",
+                rows, pairs, qPrintable(benchsupport::machineLoad()));
     for (int n : {rows / 2, rows}) {
         const QString databasePath = folder.filePath(QStringLiteral("bench_%1.db").arg(n));
         createDatabase(databasePath, n);
         const QString output = folder.filePath(QStringLiteral("bench_%1.xlsx").arg(n));
-        // Best of two for time (the machine may be busy); memory is the same every run.
-        Result read = child(QStringLiteral("read"), databasePath, output);
-        Result write = child(QStringLiteral("export"), databasePath, output);
-        for (int i = 0; i < 1; ++i) {
-            const Result r = child(QStringLiteral("read"), databasePath, output);
-            const Result w = child(QStringLiteral("export"), databasePath, output);
-            read.seconds = std::min(read.seconds, r.seconds);
-            write.seconds = std::min(write.seconds, w.seconds);
+        // Times from the children's own clocks: the process start is the same on both sides.
+        std::vector<double> reads, writes, ratios;
+        Result read, write;
+        for (int p = 0; p < pairs; ++p) {
+            if (p % 2 == 0) {
+                write = child(QStringLiteral("export"), databasePath, output);
+                read = child(QStringLiteral("read"), databasePath, output);
+            } else {
+                read = child(QStringLiteral("read"), databasePath, output);
+                write = child(QStringLiteral("export"), databasePath, output);
+            }
+            reads.push_back(read.seconds);
+            writes.push_back(write.seconds);
+            ratios.push_back(write.seconds / read.seconds);
         }
         std::printf("\n%d rows\n", n);
-        std::printf("  read alone:  %7.3f s   peak %7ld kB\n", read.seconds, read.peak);
-        std::printf("  read+export: %7.3f s   peak %7ld kB   (%ld kB .xlsx)\n", write.seconds, write.peak, write.bytes / 1024);
-        std::printf("  time ratio export/read: %.2f (goal <= 1.3)\n", write.seconds / read.seconds);
+        std::printf("  read alone:  %7.3f s   peak %7ld kB\n", benchsupport::spreadOf(reads).median, read.peak);
+        std::printf("  read+export: %7.3f s   peak %7ld kB   (%ld kB .xlsx)\n", benchsupport::spreadOf(writes).median,
+                    write.peak, write.bytes / 1024);
+        std::printf("  time ratio export/read: %s (goal <= 1.3)\n", qPrintable(benchsupport::spreadOf(ratios).text()));
         std::printf("  memory the export adds over the read: %ld kB\n", write.peak - read.peak);
     }
+    std::printf("(%s at the end)\n", qPrintable(benchsupport::machineLoad()));
     return 0;
 }

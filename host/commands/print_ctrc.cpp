@@ -105,6 +105,10 @@ Arguments parse(const QStringList& args)
             parsed.request.itemsPath = value;
         } else if (option == QLatin1String("--text")) {
             parsed.request.textPath = value;
+        } else if (option == QLatin1String("--printer")) {
+            if (value.isEmpty())
+                throw UsageError(QStringLiteral("--printer: the queue's name is empty"));
+            parsed.request.printerQueue = value;
         } else {
             throw UsageError(QStringLiteral("unknown option %1").arg(option));
         }
@@ -133,6 +137,8 @@ void report(QTextStream& out, const Batch::Request& request, const Batch::Result
     for (const auto& [what, path] : files)
         if (!path.isEmpty())
             out << "  " << what << ": " << QFileInfo(path).absoluteFilePath() << '\n';
+    if (result.printerJob != 0)
+        out << "  printer: " << request.printerQueue << " (job " << result.printerJob << ")\n";
 }
 
 int run(const QStringList& given)
@@ -160,6 +166,8 @@ int run(const QStringList& given)
             err << "print-ctrc: message: " << message << '\n';
         report(out, arguments.request, result);
         if (result.cancelled) {
+            if (!result.error.isEmpty())
+                err << "print-ctrc: " << result.error << '\n';
             err << "print-ctrc: interrupted; the " << result.pages << " page(s) sent before stay in the outputs\n";
             return host::TerminalProgress::exitInterrupted;
         }
@@ -183,9 +191,10 @@ int run(const QStringList& given)
 const host::CommandRegistrar reg{
     {QStringLiteral("print-ctrc"),
      QStringLiteral("--layout 1|2 [--db FILE] [--company N] [--from DD/MM/YYYY --to DD/MM/YYYY] --bills N1,N2,...|--bills-file FILE|--all "
-                    "[--escp FILE] [--items FILE] [--text FILE] [--quiet]"),
+                    "[--escp FILE] [--items FILE] [--text FILE] [--printer QUEUE] [--quiet]"),
      QStringLiteral("print freight bills through the library's layout 1 or 2, headless: ESC/P bytes, the placed "
-                    "items (tab-separated) and the text rendering"),
+                    "items (tab-separated) and the text rendering; --printer spools the ESC/P bytes as one raw "
+                    "job on a CUPS queue"),
      &run}};
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/data/database.h"
 #include "platform/error/database_error.h"
 #include "platform/data/deployment_settings.h"
+#include "platform/data/dialect/result_columns.h"
 #include "platform/data/dialect/tokenizer.h"
 #include "platform/data/query.h"
 #include "platform/text/date_format.h"
@@ -170,7 +171,16 @@ QString cellText(const QVariant& value)
     }
 }
 
-void printRows(data::Query& query, QTextStream& out)
+// A text result stays the text the statement wrote, even in the form dates are kept in
+// (TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS')), which the data layer reads as a date.
+QString textCell(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return cellText(value);
+}
+
+void printRows(data::Query& query, const QList<bool>& textColumns, QTextStream& out)
 {
     QStringList names;
     for (const QString& name : query.fieldNames())
@@ -179,7 +189,7 @@ void printRows(data::Query& query, QTextStream& out)
     for (query.first(); !query.eof(); query.next()) {
         QStringList cells;
         for (int c = 0; c < query.fieldCount(); ++c)
-            cells << cellText(query.field(c).value());
+            cells << (textColumns.value(c) ? textCell(query.field(c).value()) : cellText(query.field(c).value()));
         out << cells.join(u'\t') << '\n';
     }
 }
@@ -189,7 +199,7 @@ void runStatement(data::Query& query, const QString& statement, QTextStream& out
     query.setSql({statement});
     if (isQuery(statement)) {
         query.open();
-        printRows(query, out);
+        printRows(query, data::dialect::ResultColumns::textByExpression(statement), out);
         query.close();
     } else {
         query.execSql();

@@ -5,6 +5,7 @@
 #include "host/database/table_writer.h"
 
 #include "platform/crypto/password_hash.h"
+#include "platform/data/dialect/own_tables_scope.h"
 #include "platform/error/database_error.h"
 
 #include <QCryptographicHash>
@@ -38,6 +39,22 @@ constexpr ErrorMessage errorMessages[] = {
     {"%ORA-00054%", "Registro bloqueado por outro usuário. Tente novamente em instantes.", 10},
     {"%database is locked%", "Banco de dados ocupado por outro processo. Tente novamente em instantes.", 10},
     {"%ORA-00942%", "Tabela ou visão inexistente. Verifique a versão do banco de dados.", 30},
+    // What the dialect refuses, by Oracle's codes: statements, functions and characters that are
+    // not Oracle's SQL, constructs it does not build, and dates it cannot read.
+    {"%ORA-00900%", "Comando SQL inválido ou não suportado.", 30},
+    {"%ORA-00904%", "Função ou coluna inexistente no comando SQL.", 30},
+    {"%ORA-00911%", "Caractere inválido no comando SQL.", 30},
+    {"%ORA-01031%", "Privilégios insuficientes para esta operação.", 30},
+    {"%ORA-01821%", "Formato de data não reconhecido.", 10},
+    {"%ORA-01839%", "Data inválida.", 10},
+    {"%ORA-01841%", "Data inválida.", 10},
+    {"%ORA-01846%", "Dia da semana inválido.", 10},
+    {"%ORA-01847%", "Data inválida.", 10},
+    {"%ORA-01849%", "Hora inválida.", 10},
+    {"%ORA-01850%", "Hora inválida.", 10},
+    {"%ORA-01851%", "Hora inválida.", 10},
+    {"%ORA-01852%", "Hora inválida.", 10},
+    {"%ORA-01899%", "Unidade de data inválida.", 10},
     {"%no such table%", "Tabela ou visão inexistente. Verifique a versão do banco de dados.", 30},
     {"%ORA-03113%", "A conexão com o banco de dados foi perdida. Entre novamente no sistema.", 10},
     {"%ORA-12541%", "Servidor de banco de dados indisponível.", 10},
@@ -48,6 +65,8 @@ constexpr ErrorMessage errorMessages[] = {
 
 void SchemaBuilder::build(const QString& rolePassword)
 {
+    // The builder writes the dialect's own tables (the routines, the role), out of users' reach.
+    const data::dialect::OwnTablesScope ownTables;
     createTables();
     loadRoutines();
     setRolePassword(rolePassword);

@@ -55,6 +55,17 @@ QString dropPublicObjects()
         "AND d.objid = p.oid AND d.deptype = 'e')) LOOP EXECUTE statement; END LOOP; END $$");
 }
 
+// The planner's statistics of every table the public schema holds. Without them a freshly loaded
+// database is planned as if empty (hash joins over full scans) until autovacuum gets to it.
+void analyzePublicTables(data::Connection& connection)
+{
+    connection.execute(QStringLiteral(
+                           "DO $$ DECLARE t text; BEGIN "
+                           "FOR t IN SELECT format('ANALYZE public.%I', c.relname) FROM pg_catalog.pg_class c "
+                           "WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r' LOOP EXECUTE t; END LOOP; END $$"),
+                       {});
+}
+
 } // namespace
 
 CreateResult ServerDatabaseCreator::create(const CreateOptions& options)
@@ -90,6 +101,8 @@ CreateResult ServerDatabaseCreator::create(const CreateOptions& options)
         runner.rollback();
         throw;
     }
+    if (options.demo)
+        analyzePublicTables(connection);
     CreateResult result{data::DatabaseLocation::masked(options.path), {}, superuser(connection)};
     if (generated) {
         RolePassword::store(base, password);

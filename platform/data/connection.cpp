@@ -2,6 +2,7 @@
 
 #include "platform/error/database_error.h"
 #include "platform/data/database_location.h"
+#include "platform/data/dialect/routine_registry.h"
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/postgres_backend.h"
@@ -256,6 +257,8 @@ void Connection::release()
         cursor->finish();
     // The engine does not close a connection while statements of it are left.
     finalizeStatements();
+    if (handle_)
+        dialect::RoutineRegistry::releaseStatements(handle_);
     postgres_.reset();
     handle_ = nullptr;
     if (qtDatabase_.isValid())

@@ -11,7 +11,8 @@ namespace report {
 namespace {
 
 constexpr quint32 kMagic = 0x52504146; // "RPAF"
-constexpr quint32 kVersion = 1;
+// Version 2 keeps whether a text is cut at its box; version 1 archives read as uncut.
+constexpr quint32 kVersion = 2;
 enum Record : quint8 { PageRecord = 1, OutlineRecord = 2, EndRecord = 3 };
 enum ItemTag : quint8 { TextTag = 1, LineTag = 2, RectTag = 3, ImageTag = 4 };
 
@@ -30,6 +31,7 @@ void writeItem(QDataStream& s, const DisplayItem& item)
     if (const auto* t = std::get_if<TextRun>(&item)) {
         s << quint8(TextTag) << t->box << t->text << quint32(t->alignment);
         writeFont(s, t->font);
+        s << t->clip;
     } else if (const auto* l = std::get_if<LineItem>(&item)) {
         s << quint8(LineTag) << l->from << l->to << l->weight << l->color;
     } else if (const auto* r = std::get_if<RectItem>(&item)) {
@@ -39,7 +41,7 @@ void writeItem(QDataStream& s, const DisplayItem& item)
     }
 }
 
-DisplayItem readItem(QDataStream& s)
+DisplayItem readItem(QDataStream& s, quint32 version)
 {
     quint8 tag = 0;
     s >> tag;
@@ -50,6 +52,8 @@ DisplayItem readItem(QDataStream& s)
         s >> t.box >> t.text >> alignment;
         t.alignment = Qt::Alignment(int(alignment));
         readFont(s, t.font);
+        if (version >= 2)
+            s >> t.clip;
         return t;
     }
     case LineTag: {
@@ -122,7 +126,7 @@ ArchiveDevice::Contents ArchiveDevice::read(const QString& fileName)
     quint32 magic = 0, version = 0;
     Contents contents;
     in >> magic >> version >> contents.title;
-    if (magic != kMagic || version != kVersion)
+    if (magic != kMagic || version < 1 || version > kVersion)
         throw ReportError(QStringLiteral("Arquivo de relatório inválido"), error::Kind::Io);
     for (;;) {
         quint8 record = 0;
@@ -145,7 +149,7 @@ ArchiveDevice::Contents ArchiveDevice::read(const QString& fileName)
             in >> number >> p.size >> count;
             p.number = number;
             for (quint32 k = 0; k < count && in.status() == QDataStream::Ok; ++k)
-                p.items.push_back(readItem(in));
+                p.items.push_back(readItem(in, version));
             contents.pages.push_back(std::move(p));
         } else {
             throw ReportError(QStringLiteral("Arquivo de relatório inválido"), error::Kind::Io);

@@ -28,6 +28,9 @@ struct ERP_REPORT_EXPORT TextRun {
     QString band;
     QString element;
     QString field;
+    // Drawn only inside its box: what runs past the box's sides is left out on every device.
+    // The text itself stays whole (lists of what printed, text search).
+    bool clip = false;
 };
 
 struct ERP_REPORT_EXPORT LineItem {

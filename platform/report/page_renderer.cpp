@@ -11,6 +11,7 @@ namespace report {
 namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
+constexpr double kClipSlackMm = 0.2;
 
 QPen penFor(const QColor& color, double weightPoints, double dotsPerMm)
 {
@@ -36,15 +37,52 @@ public:
         }
         painter_.setPen(run.font.color);
         const QRectF box = scaled(run.box, k_);
+        const double w = metrics_->horizontalAdvance(run.text);
         double x = box.left();
-        if (run.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const double w = metrics_->horizontalAdvance(run.text);
+        if (run.alignment & (Qt::AlignRight | Qt::AlignHCenter))
             x = (run.alignment & Qt::AlignRight) ? box.right() - w : box.left() + (box.width() - w) / 2;
+        const QPointF origin(x, box.top() + metrics_->ascent());
+        // A glyph's overhang of a fraction of a millimetre is not running over.
+        const QRectF room = box.adjusted(-kClipSlackMm * k_, 0, kClipSlackMm * k_, 0);
+        const bool fitsHeight = box.height() + kClipSlackMm * k_ >= metrics_->height();
+        if (!run.clip || (w <= room.width() && fitsHeight)) {
+            painter_.drawText(origin, run.text);
+            return;
         }
-        painter_.drawText(QPointF(x, box.top() + metrics_->ascent()), run.text);
+        drawClipped(run.text, origin, room);
     }
 
 private:
+    // Only the characters that reach into the box are drawn, and only inside it: the same cut on
+    // screen, printer and PDF, whose text then holds no more than what shows.
+    void drawClipped(const QString& text, QPointF origin, const QRectF& box)
+    {
+        qsizetype first = -1;
+        qsizetype end = 0;
+        double firstX = origin.x();
+        for (qsizetype i = 0; i < text.size();) {
+            qsizetype next = i + 1;
+            if (text.at(i).isHighSurrogate() && next < text.size())
+                ++next;
+            const double from = origin.x() + metrics_->horizontalAdvance(text.left(i));
+            const double to = origin.x() + metrics_->horizontalAdvance(text.left(next));
+            if (to > box.left() && from < box.right()) {
+                if (first < 0) {
+                    first = i;
+                    firstX = from;
+                }
+                end = next;
+            }
+            i = next;
+        }
+        if (first < 0)
+            return;
+        painter_.save();
+        painter_.setClipRect(box, Qt::IntersectClip);
+        painter_.drawText(QPointF(firstX, origin.y()), text.mid(first, end - first));
+        painter_.restore();
+    }
+
     QPainter& painter_;
     double k_;
     std::optional<Font> font_;

@@ -206,10 +206,50 @@ void Report::attachDevice(Device* device)
 
 void Report::detachDevice(Device* device) { std::erase(devices_, device); }
 
+// The progress window of one run, unless the caller follows the run itself: created only when
+// the pages are about to be made (never under a print dialog), gone when the run ends.
+class Report::ProgressScope {
+public:
+    explicit ProgressScope(Report& report) : report_(report)
+    {
+        if (report_.progress_)
+            return;
+        dialog_.emplace(QApplication::activeWindow(), report_.caption());
+        dialog_->progress().start(0, QStringLiteral("Páginas"));
+        report_.progress_ = &dialog_->progress();
+    }
+    ~ProgressScope()
+    {
+        if (dialog_)
+            report_.progress_ = nullptr;
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+    // The pages are made: a window that follows (the preview) must not have the progress on top.
+    void finish()
+    {
+        if (!dialog_)
+            return;
+        dialog_->finish();
+        report_.progress_ = nullptr;
+    }
+
+private:
+    Report& report_;
+    std::optional<ui::ProgressDialog> dialog_;
+};
+
 void Report::printToDevices()
 {
     if (devices_.empty())
         throw ReportError(QStringLiteral("%1: nenhum dispositivo para imprimir").arg(name_));
+    ProgressScope scope(*this);
+    printAttached();
+}
+
+void Report::printAttached()
+{
     for (Device* device : std::vector<Device*>(devices_))
         printTo(*device);
 }
@@ -232,68 +272,49 @@ void Report::printToPrinter(QPrinter& printer)
     printTo(device);
 }
 
-void Report::printOnScreen(ui::ProgressDialog* dialog)
+void Report::printOnScreen()
 {
     QDialog window;
     window.setObjectName(QStringLiteral("ReportPreview"));
-    window.setWindowTitle(name_);
+    window.setWindowTitle(caption());
     auto* layout = new QVBoxLayout(&window);
     auto* viewer = new Viewer(&window);
     layout->addWidget(viewer);
     window.resize(900, 700);
     viewer->setReport(this);
-    viewer->produce();
-    if (dialog) {
-        // The pages are made: the preview's own print button runs without this dialog.
-        dialog->finish();
-        progress_ = nullptr;
+    {
+        ProgressScope scope(*this);
+        viewer->produce();
     }
     ui::dialogs().showModal(&window);
 }
 
-void Report::print()
+void Report::printToPrinterDevice()
 {
-    // The preview and the printer show how far the run is, with Cancelar, unless the caller
-    // follows the run itself.
-    std::optional<ui::ProgressDialog> dialog;
-    const bool onScreenOrPrinter = deviceType_.compare(Screen, Qt::CaseInsensitive) == 0
-                                   || deviceType_.compare(Printer, Qt::CaseInsensitive) == 0;
-    if (!progress_ && onScreenOrPrinter) {
-        dialog.emplace(QApplication::activeWindow(), QStringLiteral("Gerando %1").arg(name_));
-        dialog->progress().start(0, QStringLiteral("Páginas"));
-        progress_ = &dialog->progress();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(caption());
+    if (showPrintDialog_) {
+        ui::PrintOptions options;
+        options.pageNumbers = true;
+        if (!ui::dialogs().printSetup(printer, options))
+            return;
     }
-    struct Restore {
-        Report& report;
-        bool owned;
-        ~Restore()
-        {
-            if (owned)
-                report.progress_ = nullptr;
-        }
-    } restore{*this, dialog.has_value()};
-    printWithDevice(dialog ? &*dialog : nullptr);
+    ProgressScope scope(*this);
+    printToPrinter(printer);
 }
 
-void Report::printWithDevice(ui::ProgressDialog* dialog)
+void Report::print()
 {
     if (deviceType_.compare(Screen, Qt::CaseInsensitive) == 0) {
         if (devices_.empty())
-            printOnScreen(dialog);
+            printOnScreen();
         else
             printToDevices();
     } else if (deviceType_.compare(Printer, Qt::CaseInsensitive) == 0) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(name_);
-        if (showPrintDialog_) {
-            ui::PrintOptions options;
-            options.pageNumbers = true;
-            if (!ui::dialogs().printSetup(printer, options))
-                return;
-        }
-        printToPrinter(printer);
+        printToPrinterDevice();
     } else if (deviceType_.compare(PdfFile, Qt::CaseInsensitive) == 0) {
         PdfDevice pdf(outputFileName_);
+        ProgressScope scope(*this);
         printTo(pdf);
     } else {
         throw ReportError(QStringLiteral("Tipo de dispositivo desconhecido: '%1'").arg(deviceType_));

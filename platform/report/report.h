@@ -18,7 +18,6 @@ class QPrinter;
 
 namespace ui {
 class Progress;
-class ProgressDialog;
 }
 
 namespace report {
@@ -61,6 +60,10 @@ public:
     Report& operator=(const Report&) = delete;
 
     const QString& name() const { return name_; }
+    // What the user knows the report by ("Mapa de Entregas"): the title of its progress window
+    // and of its print job. The name when none is set.
+    const QString& caption() const { return caption_.isEmpty() ? name_ : caption_; }
+    void setCaption(const QString& caption) { caption_ = caption; }
 
     // ---- page setup (millimetres) --------------------------------------------------------
     // Size as given for portrait; the orientation swaps it. A4 portrait by default.
@@ -121,8 +124,14 @@ public:
     // shown (printer, page range, PDF file, or an archive when the file name ends in .raf),
     // "PDFFile" to the output file. Throws ReportError for an unknown type or a file that
     // cannot be written.
+    //
+    // Unless the caller follows the run itself (setProgress), the pages are made under a
+    // progress window titled with the caption, with Cancelar; the print dialog comes first and
+    // alone, the progress only once it is accepted. A cancel ends the run with ui::Abort and
+    // leaves no file.
     void print();
-    // Prints to the devices attached (the viewer's screen device).
+    // Prints to the devices attached (the viewer's screen device), under a progress window as
+    // print() does.
     void printToDevices();
     // One print run onto any device.
     void printTo(Device& device);
@@ -143,10 +152,13 @@ public:
     int pageCount() const { return pageCount_; }
 
 private:
-    void printOnScreen(ui::ProgressDialog* dialog);
-    void printWithDevice(ui::ProgressDialog* dialog);
+    class ProgressScope;
+    void printOnScreen();
+    void printToPrinterDevice();
+    void printAttached();
 
     QString name_;
+    QString caption_;
     QSizeF pageSize_{210.0, 297.0};
     Orientation orientation_ = Orientation::Portrait;
     QMarginsF margins_{6.35, 6.35, 6.35, 6.35};

@@ -2,6 +2,8 @@
 
 #include "platform/report/text_measure.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -27,6 +29,9 @@ Output TextElement::layout(LayoutContext& context, double height) const
     else
         lines << QString(value).replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
+    // A box of its own width holds its text as a printed form's field does: what does not fit
+    // is cut at the box's sides, unless the element grows or wraps.
+    const bool clip = width() > 0 && !wordWrap_ && !stretch_;
     const QString field = sourceField();
     Output out;
     out.height = stretch_ ? std::max(height, lines.size() * lineHeight) : height;
@@ -38,9 +43,12 @@ Output TextElement::layout(LayoutContext& context, double height) const
             break;
         if (i > 0)
             out.breaks.push_back({y, false});
+        // A box lower than one line cuts its line at the box's bottom.
+        const double boxHeight = Element::height();
+        const double runHeight = clip && boxHeight > 0 ? std::min(lineHeight, boxHeight) : lineHeight;
         if (!lines[i].isEmpty())
             out.items.push_back(
-                TextRun{QRectF(left(), y, boxWidth, lineHeight), lines[i], font_, alignment_, {}, name(), field});
+                TextRun{QRectF(left(), y, boxWidth, runHeight), lines[i], font_, alignment_, {}, name(), field, clip});
     }
     return out;
 }

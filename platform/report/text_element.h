@@ -10,7 +10,9 @@
 namespace report {
 
 // Base of the elements that print text: font, alignment, background, word wrap and stretch.
-// A text element with width 0 is as wide as its text; with height 0, one line high.
+// A text element with width 0 is as wide as its text; with height 0, one line high. A text
+// wider than a box of fixed width is cut at the box's sides (on the page, not in the text)
+// unless the element wraps or stretches.
 class ERP_REPORT_EXPORT TextElement : public Element {
 public:
     using Element::Element;

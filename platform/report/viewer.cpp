@@ -1,5 +1,7 @@
 #include "platform/report/viewer.h"
 
+#include "platform/ui/progress_dialog.h"
+
 #include "platform/report/archive_device.h"
 #include "platform/report/page_view.h"
 #include "platform/report/painter_device.h"
@@ -241,45 +243,69 @@ bool Viewer::findNext()
     return false;
 }
 
+namespace {
+// The held pages onto a device, one progress step each; a cancel or a failure aborts the job
+// (a file is then not written).
+void copyPages(Device& out, const std::vector<Page>& pages, ui::Progress* progress)
+{
+    try {
+        for (Page page : pages) {
+            out.addPage(std::move(page));
+            if (progress)
+                progress->step();
+        }
+        out.endJob();
+    } catch (...) {
+        out.abortJob();
+        throw;
+    }
+}
+} // namespace
+
 void Viewer::printTo(QPrinter& printer)
 {
+    printHeld(printer, nullptr);
+}
+
+void Viewer::printHeld(QPrinter& printer, ui::Progress* progress)
+{
+    const QString title = report_ ? report_->caption() : QString();
     const QString file = printer.outputFileName();
     if (!file.isEmpty() && file.endsWith(QStringLiteral(".%1").arg(Report::ArchiveExtension), Qt::CaseInsensitive)) {
         ArchiveDevice archive(file);
         archive.beginJob(report_ ? report_->name() : QString());
         for (const OutlineEntry& e : device_.outline())
             archive.addOutline(e);
-        for (Page page : device_.pages())
-            archive.addPage(std::move(page));
-        archive.endJob();
+        copyPages(archive, device_.pages(), progress);
         return;
     }
     if (!PdfDevice::pdfFileOf(printer).isEmpty()) {
         // Written whole or not at all; a failure (file::FileError) reaches the caller.
         const std::unique_ptr<PdfDevice> pdf = PdfDevice::forPrinter(printer);
-        pdf->beginJob(report_ ? report_->name() : QString());
-        for (Page page : device_.pages())
-            pdf->addPage(std::move(page));
-        pdf->endJob();
+        pdf->beginJob(title);
+        copyPages(*pdf, device_.pages(), progress);
         return;
     }
     printer.setFullPage(true);
     const bool range = printer.printRange() == QPrinter::PageRange;
     PainterDevice out(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
-    for (Page page : device_.pages())
-        out.addPage(std::move(page));
-    out.endJob();
+    copyPages(out, device_.pages(), progress);
 }
 
 bool Viewer::print()
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (report_)
+        printer.setDocName(report_->caption());
     ui::PrintOptions options;
     options.pageNumbers = true;
     options.maxPage = std::max(1, pageCount());
     if (!ui::dialogs().printSetup(printer, options))
         return false;
-    printTo(printer);
+    // The print dialog is gone before the progress comes.
+    ui::ProgressDialog dialog(window(), report_ ? report_->caption() : QString());
+    dialog.progress().start(pageCount(), QStringLiteral("Páginas"));
+    printHeld(printer, &dialog.progress());
     return true;
 }
 

@@ -15,6 +15,10 @@ class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 
+namespace ui {
+class Progress;
+}
+
 namespace report {
 
 class PageView;
@@ -94,6 +98,7 @@ signals:
     void statusChanged();
 
 private:
+    void printHeld(QPrinter& printer, ui::Progress* progress);
     void setStatus(const QString& text);
     void showPage();
     void applyZoom();

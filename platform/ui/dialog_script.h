@@ -35,6 +35,7 @@ struct ERP_UI_EXPORT DialogRecord {
     QString className;                     // modal runs: C++ class of the form
     Result result = Result::None;          // the answer given
     QString path;                          // file dialogs: the answer given
+    bool confirmOverwrite = true;          // save dialogs: asks before taking an existing file
     bool failed = false;                   // the script had no valid answer
 };
 

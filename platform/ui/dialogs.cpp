@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 #include <memory>
@@ -327,20 +329,28 @@ QString Dialogs::openFileName(const QString& caption, const QString& directory, 
     return QFileDialog::getOpenFileName(activeParent(), caption, directory, filter);
 }
 
-QString Dialogs::saveFileName(const QString& caption, const QString& directory, const QString& filter)
+QString Dialogs::saveFileName(const QString& caption, const QString& directory, const QString& filter,
+                              bool confirmOverwrite)
 {
     if (script_) {
         DialogRecord record;
         record.type = DialogRecord::Type::SaveFile;
         record.caption = caption;
         record.text = filter;
+        record.confirmOverwrite = confirmOverwrite;
         return script_->fileName(record);
     }
-    return QFileDialog::getSaveFileName(activeParent(), caption, directory, filter);
+    const QFileDialog::Options options =
+        confirmOverwrite ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(activeParent(), caption, directory, filter, nullptr, options);
 }
 
 bool Dialogs::printSetup(QPrinter& printer, const PrintOptions& options)
 {
+    // A printer set up to write a file stays so; one that no longer exists is not offered.
+    if (!defaultPrinter_.isEmpty() && printer.outputFileName().isEmpty()
+        && QPrinterInfo::availablePrinterNames().contains(defaultPrinter_))
+        printer.setPrinterName(defaultPrinter_);
     if (script_)
         return script_->printSetup(printer);
     QPrintDialog dialog(&printer, activeParent());

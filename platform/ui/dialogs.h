@@ -64,10 +64,16 @@ public:
     // Empty text when the user cancels. filter as in QFileDialog ("Planilhas (*.xlsx)").
     QString openFileName(const QString& caption, const QString& directory = {},
                          const QString& filter = {});
+    // confirmOverwrite false: the dialog takes an existing file without asking (the caller
+    // asks, or overwrites on purpose).
     QString saveFileName(const QString& caption, const QString& directory = {},
-                         const QString& filter = {});
-    // Lets the user set up `printer`; false when cancelled.
+                         const QString& filter = {}, bool confirmOverwrite = true);
+    // Lets the user set up `printer`; false when cancelled. A printer that does not write to a
+    // file starts on the default printer set here, when that printer exists.
     bool printSetup(QPrinter& printer, const PrintOptions& options = {});
+    // The printer the print dialogs start on (the host's page printer); empty: the system's.
+    QString defaultPrinter() const { return defaultPrinter_; }
+    void setDefaultPrinter(const QString& name) { defaultPrinter_ = name; }
 
     // ---- cursor and clipboard ---------------------------------------------------------
     Cursor cursor() const;
@@ -92,6 +98,7 @@ private:
     DialogScript* script_ = nullptr;
     QList<ModalRun*> runs_;  // innermost last
     Cursor cursor_ = Cursor::Default;
+    QString defaultPrinter_;
     QMap<MessageKind, QString> kindCaptions_;
     QMap<Button, QString> buttonTexts_;
 };

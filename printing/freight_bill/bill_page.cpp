@@ -4,6 +4,7 @@
 #include "platform/data/field.h"
 #include "platform/text/number_format.h"
 #include "printing/freight_bill/freight_bill_routines.h"
+#include "printing/freight_bill/rural_property_cache.h"
 
 data::Field& BillPage::campo(const QString& nome) const
 {
@@ -42,12 +43,7 @@ bool BillPage::rural(const QString& flag) const
 
 PartyTexts BillPage::propriedade(const QString& chave) const
 {
-    data::Query& propriedades = *janela_.Q_PropriedadeRural;
-    propriedades.close();
-    propriedades.paramByName(QStringLiteral("PROPRIEDADE")).setAsFloat(campo(chave).asFloat());
-    propriedades.open();
-    auto valor = [&](const char* nome) { return propriedades.fieldByName(QLatin1String(nome)).displayText(); };
-    return {true, valor("PROPRIEDADE"), valor("CIDADE"), valor("UF"), valor("CPF"), valor("INSCRICAO")};
+    return propriedades_.of(*janela_.Q_PropriedadeRural, campo(chave).asFloat());
 }
 
 PartyTexts BillPage::remetente() const

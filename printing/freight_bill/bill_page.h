@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class RuralPropertyCache;
 class TF_Fretes_CTRC;
 namespace data {
 class Field;
@@ -14,7 +15,7 @@ class Field;
 // display text or through a number mask, items placed on the window's print component.
 class BillPage {
 public:
-    explicit BillPage(TF_Fretes_CTRC& janela) : janela_(janela) {}
+    BillPage(TF_Fretes_CTRC& janela, RuralPropertyCache& propriedades) : janela_(janela), propriedades_(propriedades) {}
 
     TF_Fretes_CTRC& janela() const { return janela_; }
 
@@ -28,7 +29,8 @@ public:
     QString observacao() const;
 
     // Sender and addressee: a party is rural when its flag reads exactly 1; then the rural
-    // property query is opened for its key (sender first, addressee second) and read at once.
+    // property query is opened for its key (sender first, addressee second) and read at once,
+    // unless the job has read that property already.
     PartyTexts remetente() const;
     PartyTexts destinatario() const;
 
@@ -40,4 +42,5 @@ private:
     PartyTexts propriedade(const QString& chave) const;
 
     TF_Fretes_CTRC& janela_;
+    RuralPropertyCache& propriedades_;
 };

@@ -1,9 +1,10 @@
 #include "printing/freight_bill/corvelo_layout.h"
 
 #include "hostapi/tf_fretes_ctrc.h"
+#include "platform/data/field.h"
 #include "platform/data/query.h"
 #include "printing/freight_bill/bill_page.h"
-#include "printing/freight_bill/billing_type_query.h"
+#include "printing/freight_bill/billing_type_map.h"
 #include "printing/freight_bill/print_job.h"
 
 namespace {
@@ -84,15 +85,30 @@ void carga(const BillPage& p)
 } // namespace
 
 CorveloLayout::CorveloLayout()
-    : FreightBillLayout({matrix::Seis, matrix::S17cpp, 36, 140}), tiposCobranca_(std::make_unique<BillingTypeQuery>())
+    : FreightBillLayout({matrix::Seis, matrix::S17cpp, 36, 140}), tiposCobranca_(std::make_unique<BillingTypeMap>())
 {
 }
 
 CorveloLayout::~CorveloLayout() = default;
 
+void CorveloLayout::carregaConsultas(TF_Fretes_CTRC& janela, const QList<data::Query::Bookmark>& selecionados) const
+{
+    data::Query& fretes = *janela.Q_Fretes;
+    // A list without the field fails on the first page, as it always did.
+    const data::Field* nota = fretes.findField(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE"));
+    if (!nota)
+        return;
+    QList<double> notas;
+    notas.reserve(selecionados.size());
+    for (const data::Query::Bookmark& b : selecionados)
+        if (fretes.bookmarkValid(b))
+            notas << fretes.valueAt(b.row, nota->index()).toDouble();
+    tiposCobranca_->load(std::move(notas));
+}
+
 void CorveloLayout::ImprimePagina(TF_Fretes_CTRC& janela) const
 {
-    const BillPage p(janela);
+    const BillPage p(janela, propriedades());
     const QString tipoCobranca = tiposCobranca_->of(p.campo(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")).asFloat());
     cabecalho(p);
     remetente(p);

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class BillingTypeQuery;
+class BillingTypeMap;
 
 // The first customer's form: 36 lines by 140 columns, everything in the job's condensed default
 // pitch, with the billing type of the freight invoice's receivables marked on line 17.
@@ -14,11 +14,12 @@ class CorveloLayout : public FreightBillLayout {
 public:
     CorveloLayout();
     ~CorveloLayout() override;
+    // The billing types of every selected bill's freight invoice, read before the first page.
+    void carregaConsultas(TF_Fretes_CTRC& janela, const QList<data::Query::Bookmark>& selecionados) const override;
     void ImprimePagina(TF_Fretes_CTRC& janela) const override;
 
 private:
-    // One statement for the billing types of the whole job.
-    std::unique_ptr<BillingTypeQuery> tiposCobranca_;
+    std::unique_ptr<BillingTypeMap> tiposCobranca_;
 };
 
 // Prints the bills selected in the host's window on the first customer's form.

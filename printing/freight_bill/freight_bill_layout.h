@@ -1,7 +1,13 @@
 #pragma once
 
+#include "platform/data/query.h"
 #include "platform/matrix/print_component.h"
 
+#include <QList>
+
+#include <memory>
+
+class RuralPropertyCache;
 class TF_Fretes_CTRC;
 
 // One customer's pre-printed form: the settings written into the print component before the job
@@ -15,13 +21,22 @@ public:
         int TamanhoQteColunas = 0;
     };
 
-    explicit FreightBillLayout(const Settings& settings) : settings_(settings) {}
-    virtual ~FreightBillLayout() = default;
+    explicit FreightBillLayout(const Settings& settings);
+    virtual ~FreightBillLayout();
 
     const Settings& settings() const { return settings_; }
+    // Before the first page: what the layout looks up for the selected bills is read here for
+    // the whole job, not bill by bill. A bookmark that is no longer valid is skipped (the walk
+    // fails on it as before).
+    virtual void carregaConsultas(TF_Fretes_CTRC& janela, const QList<data::Query::Bookmark>& selecionados) const;
     // Places the items of the bill at Q_Fretes's current row on the current page.
     virtual void ImprimePagina(TF_Fretes_CTRC& janela) const = 0;
 
+protected:
+    // The rural properties read in this job.
+    RuralPropertyCache& propriedades() const { return *propriedades_; }
+
 private:
     Settings settings_;
+    std::unique_ptr<RuralPropertyCache> propriedades_;
 };

@@ -3,8 +3,12 @@
 #include "hostapi/tf_fretes_ctrc.h"
 #include "printing/freight_bill/freight_bill_layout.h"
 #include "printing/freight_bill/freight_bill_routines.h"
+#include "platform/data/database.h"
+#include "platform/data/read_transaction.h"
+#include "platform/data/session.h"
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -20,16 +24,31 @@ void printSelection(TF_Fretes_CTRC& janela, const FreightBillLayout& layout)
 {
     applySettings(*janela.RDprint1, layout.settings());
     janela.RDprint1->Abrir();
-    const int selecionados = janela.DBGrid1->SelectedRowsCount();
+    const int count = janela.DBGrid1->SelectedRowsCount();
+    QList<data::Query::Bookmark> selecionados;
+    selecionados.reserve(count);
+    for (int i = 0; i < count; ++i)
+        selecionados << janela.DBGrid1->SelectedRowsItem(i);
+    layout.carregaConsultas(janela, selecionados);
     bool primeiraPagina = true;
-    for (int i = 0; i < selecionados; ++i) {
-        janela.Q_Fretes->gotoBookmark(janela.DBGrid1->SelectedRowsItem(i));
+    for (const data::Query::Bookmark& selecionado : selecionados) {
+        janela.Q_Fretes->gotoBookmark(selecionado);
         if (primeiraPagina)
             primeiraPagina = false;
         else
             janela.RDprint1->Novapagina();
         layout.ImprimePagina(janela);
     }
+}
+
+// The job's reads (look-ups, the walk, the refresh after it) on one snapshot of the library's
+// database, which the host's window lists through too. Nothing when it is not connected: a
+// layout without look-ups prints from the host's list alone.
+void beginReading(std::optional<data::ReadTransaction>& reading)
+{
+    const data::Database* base = data::Session::defaultSession().findDatabase(QStringLiteral("Data_Base"));
+    if (base && base->connection())
+        reading.emplace(*base->connection());
 }
 
 // Runs one closing step; the first failure of the whole job is the one the caller gets.
@@ -50,7 +69,9 @@ void ImprimeConhecimentosSelecionados(TF_Fretes_CTRC** janela, const FreightBill
 {
     TF_Fretes_CTRC& window = **janela;
     std::exception_ptr failure;
+    std::optional<data::ReadTransaction> reading;
     try {
+        beginReading(reading);
         printSelection(window, layout);
     } catch (...) {
         failure = std::current_exception();

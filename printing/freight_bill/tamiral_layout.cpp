@@ -101,7 +101,7 @@ TamiralLayout::TamiralLayout() : FreightBillLayout({matrix::Seis, matrix::S17cpp
 
 void TamiralLayout::ImprimePagina(TF_Fretes_CTRC& janela) const
 {
-    const BillPage p(janela);
+    const BillPage p(janela, propriedades());
     cabecalho(p);
     remetente(p);
     destinatario(p);

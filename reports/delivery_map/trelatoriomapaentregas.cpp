@@ -120,6 +120,7 @@ TRelatorioMapaEntregas::TRelatorioMapaEntregas()
     dsResumoCobranca.setObjectName(QStringLiteral("dsResumoCobranca"));
 
     report::Report& r = ppRelatorio;
+    r.setCaption(QStringLiteral("Mapa de Entregas"));
     r.setPageSize(QSizeF(210, 297));
     r.setMargins(QMarginsF(6.35, 6.35, 6.35, 6.35));
     r.setDeviceType(report::Report::Screen);

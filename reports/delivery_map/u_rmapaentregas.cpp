@@ -5,6 +5,7 @@
 #include "reports/delivery_map/tdblookupcombobox.h"
 
 #include "datamodule/rotinas_banco.h"
+#include "forms/tecla_virtual.h"
 #include "platform/data/field.h"
 #include "platform/data/param.h"
 #include "platform/text/date_format.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/abort.h"
 #include "platform/ui/application.h"
 #include "platform/ui/click_handler.h"
+#include "platform/ui/cursor_guard.h"
 #include "platform/ui/dialogs.h"
 #include "search/c_pesquisaglobal5.h"
 
@@ -33,8 +35,6 @@ std::function<double()> TF_RMapaEntregas::RelogioLocal = [] {
 std::function<double()> TF_RMapaEntregas::RelogioServidor = [] { return DataHoraServidor(); };
 
 namespace {
-
-constexpr int kTeclaF3 = 114; // the virtual key code of F3
 
 QLabel* rotulo(QWidget* form, const char* nome, const QString& texto, int left, int top)
 {
@@ -95,6 +95,8 @@ TF_RMapaEntregas::TF_RMapaEntregas(QWidget* parent)
     edtRomaneio->setGeometry(115, 137, 80, 73);
     edtRomaneio->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edtRomaneio->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab goes on to the next control: a manifest number never holds a tab.
+    edtRomaneio->setTabChangesFocus(true);
     edtRomaneio->installEventFilter(this);
 
     btnRomaneio = new QToolButton(this);
@@ -118,6 +120,12 @@ TF_RMapaEntregas::TF_RMapaEntregas(QWidget* parent)
     // Both buttons run the one handler, which tells them apart by Sender; the base's
     // FormCreate wraps them in its guard afterwards.
     ui::setOnClick(B_Imprime, [this](QObject* sender) { B_VisualizaClick(sender); });
+    siLang_F_Print_Form5.addString(
+        QStringLiteral("NadaEncontrado"),
+        {QStringLiteral("Nenhum romaneio encontrado para os parâmetros informados."),
+         QStringLiteral("No se encontró ningún manifiesto de carga para los parámetros informados."),
+         QStringLiteral("No load manifest was found for the given parameters.")});
+
     // Exportar is offered here: the map's rows to a workbook and the report to PDF.
     B_Exportar->show();
     ui::setOnClick(B_Exportar, [this](QObject* sender) { B_ExportarClick(sender); });
@@ -205,7 +213,7 @@ void TF_RMapaEntregas::btnRomaneioClick(QObject*)
 
 void TF_RMapaEntregas::edtRomaneioKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
 {
-    if (Key == kTeclaF3)
+    if (Key == VK::F3)
         btnRomaneioClick(btnRomaneio);
 }
 
@@ -213,8 +221,8 @@ bool TF_RMapaEntregas::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edtRomaneio && event->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(event);
-        // F3 by its virtual key code, as the handler expects; the key goes on unchanged.
-        int codigo = tecla->key() == Qt::Key_F3 ? kTeclaF3 : int(tecla->nativeVirtualKey());
+        // The key by its virtual key code, as the handler expects; the key goes on unchanged.
+        int codigo = TeclaVirtual(*tecla);
         const Qt::KeyboardModifiers shift = tecla->modifiers();
         ui::dispatch([&] { edtRomaneioKeyDown(edtRomaneio, codigo, shift); });
     }
@@ -260,6 +268,8 @@ void TF_RMapaEntregas::PreparaRelatorio()
         }
     }
 
+    // The map's rows take a moment on a long period: the database's wait cursor meanwhile.
+    ui::CursorGuard espera(ui::Cursor::SqlWait);
     Q_Relatorio.close();
     Q_Relatorio.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(cmbEmpresa->KeyValue());
     Q_Relatorio.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(dataDe(inicial));
@@ -272,6 +282,11 @@ void TF_RMapaEntregas::B_VisualizaClick(QObject* Sender)
 {
     TF_Print_Form5::B_VisualizaClick(Sender);
     PreparaRelatorio();
+    // A period without manifests would print a page of empty fields: say so instead.
+    if ((Sender == B_Visualiza || Sender == B_Imprime) && Q_Relatorio.eof()) {
+        informa(siLang_F_Print_Form5.string(QStringLiteral("NadaEncontrado")));
+        ui::abort();
+    }
     if (Sender == B_Visualiza) {
         ppRelatorio.setDeviceType(report::Report::Screen);
         Preview(Sender, &ppRelatorio);

@@ -81,6 +81,38 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         {"SELECT TRUNC(NASCIMENTO), TRUNC(NASCIMENTO, 'MM') FROM PESSOA WHERE ID = 2",
          "1985-11-02 00:00:00|1985-11-01 00:00:00"},
         {"SELECT ADD_MONTHS(NASCIMENTO, 1) FROM PESSOA WHERE ID = 1", "1990-06-17 00:00:00"},
+        // Dates as Oracle reads, cuts, rounds and writes them, 05/03/2024 a Tuesday.
+        {"SELECT TRUNC(TO_DATE('07/03/2024 10:00', 'DD/MM/YYYY HH24:MI'), 'IW'), TRUNC(TO_DATE('07/03/2024', 'DD/MM/YYYY'), 'D') "
+         "FROM DUAL",
+         "2024-03-04 00:00:00|2024-03-03 00:00:00"},
+        {"SELECT TRUNC(TO_DATE('07/03/2024', 'DD/MM/YYYY'), 'WW'), TRUNC(TO_DATE('07/03/2024', 'DD/MM/YYYY'), 'W'), "
+         "ROUND(TO_DATE('07/03/2024 13:00', 'DD/MM/YYYY HH24:MI'), 'IW'), ROUND(TO_DATE('16/02/2024', 'DD/MM/YYYY'), 'Q') FROM DUAL",
+         "2024-03-04 00:00:00|2024-03-01 00:00:00|2024-03-11 00:00:00|2024-04-01 00:00:00"},
+        {"SELECT TO_CHAR(TO_DATE('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), 'WW IW J SSSSS YEAR Year') FROM DUAL",
+         "10 10 2460375 50829 TWENTY TWENTY-FOUR Twenty Twenty-Four"},
+        {"SELECT TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'fmDD/MM/YYYY MONTH DAY Dy') FROM DUAL",
+         "5/3/2024 MARÇO TERÇA-FEIRA Ter"},
+        {"SELECT TO_CHAR(TO_DATE('01/01/24', 'DD/MM/YYYY'), 'YYYY-MM-DD'), TO_CHAR(TO_DATE('05/03/49', 'DD/MM/RR'), 'DD/MM/YYYY') "
+         "FROM DUAL",
+         "0024-01-01|05/03/2049"},
+        {"SELECT ROUND(TO_DATE('15/08/2024 12:00', 'DD/MM/YYYY HH24:MI')), ROUND(TO_DATE('16/08/2024', 'DD/MM/YYYY'), 'MM'), "
+         "ROUND(TO_DATE('15/08/2024', 'DD/MM/YYYY'), 'MM'), ROUND(TO_DATE('15/08/2024', 'DD/MM/YYYY'), 'YYYY') FROM DUAL",
+         "2024-08-16 00:00:00|2024-09-01 00:00:00|2024-08-01 00:00:00|2025-01-01 00:00:00"},
+        {"SELECT NEXT_DAY(TO_DATE('05/03/2024 10:00', 'DD/MM/YYYY HH24:MI'), 'SEXTA-FEIRA'), "
+         "NEXT_DAY(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'terça') FROM DUAL",
+         "2024-03-08 10:00:00|2024-03-12 00:00:00"},
+        {"SELECT DATE '2024-03-05' + 1, 'Dia ' || DATE '2024-03-05', DATE '2024-03-05' - TO_DATE('01/03/2024', 'DD/MM/YYYY') "
+         "FROM DUAL",
+         "2024-03-06 00:00:00|Dia 05/03/2024|4"},
+        {"SELECT MONTHS_BETWEEN(TO_DATE('05/03/2024 12:00', 'DD/MM/YYYY HH24:MI'), TO_DATE('01/02/2024', 'DD/MM/YYYY')) FROM DUAL",
+         "1.14516"},
+        // Text and number functions of Oracle's that neither engine has as Oracle has them.
+        {"SELECT TRANSLATE('a-b-c', 'abc-', 'xyz'), REVERSE('abç'), BITAND(6, 3), REMAINDER(5, 2), REMAINDER(7, 2), "
+         "REMAINDER(10.2, 0.1) FROM DUAL",
+         "xyz|çba|2|1|-1|0"},
+        {"SELECT REGEXP_INSTR('abcabc', 'b', 1, 2), REGEXP_INSTR('abcabc', 'c', 1, 1, 1), REGEXP_COUNT('abcabc', 'b'), "
+         "REGEXP_COUNT('ABab', 'a', 1, 'i') FROM DUAL",
+         "5|4|2|2"},
         {"SELECT INSTR('abcabc', 'b', 1, 2), SUBSTR('abcdef', 0, 2), SUBSTR('abcdef', -2) FROM DUAL", "5|ab|ef"},
         {"SELECT COUNT(*) FROM PESSOA WHERE '' IS NULL", "3"},
         {"SELECT NOME || CODIGO, CODIGO || CODIGO FROM PESSOA WHERE ID = 3", "Célia|<null>"},
@@ -118,6 +150,8 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA WHERE ROWNUM < 1)", "0"},
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA WHERE ROWNUM < 2.5)", "2"},
         {"SELECT P.NOME, U.X FROM PESSOA P, UM_REGISTRO U WHERE U.X(+) = P.ID AND P.ID = 2", "Bruno|<null>"},
+        {"SELECT P.NOME, U.X, Q.ID FROM PESSOA P, UM_REGISTRO U, PESSOA Q WHERE U.X(+) = P.ID AND Q.ID = P.ID AND P.ID = 2",
+         "Bruno|<null>|2"},
         {"SELECT COUNT(*) FROM (SELECT ID FROM PESSOA MINUS SELECT X FROM UM_REGISTRO)", "2"},
         {"SELECT NOME FROM PESSOA WHERE NASCIMENTO = '17/05/1990'", "Ana"},
         {"SELECT NOME FROM PESSOA WHERE NASCIMENTO BETWEEN '01/01/1985' AND '31/12/1985'", "Bruno"},
@@ -337,6 +371,29 @@ TEST_F(DialectOnBackendTest, WhatIsNotTranslatedIsRefusedByName)
     EXPECT_EQ(errorOf([&] { firstRow(QStringLiteral("SELECT ID FROM PESSOA WHERE ROWNUM <= 2 ORDER BY NOME")); })
                   .left(9),
               QStringLiteral("ORA-00900"));
+    // Oracle's errors for dates it does not read, and clauses not built here refused by name.
+    const struct {
+        const char* sql;
+        const char* error;  // the message's start
+        const char* names;  // what it must name
+    } refusals[] = {
+        {"SELECT TO_DATE('13:00', 'HH:MI') FROM DUAL", "ORA-01849", ""},
+        {"SELECT TO_DATE('31/02/2024', 'DD/MM/YYYY') FROM DUAL", "ORA-01839", ""},
+        {"SELECT TO_DATE('2024-03-05') FROM DUAL", "ORA-01843", ""},
+        {"SELECT '2024-03-05' + 1 FROM DUAL", "ORA-01722", ""},
+        {"SELECT DATE '2024-02-30' FROM DUAL", "ORA-01861", "2024-02-30"},
+        {"SELECT TRUNC(NASCIMENTO, 'XX') FROM PESSOA WHERE ID = 1", "ORA-01899", ""},
+        {"SELECT NEXT_DAY(NASCIMENTO, 'FRIDAY') FROM PESSOA WHERE ID = 1", "ORA-01846", ""},
+        {"SELECT REMAINDER(1, 0) FROM DUAL", "ORA-01476", ""},
+        {"SELECT ID FROM PESSOA START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", "ORA-00900", "CONNECT BY"},
+        {"MERGE INTO PESSOA P USING DUAL ON (P.ID = 1) WHEN MATCHED THEN UPDATE SET NOME = 'x'", "ORA-00900", "MERGE"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.sql);
+        const QString error = errorOf([&] { run(QString::fromUtf8(r.sql)); });
+        EXPECT_TRUE(error.startsWith(QLatin1String(r.error))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(r.names))) << error.toStdString();
+    }
     // Text that is no number, compared with a number, is an error, not a row that fails to match.
     EXPECT_EQ(errorOf([&] { firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE NOME = 1")); }).left(9),
               QStringLiteral("ORA-01722"));

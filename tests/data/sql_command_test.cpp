@@ -111,6 +111,10 @@ TEST_F(SqlCommandTest, OracleConstructsGiveOracleResults)
          "3\t01/03/2026\t 03\toutro\t*BD\t*BDE\n"
          "1\t05/02/2026\t 01\tum\tBde\tBde \n"
          "2\t20/02/2026\t 02\tum\t*bd\t*bde\n"},
+        // Text a function wrote in the form dates are kept in stays text; a date is written as one.
+        {{"SELECT TO_CHAR(TRUNC(SAIDA), 'YYYY-MM-DD HH24:MI:SS') TEXTO, 'x' || TRUNC(SAIDA) JUNTO, TRUNC(SAIDA) DIA"
+          " FROM ORVEL_VEN.CARGA WHERE ID = 1"},
+         0, "TEXTO\tJUNTO\tDIA\n2026-02-05 00:00:00\tx05/02/2026\t05/02/2026\n"},
         {{"SELECT C.ID, SUM(C.PESO) OVER (PARTITION BY C.EMPRESA) TOTAL, ROW_NUMBER() OVER (PARTITION BY C.EMPRESA"
           " ORDER BY C.ID DESC) SEQ, F.RAZAO FROM ORVEL_VEN.CARGA C LEFT OUTER JOIN ORVEL_FIS.FILIAL F"
           " ON F.EMPRESA = C.EMPRESA ORDER BY C.ID"},

@@ -4,6 +4,7 @@
 // reach, and a bad row in it never runs at connect nor breaks the connection.
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/dialect/own_tables_scope.h"
 #include "platform/data/query.h"
 #include "platform/error/database_error.h"
 #include "tests/data/fixture.h"
@@ -175,6 +176,26 @@ TEST_F(StatementGuardOnBackendTest, TheTemporaryTableRecordIsOutOfReachAndChecke
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORVEL.LISTA")), QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PESSOA")), QStringLiteral("3"));
     EXPECT_TRUE(errorOfStatement(QStringLiteral("SELECT * FROM ZZ1")).contains(QLatin1String("ZZ1"), Qt::CaseInsensitive));
+}
+
+// The database's routines and role are the builder's: user SQL does not reach them, whatever it
+// does with them; the builder, in its scope, reads and writes them.
+TEST_F(StatementGuardOnBackendTest, TheRoutinesAndTheRoleAreOutOfReach)
+{
+    datatest::runRaw(path, QStringLiteral("CREATE TABLE SYS_ROUTINE (NAME VARCHAR(128), KIND VARCHAR(9), ARG_COUNT INTEGER, "
+                                          "BODY TEXT); CREATE TABLE SYS_ROLE (NAME VARCHAR(128), PASSWORD_HASH VARCHAR(200)); "
+                                          "INSERT INTO SYS_ROLE VALUES ('ORVEL_USER', 'abc')"));
+    for (const char* sql : {"INSERT INTO SYS_ROUTINE (NAME, KIND, ARG_COUNT, BODY) VALUES ('ORVEL.F', 'FUNCTION', 0, "
+                            "'SELECT 1 FROM DUAL')",
+                            "UPDATE SYS_ROLE SET PASSWORD_HASH = NULL", "DELETE FROM \"SYS_ROUTINE\"",
+                            "SELECT PASSWORD_HASH FROM sys_role", "SELECT COUNT(*) FROM PESSOA P, SYS_ROLE R WHERE R.NAME = P.NOME",
+                            "DROP TABLE SYS_ROLE"}) {
+        SCOPED_TRACE(sql);
+        const QString error = errorOfStatement(QString::fromUtf8(sql));
+        EXPECT_TRUE(error.startsWith(QLatin1String("ORA-00942")) && error.contains(QLatin1String("SYS_RO"))) << error.toStdString();
+    }
+    const data::dialect::OwnTablesScope builder;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE")), QStringLiteral("abc"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Oracle constructs run on SQLite with Oracle's results.
 #include "dialect_db.h"
+#include "platform/data/dialect/own_tables_scope.h"
 
 #include "platform/error/database_error.h"
 
@@ -75,8 +76,9 @@ TEST_F(DialectConstructs, ExpressionsGiveOracleResults)
         // Two-digit years in this century: 00-49 are 20xx, 50-99 are 19xx.
         {"TO_DATE('01/01/50', 'DD/MM/RR')", "1950-01-01 00:00:00"},
         {"TO_DATE('01/01/49', 'DD/MM/RR')", "2049-01-01 00:00:00"},
-        {"TO_DATE('01/01/50')", "1950-01-01 00:00:00"},
-        {"TO_DATE('01/01/49')", "2049-01-01 00:00:00"},
+        // The session's DD/MM/YYYY takes two digits as the year they write, as Oracle does.
+        {"TO_DATE('01/01/50')", "0050-01-01 00:00:00"},
+        {"TO_DATE('01/01/49')", "0049-01-01 00:00:00"},
         {"TO_NUMBER('12,5') * 2", "25.0"},
         {"TO_NUMBER('1.234,5', '9G999D9')", "1234.5"},
         {"TRUNC(TO_DATE('05/02/2026 13:45', 'DD/MM/YYYY HH24:MI'))", "2026-02-05 00:00:00"},
@@ -437,9 +439,12 @@ TEST_F(DialectConstructs, TableNamesAndCompoundOrderingResolveAsInOracle)
 
 TEST_F(DialectConstructs, ResultColumnsAreNamedAsInOracle)
 {
-    db->run(QStringLiteral("CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)"));
-    db->run(QStringLiteral("INSERT INTO SYS_ROUTINE VALUES ('ORVEL.FORMATA_CNPJ', 'FUNCTION', 1, 'SELECT :1 FROM DUAL')"));
-    db->run(QStringLiteral("INSERT INTO SYS_ROUTINE VALUES ('ORVEL.PKG_ORVEL.GET_EMPRESA', 'FUNCTION', 0, 'SELECT 1 FROM DUAL')"));
+    {
+        const data::dialect::OwnTablesScope ownTables;
+        db->run(QStringLiteral("CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)"));
+        db->run(QStringLiteral("INSERT INTO SYS_ROUTINE VALUES ('ORVEL.FORMATA_CNPJ', 'FUNCTION', 1, 'SELECT :1 FROM DUAL')"));
+        db->run(QStringLiteral("INSERT INTO SYS_ROUTINE VALUES ('ORVEL.PKG_ORVEL.GET_EMPRESA', 'FUNCTION', 0, 'SELECT 1 FROM DUAL')"));
+    }
     DialectDb named(dir.file("db.sqlite"));
     const struct {
         const char* sql;

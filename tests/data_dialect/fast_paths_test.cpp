@@ -18,7 +18,8 @@
 #include <limits>
 
 // The TO_CHAR formatting as it was before it was compiled once per statement (commit 7c1eec1),
-// kept word for word as the reference the faster code must match.
+// kept word for word as the reference the faster code must match, with the elements added since
+// (SSSSS, YEAR, IW, WW, J, W) written the same plain way.
 namespace reference {
 
 using data::dialect::NlsSettings;
@@ -47,8 +48,9 @@ const QStringList& dayNames()  // Oracle's D: 1 = Sunday
 // Format elements, longest first so that HH24 wins over HH and MONTH over MON.
 const QStringList& dateElements()
 {
-    static const QStringList e = {"YYYY", "RRRR", "HH24", "HH12", "MONTH", "SYYYY", "YYY", "DDD", "DAY", "MON",
-                                  "YY", "RR", "MM", "DD", "DY", "HH", "MI", "SS", "AM", "PM", "FM", "Q", "D", "Y"};
+    static const QStringList e = {"SSSSS", "SYEAR", "YEAR", "YYYY", "RRRR", "HH24", "HH12", "MONTH", "SYYYY", "YYY",
+                                  "DDD", "DAY", "MON", "YY", "RR", "MM", "DD", "DY", "HH", "MI", "SS", "AM", "PM",
+                                  "FM", "IW", "WW", "Q", "D", "J", "W", "Y"};
     return e;
 }
 
@@ -65,6 +67,23 @@ QString cased(const QString& name, const QString& element)
     if (element.size() > 1 && element[0].isUpper() && element[1].isLower()) return name.left(1) + name.mid(1).toLower();
     if (element[0].isLower()) return name.toLower();
     return name;
+}
+
+// A year in English words: 2024 TWENTY TWENTY-FOUR, 2005 TWO THOUSAND FIVE, 1900 NINETEEN HUNDRED.
+QString spelledYear(int year)
+{
+    static const QStringList units = {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE",
+                                      "TEN", "ELEVEN", "TWELVE", "THIRTEEN", "FOURTEEN", "FIFTEEN", "SIXTEEN",
+                                      "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
+    static const QStringList tens = {"", "", "TWENTY", "THIRTY", "FORTY", "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
+    const auto words = [&](int n) {
+        return n < 20 ? units[n] : tens[n / 10] + (n % 10 ? QStringLiteral("-") + units[n % 10] : QString());
+    };
+    const int high = year / 100, low = year % 100;
+    if (high == 0) return words(low);
+    if (high % 10 == 0 && low < 10) return words(high / 10) + QStringLiteral(" THOUSAND") + (low ? QStringLiteral(" ") + words(low) : QString());
+    if (low == 0) return words(high) + QStringLiteral(" HUNDRED");
+    return words(high) + QStringLiteral(" ") + words(low);
 }
 
 QString padded(int value, int width, bool fillMode)
@@ -118,6 +137,18 @@ QString formatDate(const QDateTime& dt, const QString& format)
         else if (e == "SS") out += padded(t.second(), 2, fillMode);
         else if (e == "AM" || e == "PM") out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
         else if (e == "Q") out += QString::number((d.month() - 1) / 3 + 1);
+        else if (e == "WW") out += padded((d.dayOfYear() - 1) / 7 + 1, 2, fillMode);
+        else if (e == "IW") out += padded(d.weekNumber(), 2, fillMode);
+        else if (e == "W") out += QString::number((d.day() - 1) / 7 + 1);
+        else if (e == "J") out += padded(int(d.toJulianDay()), 7, fillMode);
+        else if (e == "SSSSS") out += padded(t.msecsSinceStartOfDay() / 1000, 5, fillMode);
+        else if (e == "YEAR" || e == "SYEAR") {
+            QString words = cased(spelledYear(d.year()), e == "SYEAR" ? spelled.mid(1) : spelled);
+            if (words != words.toUpper() && words != words.toLower())  // Year: each word capitalised
+                for (qsizetype k = 1; k < words.size(); ++k)
+                    if (words[k - 1] == u' ' || words[k - 1] == u'-') words[k] = words[k].toUpper();
+            out += words;
+        }
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // What the dialect refuses, and how fast: every statement here fails at once with Oracle's error
 // (or one naming the construct), never runs with a different answer, hangs or crashes.
 #include "dialect_db.h"
+#include "platform/data/dialect/own_tables_scope.h"
 
 #include "platform/error/database_error.h"
 
@@ -176,6 +177,7 @@ TEST_F(DialectRefusals, AConnectionThatCannotBeSetUpCompletelyRefusesToOpen)
 {
     const QString file = dir.file("broken.sqlite");
     {
+        const data::dialect::OwnTablesScope ownTables;
         DialectDb setup(file);
         setup.run(QStringLiteral("CREATE TABLE SYS_ROUTINE (NAME TEXT)"));  // no BODY column
     }
@@ -187,6 +189,7 @@ TEST_F(DialectRefusals, AConnectionThatCannotBeSetUpCompletelyRefusesToOpen)
     }
     const QString named = dir.file("named.sqlite");
     {
+        const data::dialect::OwnTablesScope ownTables;
         DialectDb setup(named);
         setup.run(QStringLiteral("CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)"));
         setup.run(QStringLiteral("INSERT INTO SYS_ROUTINE VALUES (:n, 'FUNCTION', 0, 'SELECT 1 FROM DUAL')"),

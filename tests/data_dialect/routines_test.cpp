@@ -1,5 +1,6 @@
 // The database's own routines, PL/SQL blocks, the role check, temporary tables and session state.
 #include "dialect_db.h"
+#include "platform/data/dialect/own_tables_scope.h"
 
 #include "platform/error/database_error.h"
 
@@ -26,6 +27,7 @@ class DialectRoutines : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        const data::dialect::OwnTablesScope ownTables;  // the builder's: routines and role
         DialectDb setup(file());
         const char* ddl[] = {
             "CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)",
@@ -113,7 +115,10 @@ TEST_F(DialectRoutines, SetRoleChecksThePasswordAndNeverShowsIt)
     };
     for (const auto& c : cases) {
         const QString password = QString::fromUtf8(c.password);
-        db.run(QStringLiteral("UPDATE SYS_ROLE SET PASSWORD_HASH = :h"), {{"h", sha256(password)}});
+        {
+            const data::dialect::OwnTablesScope ownTables;
+            db.run(QStringLiteral("UPDATE SYS_ROLE SET PASSWORD_HASH = :h"), {{"h", sha256(password)}});
+        }
         const QString statement = QStringLiteral("  set role orvel_user identified by ") + QString::fromUtf8(c.written);
         EXPECT_EQ(db.error(statement), QString()) << c.password;
         const QString refused = db.error(statement.trimmed().remove(QRegularExpression(QStringLiteral(";$"))) + u'x');

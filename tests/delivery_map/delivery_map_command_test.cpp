@@ -73,10 +73,15 @@ TEST_F(DeliveryMapCommand, PrintsThroughTheWindowToPdfWithTheItemsAndTheWorkbook
 
 TEST_F(DeliveryMapCommand, DefaultsToTodayAndTheUsersDataFolder)
 {
-    // Today has no manifest: the map has one empty page.
-    const Outcome r = run({});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // Today has no manifest: the window says so and nothing is printed.
     const QString pdf = dir.file(".local/share/erp-host/delivery-map.pdf");
+    const Outcome today = run({});
+    EXPECT_EQ(today.exitCode, 1);
+    EXPECT_TRUE(today.err.contains(QString::fromUtf8("Nenhum romaneio encontrado"))) << today.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    const Outcome r = run({"--from", "05/03/2024", "--to", "05/03/2024"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("  PDF: " + pdf)) << r.out.toStdString();
     EXPECT_TRUE(QFile::exists(pdf));
 }

@@ -14,13 +14,18 @@
 #include "platform/ui/screenshot.h"
 #include "search/c_pesquisaglobal5.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -169,6 +174,80 @@ TEST_F(MapaFormTest, NoCompanyChosenCoversEveryCompany)
     EXPECT_EQ(texts(printed.pages.front(), "ppHeaderBand1").at(2), "<Todas>");
 }
 
+// The progress windows that exist now, by title.
+QStringList progressWindows()
+{
+    QStringList titles;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* box = qobject_cast<QProgressDialog*>(w))
+            titles << box->windowTitle();
+    return titles;
+}
+
+// Notes which progress windows are up as each page is made.
+class ProgressSeen : public report::Device {
+public:
+    void addPage(report::Page&&) override { titles << progressWindows(); }
+    QStringList titles;
+};
+
+TEST_F(MapaFormTest, ImprimeAsksForThePrinterAloneThenPrintsEveryPageUnderTheReportsProgress)
+{
+    fill("05/03/2024", "07/03/2024");
+    form->cmbEmpresa->setKeyValue(0);
+    ProgressSeen seen;
+    report::PrintObservers::add(&seen);
+    QStringList underTheDialog{"not asked"};
+    script.answerPrint(true, [&](QPrinter& printer) {
+        underTheDialog = progressWindows();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    });
+    form->B_Imprime->click();
+    report::PrintObservers::remove(&seen);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messageTexts().join('|').toStdString();
+    EXPECT_TRUE(underTheDialog.isEmpty()) << underTheDialog.join('|').toStdString();
+    ASSERT_GT(printed.pages.size(), 2u);
+    EXPECT_EQ(seen.titles.size(), qsizetype(printed.pages.size()));
+    EXPECT_TRUE(seen.titles.contains("Mapa de Entregas")) << seen.titles.join('|').toStdString();
+    EXPECT_TRUE(progressWindows().isEmpty()) << "the progress goes with the run";
+
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!pdfinfo.waitForStarted())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    ASSERT_TRUE(pdfinfo.waitForFinished(30000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(printed.pages.size()))))
+        << info.toStdString();
+}
+
+TEST_F(MapaFormTest, AnEmptyPeriodSaysSoInTheUsersLanguageAndPrintsNothing)
+{
+    const struct {
+        int language;
+        const char* message;
+    } cases[] = {
+        {1, "Nenhum romaneio encontrado para os parâmetros informados."},
+        {2, "No se encontró ningún manifiesto de carga para los parámetros informados."},
+        {3, "No load manifest was found for the given parameters."},
+    };
+    fill("01/01/2020", "02/01/2020");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        form->siLang_F_Print_Form5.setLanguage(c.language);
+        for (QToolButton* button : {form->B_Imprime, form->B_Visualiza}) {
+            script.clear();
+            button->click();
+            ASSERT_EQ(script.messages().size(), 1) << "no print dialog, no preview";
+            EXPECT_EQ(script.messages().first().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(script.messages().first().kind, ui::MessageKind::Information);
+        }
+    }
+    form->siLang_F_Print_Form5.setLanguage(1);
+    EXPECT_TRUE(printed.pages.empty());
+}
+
 TEST_F(MapaFormTest, VisualizaPreviewsOnTheScreen)
 {
     fill("05/03/2024", "05/03/2024", "121");
@@ -177,6 +256,11 @@ TEST_F(MapaFormTest, VisualizaPreviewsOnTheScreen)
         ++previews;
         w.activateWindow(); // the preview produces the report as it gets the focus
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        // For people (and the manual) to look at.
+        w.resize(1100, 760);
+        QTest::qWait(50);
+        QDir().mkpath(testsupport::binaryDir() + "/test-output/delivery_map");
+        ui::saveScreenshot(&w, testsupport::binaryDir() + "/test-output/delivery_map/F_Preview.png");
     });
     form->B_Visualiza->click();
     EXPECT_TRUE(script.messages().isEmpty()) << script.messageTexts().join('|').toStdString();
@@ -210,12 +294,40 @@ TEST_F(MapaFormTest, ManifestSearchNeedsTheDatesAndAddsThePickedManifest)
     // Confirming the list as it opens picks its first row: the company's first manifest of the
     // day that has invoices.
     script.clear();
-    script.onModal(QStringLiteral("F_PesquisaGlobal5"), {}, ui::Result::OK);
+    script.onModal(QStringLiteral("F_PesquisaGlobal5"), [](QWidget& search) {
+        // For people (and the manual) to look at.
+        QDir().mkpath(testsupport::binaryDir() + "/test-output/delivery_map");
+        ui::saveScreenshot(&search, testsupport::binaryDir() + "/test-output/delivery_map/F_PesquisaGlobal5.png");
+    }, ui::Result::OK);
     fill("05/03/2024", "05/03/2024", "999");
     form->btnRomaneio->click();
     EXPECT_TRUE(script.messages().isEmpty()) << script.messageTexts().join('|').toStdString();
     EXPECT_EQ(form->edtRomaneio->toPlainText(), "999\n120");
     F_PesquisaGlobal5 = nullptr;
+}
+
+TEST_F(MapaFormTest, TheManifestBoxReadsKeysByQtsCodesAndTabLeavesIt)
+{
+    fill("", "", "");
+    form->edtRomaneio->setFocus();
+    // As X11 delivers them: the native code of a key is its keysym, and "r" is 114, F3's
+    // virtual key code.
+    const auto press = [&](int key, quint32 keysym, const QString& text) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, 0, keysym, 0, text);
+        QApplication::sendEvent(form->edtRomaneio, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, 0, keysym, 0, text);
+        QApplication::sendEvent(form->edtRomaneio, &up);
+    };
+    press(Qt::Key_R, 0x72, "r");
+    press(Qt::Key_1, 0x31, "1");
+    EXPECT_TRUE(script.messages().isEmpty()) << "typing is not a search: " << script.messageTexts().join('|').toStdString();
+    EXPECT_EQ(form->edtRomaneio->toPlainText(), "r1");
+    press(Qt::Key_F3, 0xffc0, {});
+    EXPECT_EQ(script.messageTexts(), QStringList{"Informar a Data Inicial e Final para Efetuar a Pesquisa."});
+
+    QTest::keyClick(form->edtRomaneio, Qt::Key_Tab);
+    EXPECT_EQ(form->edtRomaneio->toPlainText(), "r1");
+    EXPECT_EQ(form->focusWidget(), form->cbOrdemEntrega);
 }
 
 TEST_F(MapaFormTest, ClockCheckOfTheModalOpening)

@@ -13,6 +13,7 @@
 #include "platform/report/label.h"
 #include "platform/report/memory_pipeline.h"
 #include "platform/report/report.h"
+#include "platform/ui/abort.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog_script.h"
 #include "platform/ui/dialogs.h"
@@ -20,16 +21,21 @@
 #include "platform/ui/screenshot.h"
 #include "platform/file/write_budget.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -227,6 +233,42 @@ TEST_F(ExportsTest, PdfAsksBeforeOverwritingAndDoesNothingOnNo)
     EXPECT_EQ(script.messages().last().text, QString::fromUtf8("Relatório exportado com sucesso"));
 }
 
+// Presses Cancelar on the progress window of the export about to run, at its first chance.
+void cancelaNoProgresso()
+{
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* box = qobject_cast<QProgressDialog*>(w))
+                if (auto* cancelar = box->findChild<QPushButton*>())
+                    cancelar->click();
+    });
+}
+
+TEST_F(ExportsTest, CancelarOnTheProgressStopsAnExportWithoutAFileOrAWord)
+{
+    for (int i = 0; i < 450; ++i)
+        db.run("insert into orvel.exporta values ('linha', :i, 1, null, null)", {{"i", i}});
+    query.close();
+    query.open();
+    formstest::SampleReport sample;
+    const struct {
+        const char* file;
+        std::function<void(const QString&)> exporta;
+    } cases[] = {
+        {"longa.xlsx", [&](const QString& path) { form->exportar_excel2(&query, path); }},
+        {"longo.pdf", [&](const QString& path) { form->exportar_pdf(&sample.report, path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        script.clear();
+        cancelaNoProgresso();
+        EXPECT_THROW(c.exporta(dir.file(c.file)), ui::Abort);
+        EXPECT_FALSE(QFileInfo::exists(dir.file(c.file)));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("long"), QStringList{}) << "no partial file is left";
+}
+
 TEST_F(ExportsTest, ExcelWidensColumnsAndTypesValuesByTheirText)
 {
     const QString path = dir.file("excel.xlsx");
@@ -303,11 +345,15 @@ TEST_F(ExportWindowTest, PathRules)
         w.B_Localiza->click();
         EXPECT_NO_THROW(xlsxtest::readWorkbook(dir.file("sem_extensao")));
 
-        // PDF always gets ".pdf"; a typed text that names no item counts as PDF.
+        // PDF gets ".pdf" when the name lacks it, in any case; a typed text that names no item
+        // counts as PDF.
         w.cxComboFormaExportar->setCurrentIndex(1);
-        w.caminho->setText(dir.file("mapa.pdf"));
-        w.B_Localiza->click();
-        EXPECT_TRUE(QFileInfo::exists(dir.file("mapa.pdf.pdf")));
+        for (const char* nome : {"mapa.pdf", "MAPA2.PDF"}) {
+            w.caminho->setText(dir.file(nome));
+            w.B_Localiza->click();
+            EXPECT_TRUE(QFileInfo::exists(dir.file(nome))) << nome;
+            EXPECT_FALSE(QFileInfo::exists(dir.file(QString::fromLatin1(nome) + ".pdf"))) << nome;
+        }
         w.cxComboFormaExportar->setEditText("Planilha");
         w.caminho->setText(dir.file("outro"));
         w.B_Localiza->click();
@@ -317,6 +363,8 @@ TEST_F(ExportWindowTest, PathRules)
         script.answerFile(dir.file("escolhido"));
         w.b_arquivo->click();
         EXPECT_EQ(w.caminho->text(), dir.file("escolhido.xlsx"));
+        ASSERT_FALSE(script.records().isEmpty());
+        EXPECT_FALSE(script.records().last().confirmOverwrite) << "the save dialog takes an existing file without asking";
         EXPECT_TRUE(w.isRunningModal()) << "the window stays open";
         QTest::keyClick(w.caminho, Qt::Key_Escape);
         EXPECT_FALSE(w.isRunningModal());

@@ -1,5 +1,6 @@
 #include "forms/numedit.h"
 #include "forms/u_preview.h"
+#include "tests/forms/fixture.h"
 #include "platform/report/data_field.h"
 #include "platform/report/label.h"
 #include "platform/report/memory_pipeline.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -86,6 +89,27 @@ TEST_F(PreviewTest, ProducesTheReportOncePerShowing)
         EXPECT_EQ(form->ZiriroComboBox1->currentIndex(), 0); // the first item again, without zooming
         EXPECT_DOUBLE_EQ(form->ppViewer1->scale(), 0.25);
     });
+}
+
+TEST_F(PreviewTest, TheReportIsMadeUnderItsProgressAndCancelarClosesTheWindow)
+{
+    sample.report.setCaption(QStringLiteral("Mapa de Entregas"));
+    QString title;
+    sample.report.setBeforePrint([&](report::Report&) {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* box = qobject_cast<QProgressDialog*>(w)) {
+                title = box->windowTitle();
+                box->findChild<QPushButton*>()->click();
+            }
+    });
+    bool closed = false;
+    execute([&] {
+        EXPECT_FALSE(form->executed());
+        EXPECT_LT(form->ppViewer1->pageCount(), 4) << "the run stopped";
+        closed = QTest::qWaitFor([&] { return !form->isVisible(); });
+    });
+    EXPECT_EQ(title, "Mapa de Entregas");
+    EXPECT_TRUE(closed) << "nothing to look at: the window closes";
 }
 
 TEST_F(PreviewTest, FailedProductionIsRetriedOnTheNextEntry)
@@ -216,7 +240,7 @@ TEST_F(PreviewTest, ScreenshotOfAPage)
     execute([&] {
         form->resize(979, 692);
         QTest::qWait(50);
-        ui::saveScreenshot(form, "/tmp/preview_window.png");
+        ui::saveScreenshot(form, formstest::outputFile(QStringLiteral("preview_window.png")));
     });
 }
 

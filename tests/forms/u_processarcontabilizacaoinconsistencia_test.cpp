@@ -135,6 +135,31 @@ TEST_F(AccountingPathTest, WithRowsTheWindowShowsThemAndTheTableIsClearedAfterwa
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr) << "released";
 }
 
+TEST_F(AccountingPathTest, TheGridBindsItsTitlesByFieldNameInRowsOfOneLine)
+{
+    // A database whose table declares its columns in another order.
+    db.run("drop table orvel_fis.inconsistencia_contabilizacao");
+    db.run("create table orvel_fis.inconsistencia_contabilizacao (descricao_erro varchar2(4000), documento "
+           "varchar2(30), especie varchar2(30), chave number(10), data date, codigo_empresa number(4) not null)");
+    db.run("insert into orvel_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, especie, documento, "
+           "descricao_erro) values (7, to_date('05/03/2024', 'dd/mm/yyyy'), 1002, 'NF SAÍDA', '60001/1', 'Sem conta')");
+    auto* form = application.create<TF_ProcessarContabilizacaoInconsistencia>();
+    form->resize(885, 560);
+    form->show();
+    QAbstractItemModel* view = form->cxGrid1->model();
+    ASSERT_EQ(view->columnCount(), 6);
+    ASSERT_EQ(view->rowCount(), 1);
+    const QStringList expected[] = {{"Empresa", "7"},         {"Data", "05/03/2024"},
+                                    {"Chave", "1002"},        {QString::fromUtf8("Espécie"), QString::fromUtf8("NF SAÍDA")},
+                                    {"Documento", "60001/1"}, {QString::fromUtf8("Descrição"), "Sem conta"}};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ((QStringList{view->headerData(c, Qt::Horizontal).toString(), view->index(0, c).data().toString()}),
+                  expected[c]);
+    EXPECT_EQ(form->cxGrid1FooterCount->text(), "Total:1");
+    EXPECT_LE(form->cxGrid1->rowHeight(0), form->cxGrid1->fontMetrics().height() + 8) << "a row is one line high";
+    application.destroy(form);
+}
+
 TEST_F(AccountingPathTest, WhichPathAnErrorTakes)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screenshot.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -121,7 +122,9 @@ TEST(ErroDialog, ScreenshotOfTheDialog)
     script.onModal("F_Erro", [&](QWidget& shown) {
         EXPECT_EQ(shown.size(), QSize(479, 208));
         EXPECT_TRUE(shown.windowFlags().testFlag(Qt::FramelessWindowHint));
-        ui::saveScreenshot(&shown, QStringLiteral("/tmp/f_erro.png"));
+        const QString folder = testsupport::binaryDir() + QStringLiteral("/test-output/forms_erro");
+        QDir().mkpath(folder);
+        ui::saveScreenshot(&shown, folder + QStringLiteral("/f_erro.png"));
     });
     form.Translate(nullptr, std::runtime_error("ORA-02292: integrity constraint (ORVEL_VEN.FK_ROMANEIO) violated - child record found"));
 }

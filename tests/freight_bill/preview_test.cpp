@@ -1,5 +1,5 @@
 // With the host's preview on, closing the job shows the pages in the matrix preview window. The
-// screenshot it leaves in the temporary folder is for people to look at.
+// screenshot it leaves in build/test-output/freight_bill is for people (and the manual) to look at.
 #include "tests/freight_bill/freight_fixture.h"
 
 #include "platform/matrix/preview_window.h"
@@ -32,8 +32,9 @@ TEST_F(Preview, ClosingTheJobShowsEveryBillInThePreviewWindow)
             pagesShown = preview.pageCount();
             preview.resize(1200, 900);
             preview.showPage(1);
-            ui::saveScreenshot(&preview, QDir::temp().filePath(
-                QStringLiteral("freight_bill_preview_layout%1.png").arg(int(layout))));
+            const QString folder = testsupport::binaryDir() + QStringLiteral("/test-output/freight_bill");
+            QDir().mkpath(folder);
+            ui::saveScreenshot(&preview, folder + QStringLiteral("/freight_bill_preview_layout%1.png").arg(int(layout)));
         });
         print(layout);
         EXPECT_EQ(pagesShown, 2);

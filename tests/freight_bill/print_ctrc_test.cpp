@@ -183,6 +183,7 @@ TEST_F(PrintCtrc, RefusesWhatItCannotPrint)
         {{"--layout", "1", "--from", "31/02/2024", "--bills", "1234"}, "not a date"},
         {{"--layout", "1", "--from", "06/03/2024", "--to", "07/03/2024", "--bills", "1234"}, "not listed"},
         {{"--layout", "1", "--bogus", "1"}, "unknown option"},
+        {{"--layout", "1", "--bills", "1234", "--printer", ""}, "the queue's name is empty"},
         {{"--layout", "1", "--company", "4294967297", "--bills", "1234"}, "company out of range"},
         {{"--layout", "1", "--company", "0", "--bills", "1234"}, "company out of range"},
         {{"--layout", "1", "--bills", "1234", "--text", dir_.file("refused.escp")}, "name the same file"},

@@ -5,6 +5,7 @@
 #include "host/database/role_password.h"
 #include "host/database/schema_builder.h"
 #include "host/database/sql_script.h"
+#include "platform/data/dialect/own_tables_scope.h"
 #include "platform/error/database_error.h"
 #include "platform/ui/progress.h"
 #include "tests/support/dead_process.h"
@@ -135,9 +136,12 @@ TEST(InitDb, GeneratesAPrivateRolePasswordAndNeverPrintsIt)
     EXPECT_FALSE(contents(db).contains(password.toUtf8()));
 
     Session s(db);
-    // The check value is a salted slow derivation, not the password's plain SHA-256.
-    const QString stored =
-        s.sql.scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = 'ORVEL_USER'")).toString();
+    // The check value is a salted slow derivation, not the password's plain SHA-256; only the
+    // builder reads the role's table.
+    const QString stored = [&] {
+        const data::dialect::OwnTablesScope ownTables;
+        return s.sql.scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = 'ORVEL_USER'")).toString();
+    }();
     EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$"))) << stored.toStdString();
     EXPECT_FALSE(stored.contains(
         QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex())));
@@ -156,6 +160,35 @@ TEST(InitDb, UsesTheConfiguredRolePassword)
     EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral(".ini")));
     Session s(db);
     EXPECT_NO_THROW(s.sql.run(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY Configurada123")));
+}
+
+// The dialect's refusals are told in the user's language, as the database's other errors are.
+TEST(InitDb, RefusalsAreToldInPortuguese)
+{
+    NoConfiguredPassword clean;
+    qputenv("ERP_ROLE_PASSWORD", "Configurada123");
+    testsupport::TempDir dir;
+    const QString db = dir.file(QStringLiteral("erp.db"));
+    ASSERT_EQ(initDb({QStringLiteral("--db"), db}).exitCode, 0);
+    Session s(db);
+    const auto shown = [&](const QString& sql) {
+        QString raw;
+        try {
+            s.sql.run(sql);
+        } catch (const data::DatabaseError& e) {
+            raw = e.message();
+        }
+        return s.sql.scalar(QStringLiteral("SELECT ORVEL.PKG_ERRO.MENSAGEM_ERRO(:1) FROM DUAL"), {raw}).toString();
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"PRAGMA writable_schema = ON", "Comando SQL inválido ou não suportado."},
+        {"SELECT sqlite_version() FROM DUAL", "Função ou coluna inexistente no comando SQL."},
+        {"SELECT 1::text FROM DUAL", "Caractere inválido no comando SQL."},
+        {"SELECT * FROM SYS_ROLE", "Tabela ou visão inexistente. Verifique a versão do banco de dados."},
+        {"SELECT TO_DATE('13:00', 'HH:MI') FROM DUAL", "Hora inválida."},
+    };
+    for (const auto& [sql, message] : cases)
+        EXPECT_EQ(shown(QString::fromUtf8(sql)), QString::fromUtf8(message)) << sql;
 }
 
 TEST(InitDb, ExistingFileIsReplacedOnlyWithForce)

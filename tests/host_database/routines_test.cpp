@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <set>
 
 using hostdbtest::DemoDatabase;
@@ -214,4 +216,33 @@ TEST(Routines, SessionTablesAreKeptApartPerConnection)
     EXPECT_EQ(a.sql.scalar(QStringLiteral("select c_value from orvel.orvel_session where name like '*BDE*%' order by n_value"))
                   .toString(),
               QStringLiteral("3"));
+}
+
+// A routine in a query's select list runs for every row on statements it keeps: each row gets its
+// own arguments' result (also after the data changed, and called twice in one row), and the
+// connection still closes whole (its write-ahead log removed), the kept statements finalized.
+TEST(Routines, ARoutineCalledForEveryRowGivesEachRowItsOwnResultAndLetsTheConnectionClose)
+{
+    testsupport::TempDir dir;
+    const QString path = DemoDatabase::copyInto(dir);
+    const QString perRow = QStringLiteral(
+        "SELECT E.CODIGO_EQUIPAMENTO, ORVEL_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO) DESCRICAO,"
+        "       E.DESCRICAO || CASE WHEN E.MARCA IS NULL AND E.MODELO IS NULL THEN NULL"
+        "                           ELSE ' - ' || TRIM(E.MARCA || ' ' || E.MODELO) END ESPERADA,"
+        "       ORVEL_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO) || '|' || ORVEL_FRO.DESCRICAO_EQUIPAMENTO(-1) DUAS"
+        "  FROM ORVEL_FRO.EQUIPAMENTO E ORDER BY E.CODIGO_EQUIPAMENTO");
+    {
+        Session s(path);
+        for (int round = 0; round < 2; ++round) {
+            data::ResultSet rows;
+            s.sql.run(perRow, QVariantList{}, &rows);
+            ASSERT_GE(rows.rows.size(), 2) << "the demo has several vehicles";
+            for (const QVariantList& row : rows.rows) {
+                EXPECT_EQ(row.value(1), row.value(2)) << "vehicle " << row.value(0).toLongLong();
+                EXPECT_EQ(row.value(3).toString(), row.value(2).toString() + u'|');
+            }
+            s.sql.run(QStringLiteral("UPDATE ORVEL_FRO.EQUIPAMENTO SET MARCA = 'MARCA ' || CODIGO_EQUIPAMENTO"));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
 }

@@ -4,6 +4,7 @@
 #include "tests/host_database/database_fixture.h"
 
 #include "host/database/init_db_command.h"
+#include "platform/data/dialect/own_tables_scope.h"
 #include "tests/support/test_server.h"
 
 #include "platform/error/database_error.h"
@@ -53,7 +54,10 @@ TEST(ServerInitDb, CreatesTheSchemaOnAnEmptyDatabaseAndRefusesOneThatHoldsSometh
     EXPECT_TRUE(created.out.startsWith(QStringLiteral("Created postgresql://"))) << created.out.toStdString();
     const qint64 messages = scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL.MENSAGEM_ERRO"));
     EXPECT_GT(messages, 0);
-    EXPECT_GT(scalar(location, QStringLiteral("SELECT COUNT(*) FROM SYS_ROUTINE")), 0);
+    {
+        const data::dialect::OwnTablesScope ownTables;  // the builder's table
+        EXPECT_GT(scalar(location, QStringLiteral("SELECT COUNT(*) FROM SYS_ROUTINE")), 0);
+    }
     EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL_FRO.CONHECIMENTO_FRETE")), 0);
 
     const CommandRun again = initDb({QStringLiteral("--db"), location});
@@ -79,6 +83,13 @@ TEST(ServerInitDb, TheDemoDataAndTheRoutinesRunOnTheServer)
     EXPECT_EQ(scalar(location, QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.EMPRESA")), 3);
 
     Session s(location);
+    // What it loaded is analyzed at once, not left to autovacuum: no table of the public schema is
+    // still without a row estimate (-1 until analyzed; the server's catalog, asked directly).
+    data::ResultSet unanalyzed;
+    s.connection->execute(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class WHERE relkind = 'r'"
+                                         " AND relnamespace = 'public'::regnamespace AND reltuples < 0"),
+                          {}, &unanalyzed);
+    EXPECT_EQ(unanalyzed.rows.value(0).value(0).toLongLong(), 0);
     EXPECT_EQ(s.sql.scalar(QStringLiteral("SELECT ORVEL.FORMATA_CNPJ('04512398000175') FROM DUAL")).toString(),
               QStringLiteral("04.512.398/0001-75"));
     // The current company is the session's own, and a routine's text result compares with a number.
@@ -134,8 +145,11 @@ TEST(ServerInitDb, SetRoleChecksThePasswordTheSchemaStores)
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
 
     Session s(location);
-    EXPECT_TRUE(s.sql.scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = 'ORVEL_USER'"))
-                    .toString().startsWith(QStringLiteral("pbkdf2-sha256$")));
+    {
+        const data::dialect::OwnTablesScope ownTables;  // the builder's table
+        EXPECT_TRUE(s.sql.scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE WHERE NAME = 'ORVEL_USER'"))
+                        .toString().startsWith(QStringLiteral("pbkdf2-sha256$")));
+    }
     EXPECT_NO_THROW(s.sql.run(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-do-perfil")));
     // Read as a query it is checked the same way.
     EXPECT_TRUE(s.sql.scalar(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3nha-do-perfil")).isNull());

@@ -38,7 +38,7 @@ void SearchFixture::run(const QString& sql)
 
 QString screenshotDir()
 {
-    const QString path = QDir(testsupport::binaryDir()).filePath(QStringLiteral("tests/search/screenshots"));
+    const QString path = QDir(testsupport::binaryDir()).filePath(QStringLiteral("test-output/search"));
     QDir().mkpath(path);
     return path;
 }

@@ -244,3 +244,34 @@ TEST_F(PesquisaGlobal5Test, AFailedSearchReportsTheDatabaseErrorAndTheNextSearch
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PesquisaGlobal5Test, TheGridFitsItsColumnsCtrlEndReadsToTheLastRowAndTheWindowStaysOnScreen)
+{
+    for (int i = 6; i <= 450; ++i)
+        run(QStringLiteral("INSERT INTO PRODUTO VALUES (%1, 'X-%1', 'PRODUTO DE NOME COMPRIDO NUMERO %1', 1)").arg(i));
+    dialog.move(-400, -300);
+    int lastRow = -1;
+    int readBefore = 0;
+    open([&](TF_PesquisaGlobal5& d) {
+        QTableView* grid = d.DBGrid1;
+        QHeaderView* titles = grid->horizontalHeader();
+        const QString longest = QStringLiteral("PRODUTO DE NOME COMPRIDO NUMERO 100");
+        EXPECT_GE(titles->sectionSize(1), grid->fontMetrics().horizontalAdvance(longest)) << "sized to its texts";
+        EXPECT_GE(titles->sectionViewportPosition(1) + titles->sectionSize(1), grid->viewport()->width() - 1)
+            << "the columns fill the grid";
+        const QRect screen = d.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(d.geometry())) << "on the screen";
+
+        readBefore = grid->model()->rowCount();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        lastRow = grid->currentIndex().row();
+    }, kProdutos, 2, 1, pgWordSearch, QStringLiteral("Código"));
+    EXPECT_LT(readBefore, 450) << "fetched on demand";
+    EXPECT_EQ(lastRow, 449);
+}
+
+} // namespace

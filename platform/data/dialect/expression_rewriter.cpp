@@ -8,6 +8,8 @@
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/tokenizer.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -62,19 +64,25 @@ const QHash<QString, QString>& renamedFunctions()
         {"LOWER", "ORA_LOWER"}, {"CHR", "CHAR"}, {"ASCII", "UNICODE"}, {"GREATEST", "ORA_GREATEST"}, {"LEAST", "ORA_LEAST"},
         {"ADD_MONTHS", "ORA_ADD_MONTHS"}, {"LAST_DAY", "ORA_LAST_DAY"}, {"CONCAT", "ORA_CONCAT"},
         {"ROUND", "ORA_ROUND"}, {"MONTHS_BETWEEN", "ORA_MONTHS_BETWEEN"}, {"REGEXP_LIKE", "ORA_REGEXP_LIKE"},
-        {"REGEXP_REPLACE", "ORA_REGEXP_REPLACE"}, {"REGEXP_SUBSTR", "ORA_REGEXP_SUBSTR"}};
+        {"REGEXP_REPLACE", "ORA_REGEXP_REPLACE"}, {"REGEXP_SUBSTR", "ORA_REGEXP_SUBSTR"},
+        {"REGEXP_INSTR", "ORA_REGEXP_INSTR"}, {"REGEXP_COUNT", "ORA_REGEXP_COUNT"}, {"TRANSLATE", "ORA_TRANSLATE"},
+        {"REVERSE", "ORA_REVERSE"}, {"NEXT_DAY", "ORA_NEXT_DAY"}, {"BITAND", "ORA_BITAND"},
+        {"REMAINDER", "ORA_REMAINDER"}};
     return map;
 }
 
 Type typeOfFunction(const QString& name)
 {
-    static const QSet<QString> dates = {"ORA_SYSDATE", "ORA_TO_DATE", "ORA_ADD_MONTHS", "ORA_LAST_DAY"};
-    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "ORA_TERM", "ORA_EXTRACT", "ORA_MONTHS_BETWEEN", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
-                                          "ORA_INSTR", "ROW_NUMBER", "RANK", "DENSE_RANK", "ABS", "ORA_ROUND"};
+    static const QSet<QString> dates = {"ORA_SYSDATE", "ORA_TO_DATE", "ORA_TEXT_DATE", "ORA_ADD_MONTHS",
+                                        "ORA_LAST_DAY", "ORA_NEXT_DAY"};
+    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "ORA_IN_NUMBER", "ORA_TERM", "ORA_EXTRACT", "ORA_MONTHS_BETWEEN", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
+                                          "ORA_INSTR", "ROW_NUMBER", "RANK", "DENSE_RANK", "ABS", "ORA_BITAND",
+                                          "ORA_REMAINDER", "ORA_REGEXP_INSTR", "ORA_REGEXP_COUNT"};
     static const QSet<QString> texts = {"ORA_TO_CHAR", "ORA_SUBSTR", "ORA_UPPER", "ORA_LOWER", "ORA_LPAD",
                                         "ORA_RPAD", "ORA_TRIM", "ORA_LTRIM", "ORA_RTRIM", "ORA_REPLACE",
                                         "ORA_CONCAT", "ORA_INITCAP", "ORA_LISTAGG", "ORA_CAST_TEXT", "ORA_USER",
-                                        "ORA_TRIM_CHAR", "ORA_REGEXP_REPLACE", "ORA_REGEXP_SUBSTR"};
+                                        "ORA_TRIM_CHAR", "ORA_REGEXP_REPLACE", "ORA_REGEXP_SUBSTR",
+                                        "ORA_TRANSLATE", "ORA_REVERSE"};
     if (dates.contains(name)) return Type::Date;
     if (numbers.contains(name)) return Type::Number;
     if (texts.contains(name)) return Type::Text;
@@ -84,7 +92,7 @@ Type typeOfFunction(const QString& name)
 // Functions whose result has the type of their first argument.
 bool followsFirstArgument(const QString& name)
 {
-    static const QSet<QString> set = {"ORA_TRUNC", "ORA_NVL", "COALESCE", "MAX", "MIN", "ORA_DECODE", "ORA_GREATEST", "ORA_LEAST"};
+    static const QSet<QString> set = {"ORA_TRUNC", "ORA_ROUND", "ORA_NVL", "COALESCE", "MAX", "MIN", "ORA_DECODE", "ORA_GREATEST", "ORA_LEAST"};
     return set.contains(name);
 }
 
@@ -143,6 +151,21 @@ Node stringLiteral(const QString& text)
     return Node::leaf(Token::Kind::String, quoteLiteral(text));
 }
 
+}  // namespace
+
+QString ExpressionRewriter::dateLiteral(const QString& quoted)
+{
+    const QString text = quoted.mid(1, quoted.size() - 2);
+    static const QRegularExpression shape(QStringLiteral("^\\s*(\\d{1,4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    const QDate date = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+    if (!date.isValid() || date.year() < 1)
+        throw DatabaseError(QStringLiteral("ORA-01861: literal does not match format string (DATE %1: YYYY-MM-DD)").arg(quoted));
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+namespace {
+
 [[noreturn]] void unsupported(const QString& what)
 {
     throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: %1)").arg(what));
@@ -151,6 +174,13 @@ Node stringLiteral(const QString& text)
 [[noreturn]] void missingExpression(const QString& op)
 {
     throw DatabaseError(QStringLiteral("ORA-00936: missing expression (an operand of %1)").arg(op));
+}
+
+// The arguments are one text literal, as written in the statement.
+bool isOneLiteral(const Nodes& arguments)
+{
+    const Nodes t = SyntaxTree::trimmed(arguments);
+    return t.size() == 1 && t.front().isKind(Token::Kind::String);
 }
 
 bool isPlainOperand(const Node& n)
@@ -284,6 +314,9 @@ void ExpressionRewriter::refuseUnsupported(const Nodes& list)
             if (only >= 0 && n.children[only].isSymbol("+") && SyntaxTree::nextSignificant(n.children, only + 1) < 0)
                 unsupported(QStringLiteral("the outer join operator (+); write LEFT JOIN ... ON"));
             refuseUnsupported(n.children);
+        } else if (n.isWord("CONNECT") && SyntaxTree::nextSignificant(list, i + 1) >= 0
+                   && list[SyntaxTree::nextSignificant(list, i + 1)].isWord("BY")) {
+            unsupported(QStringLiteral("CONNECT BY (hierarchical queries)"));
         } else if (n.isWord("ROWNUM")) {  // left where RownumRewriter does not go (DML, DDL)
             unsupported(QStringLiteral("ROWNUM outside a query"));
         } else if (n.kind == Node::Kind::Name
@@ -426,8 +459,13 @@ void ExpressionRewriter::rewriteFunctions(Nodes& list) const
         const QString word = n.token.upper();
         const int next = SyntaxTree::nextSignificant(list, i + 1);
         const bool hasArguments = next >= 0 && list[next].isGroup();
-        if (!hasArguments && (word == "SYSDATE" || word == "CURRENT_DATE" || word == "SYSTIMESTAMP")) {
+        if (word == "DATE" && next >= 0 && list[next].isKind(Token::Kind::String)) {
+            collapse(list, i, next, call(QStringLiteral("ORA_TO_DATE"), {stringLiteral(dateLiteral(list[next].token.text))}));
+        } else if (!hasArguments && (word == "SYSDATE" || word == "CURRENT_DATE" || word == "SYSTIMESTAMP")) {
             n = call(QStringLiteral("ORA_SYSDATE"), {});
+        } else if (hasArguments && word == "TO_DATE" && isOneLiteral(list[next].children) && context_ != Context::View) {
+            // (A view keeps ORA_TO_DATE, which every version of the library has.)
+            n = Node::word(QStringLiteral("ORA_TEXT_DATE"));
         } else if (!hasArguments && word == "USER") {
             n = call(QStringLiteral("ORA_USER"), {});
         } else if (word == "MINUS") {
@@ -857,6 +895,10 @@ void ExpressionRewriter::rewriteArithmetic(Nodes& list) const
             i = end;
             continue;
         }
+        // Text written in the statement is read as a number, as Oracle reads it: '2024-03-05' + 1
+        // is no date but an invalid number.
+        for (size_t k = 0; k < terms.size(); k += 2)
+            if (isOneLiteral(terms[k])) terms[k] = {call(QStringLiteral("ORA_IN_NUMBER"), SyntaxTree::trimmed(terms[k]))};
         collapse(list, begin, end, chainedCall(QStringLiteral("ORA_ARITH"), terms, 2));
         i = begin;
     }

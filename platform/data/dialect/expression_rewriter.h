@@ -45,6 +45,9 @@ public:
 
     // Wraps an expression into one node `function(expression)`.
     static Node call(const QString& function, Nodes arguments);
+    // The date-time text ("2024-03-05 00:00:00") of a DATE literal's quoted text ('2024-03-05');
+    // throws DatabaseError (ORA-01861) when it is no date written YYYY-MM-DD.
+    static QString dateLiteral(const QString& quoted);
     // The SQLite table name a table reference renders to (no schema prefix such as temp.).
     static QString tableName(const Node& node);
 

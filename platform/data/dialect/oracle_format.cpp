@@ -37,8 +37,9 @@ const QStringList& dayNames()  // Oracle's D: 1 = Sunday
 // Format elements, longest first so that HH24 wins over HH and MONTH over MON.
 const QStringList& dateElements()
 {
-    static const QStringList e = {"YYYY", "RRRR", "HH24", "HH12", "MONTH", "SYYYY", "YYY", "DDD", "DAY", "MON",
-                                  "YY", "RR", "MM", "DD", "DY", "HH", "MI", "SS", "AM", "PM", "FM", "Q", "D", "Y"};
+    static const QStringList e = {"SSSSS", "SYEAR", "YEAR", "YYYY", "RRRR", "HH24", "HH12", "MONTH", "SYYYY", "YYY",
+                                  "DDD", "DAY", "MON", "YY", "RR", "MM", "DD", "DY", "HH", "MI", "SS", "AM", "PM",
+                                  "FM", "IW", "WW", "Q", "D", "J", "W", "Y"};
     return e;
 }
 
@@ -129,6 +130,7 @@ struct DateParts {
     int day = 1;
     int hour = 0, minute = 0, second = 0;
     int pm = -1;  // -1 unset, 0 AM, 1 PM
+    bool twelveHour = false;  // read by HH or HH12
 };
 
 // Reads up to `maxDigits` digits at pos.
@@ -150,11 +152,26 @@ std::optional<int> readName(const QString& text, int& pos, const QStringList& na
     return std::nullopt;
 }
 
-bool readElement(const QString& element, const QString& text, int& pos, DateParts& p)
+// A field read from the text must lie in its range, or the conversion fails with Oracle's error.
+bool inRange(std::optional<int> v, int low, int high, const char* error, QString& message)
+{
+    if (!v) return false;
+    if (*v >= low && *v <= high) return true;
+    message = QString::fromLatin1(error);
+    return false;
+}
+
+bool readElement(const QString& element, const QString& text, int& pos, DateParts& p, QString& error)
 {
     const QString e = element.toUpper();
     std::optional<int> v;
-    if (e == "YYYY" || e == "RRRR" || e == "SYYYY") {
+    if (e == "YYYY" || e == "SYYYY") {
+        // Four digits as written: '24' is the year 24, as Oracle reads it.
+        v = readNumber(text, pos, 4);
+        if (v) p.year = *v;
+        return inRange(v, 1, 9999, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", error);
+    }
+    if (e == "RRRR") {
         const int start = pos;
         v = readNumber(text, pos, 4);
         if (v && pos - start <= 2) *v = fullYear(*v, true);
@@ -165,22 +182,33 @@ bool readElement(const QString& element, const QString& text, int& pos, DatePart
     } else if (e == "MM") {
         v = readNumber(text, pos, 2);
         if (v) p.month = *v;
+        return inRange(v, 1, 12, "ORA-01843: not a valid month", error);
     } else if (e == "MON" || e == "MONTH") {
         v = readName(text, pos, monthNames());
         if (!v) v = readName(text, pos, monthAbbreviations());
+        if (!v) error = QStringLiteral("ORA-01843: not a valid month");
         if (v) p.month = *v + 1;
     } else if (e == "DD") {
         v = readNumber(text, pos, 2);
         if (v) p.day = *v;
-    } else if (e == "HH24" || e == "HH" || e == "HH12") {
+        return inRange(v, 1, 31, "ORA-01847: day of month must be between 1 and last day of month", error);
+    } else if (e == "HH24") {
         v = readNumber(text, pos, 2);
         if (v) p.hour = *v;
+        return inRange(v, 0, 23, "ORA-01850: hour must be between 0 and 23", error);
+    } else if (e == "HH" || e == "HH12") {
+        v = readNumber(text, pos, 2);
+        if (v) p.hour = *v;
+        if (v) p.twelveHour = true;
+        return inRange(v, 1, 12, "ORA-01849: hour must be between 1 and 12", error);
     } else if (e == "MI") {
         v = readNumber(text, pos, 2);
         if (v) p.minute = *v;
+        return inRange(v, 0, 59, "ORA-01851: minutes must be between 0 and 59", error);
     } else if (e == "SS") {
         v = readNumber(text, pos, 2);
         if (v) p.second = *v;
+        return inRange(v, 0, 59, "ORA-01852: seconds must be between 0 and 59", error);
     } else if (e == "AM" || e == "PM") {
         const QString marker = text.mid(pos, 2).toUpper();
         if (marker != "AM" && marker != "PM") return false;
@@ -188,6 +216,7 @@ bool readElement(const QString& element, const QString& text, int& pos, DatePart
         pos += 2;
         return true;
     } else {
+        error = QStringLiteral("ORA-01821: date format not recognized (%1 in a date read from text)").arg(e);
         return false;
     }
     return v.has_value();
@@ -244,7 +273,14 @@ std::optional<QDateTime> OracleFormat::parseIso(const QString& input)
 
 std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QString& format)
 {
+    QString error;
+    return parseDate(input, format, error);
+}
+
+std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QString& format, QString& error)
+{
     const QString text = input.trimmed();
+    const QString kNoMatch = QStringLiteral("ORA-01861: literal does not match format string");
     DateParts p;
     int pos = 0;
     int f = 0;
@@ -259,7 +295,7 @@ std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QSt
         const QString element = matchElement(format, f);
         if (element.isEmpty()) {  // punctuation: any run of non-alphanumerics matches it
             if (text[pos].isLetterOrNumber()) {
-                if (format[f].isLetterOrNumber()) return std::nullopt;
+                if (format[f].isLetterOrNumber()) return error = kNoMatch, std::nullopt;
             } else {
                 while (pos < text.size() && !text[pos].isLetterOrNumber()) ++pos;
             }
@@ -269,16 +305,58 @@ std::optional<QDateTime> OracleFormat::parseDate(const QString& input, const QSt
         }
         f += element.size();
         if (element.compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) continue;
-        if (!readElement(element, text, pos, p)) return std::nullopt;
+        if (!readElement(element, text, pos, p, error)) {
+            if (error.isEmpty()) error = kNoMatch;
+            return std::nullopt;
+        }
     }
-    if (pos < text.size()) return std::nullopt;  // text left over
+    if (pos < text.size()) return error = kNoMatch, std::nullopt;  // text left over
+    if (p.pm >= 0 && !p.twelveHour && p.hour > 12) return error = kNoMatch, std::nullopt;
     if (p.pm == 1 && p.hour < 12) p.hour += 12;
     if (p.pm == 0 && p.hour == 12) p.hour = 0;
     const QDate date(p.year, p.month, p.day);
     const QTime time(p.hour, p.minute, p.second);
-    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    if (!date.isValid()) return error = QStringLiteral("ORA-01839: date not valid for month specified"), std::nullopt;
+    if (!time.isValid()) return error = kNoMatch, std::nullopt;
     return OracleFormat::dateTime(date, time);
 }
+
+namespace {
+
+// 0 to 99 in English words, in capitals ("TWENTY-FOUR").
+QString spelledNumber(int n)
+{
+    static const char* const units[] = {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE",
+                                        "TEN", "ELEVEN", "TWELVE", "THIRTEEN", "FOURTEEN", "FIFTEEN", "SIXTEEN",
+                                        "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
+    static const char* const tens[] = {"", "", "TWENTY", "THIRTY", "FORTY", "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
+    if (n < 20) return QLatin1String(units[n]);
+    const QString ten = QLatin1String(tens[n / 10]);
+    return n % 10 == 0 ? ten : ten + u'-' + QLatin1String(units[n % 10]);
+}
+
+// The year in words as TO_CHAR's YEAR writes it (always English): its centuries and its years
+// apart (2024 TWENTY TWENTY-FOUR), whole thousands and their first years as thousands (2000 TWO
+// THOUSAND, 2005 TWO THOUSAND FIVE), other whole centuries as hundreds (1900 NINETEEN HUNDRED).
+std::string spelledYear(int year, int letterCase)
+{
+    const int high = year / 100, low = year % 100;
+    QString words;
+    if (high == 0) words = spelledNumber(low);
+    else if (high % 10 == 0 && low < 10)
+        words = spelledNumber(high / 10) + QStringLiteral(" THOUSAND") + (low ? u' ' + spelledNumber(low) : QString());
+    else if (low == 0) words = spelledNumber(high) + QStringLiteral(" HUNDRED");
+    else words = spelledNumber(high) + u' ' + spelledNumber(low);
+    if (letterCase == 2) return words.toLower().toStdString();
+    if (letterCase == 1) {
+        words = words.toLower();
+        for (qsizetype k = 0; k < words.size(); ++k)
+            if (k == 0 || words[k - 1] == u' ' || words[k - 1] == u'-') words[k] = words[k].toUpper();
+    }
+    return words.toStdString();
+}
+
+} // namespace
 
 DateMask::DateMask(const QString& format)
 {
@@ -323,6 +401,12 @@ DateMask::DateMask(const QString& format)
         else if (e == "SS") add(Op::Second, fillMode);
         else if (e == "AM" || e == "PM") add(Op::Meridiem, fillMode);
         else if (e == "Q") add(Op::Quarter, fillMode);
+        else if (e == "WW") add(Op::WeekOfYear, fillMode);
+        else if (e == "IW") add(Op::IsoWeek, fillMode);
+        else if (e == "W") add(Op::WeekOfMonth, fillMode);
+        else if (e == "J") add(Op::JulianDay, fillMode);
+        else if (e == "SSSSS") add(Op::SecondOfDay, fillMode);
+        else if (e == "YEAR" || e == "SYEAR") add(Op::YearSpelled, fillMode, e == "SYEAR" ? letterCaseAt(format, f - 4) : letterCase);
     }
     if (!literal.isEmpty()) steps_.push_back({Op::Text, false, literal.toStdString()});
 }
@@ -353,6 +437,12 @@ void DateMask::write(const DateFields& d, std::string& out) const
         case Op::Second: putNumber(out, d.second, s.fillMode ? 0 : 2); break;
         case Op::Meridiem: out += d.hour < 12 ? "AM" : "PM"; break;
         case Op::Quarter: putNumber(out, (d.month - 1) / 3 + 1, 0); break;
+        case Op::WeekOfYear: putNumber(out, (QDate(d.year, d.month, d.day).dayOfYear() - 1) / 7 + 1, s.fillMode ? 0 : 2); break;
+        case Op::IsoWeek: putNumber(out, QDate(d.year, d.month, d.day).weekNumber(), s.fillMode ? 0 : 2); break;
+        case Op::WeekOfMonth: putNumber(out, (d.day - 1) / 7 + 1, 0); break;
+        case Op::JulianDay: putNumber(out, int(QDate(d.year, d.month, d.day).toJulianDay()), s.fillMode ? 0 : 7); break;
+        case Op::SecondOfDay: putNumber(out, d.hour * 3600 + d.minute * 60 + d.second, s.fillMode ? 0 : 5); break;
+        case Op::YearSpelled: out += spelledYear(d.year, s.letterCase); break;
         }
     }
 }
@@ -364,6 +454,16 @@ QString OracleFormat::formatDate(const QDateTime& dt, const QString& format)
     std::string out;
     DateMask(format).write({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()}, out);
     return QString::fromStdString(out);
+}
+
+int OracleFormat::weekDayNumber(const QString& input)
+{
+    const QString name = input.trimmed().toUpper();
+    for (int k = 0; k < 7; ++k) {
+        const QString& full = dayNames()[k];
+        if (name == full || name == full.section(u'-', 0, 0) || name == full.left(3)) return k + 1;
+    }
+    return 0;
 }
 
 std::optional<double> OracleFormat::parseNumber(const QString& input, const NlsSettings& nls)

@@ -36,13 +36,15 @@ public:
 private:
     enum class Op : unsigned char {
         Text, Year4, Year3, Year2, Year1, Month, MonthName, MonthAbbreviation, Day, DayOfYear, WeekDay,
-        DayName, DayAbbreviation, Hour24, Hour12, Minute, Second, Meridiem, Quarter
+        DayName, DayAbbreviation, Hour24, Hour12, Minute, Second, Meridiem, Quarter, WeekOfYear, IsoWeek,
+        WeekOfMonth, JulianDay, SecondOfDay, YearSpelled
     };
     struct Step {
         Op op;
         bool fillMode;     // FM in effect: numbers without leading zeros, names without padding
         std::string text;  // Op::Text: the literal text
         int letterCase = 0; // names: 0 capitals (MONTH), 1 initial capitals (Month), 2 small letters (month)
+        bool signedYear = false;  // SYEAR: a minus before years BC (never stored: years 1 to 9999)
     };
     std::vector<Step> steps_;
 };
@@ -88,7 +90,13 @@ public:
     static std::optional<QDateTime> parseIso(const QString& text);
     // Text by an Oracle date format model (lenient like Oracle: missing trailing parts default).
     static std::optional<QDateTime> parseDate(const QString& text, const QString& format);
+    // The same, with Oracle's error (ORA-01849: hour must be between 1 and 12, ...) when the text
+    // is no date by the format.
+    static std::optional<QDateTime> parseDate(const QString& text, const QString& format, QString& error);
     static QString formatDate(const QDateTime& dt, const QString& format);
+    // A day of the week named in the session's language (SEXTA-FEIRA, SEXTA, SEX; any letter case)
+    // as Oracle's D numbers it (1 = Sunday), or 0.
+    static int weekDayNumber(const QString& name);
 
     // Text → number by the session's decimal character ('12,5' → 12.5); a point is a decimal
     // point only when the session's decimal character is one (else '1.234' is no number).

@@ -5,6 +5,7 @@
 #include "platform/data/dialect/schema_catalog.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -122,10 +123,25 @@ const QString kBadDate = QStringLiteral("ORA-01861: literal does not match forma
 void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    std::optional<QDateTime> dt;
-    if (argc > 1 && !isNull(argv[1])) dt = OracleFormat::parseDate(textOf(ctx, argv[0]), rawText(argv[1]));
-    else dt = dateOf(ctx, argv[0]);
+    if (argc > 1 && !isNull(argv[1])) {
+        QString error;
+        const auto dt = OracleFormat::parseDate(textOf(ctx, argv[0]), rawText(argv[1]), error);
+        if (!dt) return resultError(ctx, error);
+        return resultDate(ctx, *dt);
+    }
+    const auto dt = dateOf(ctx, argv[0]);
     if (!dt) return resultError(ctx, kBadDate);
+    resultDate(ctx, *dt);
+}
+
+// TO_DATE(text) of text as written in the statement: read by the session's date format alone, as
+// Oracle reads it ('2024-03-05' is no date under DD/MM/YYYY).
+void textDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    QString error;
+    const auto dt = OracleFormat::parseDate(textOf(ctx, argv[0]), session(ctx).nls.dateFormat, error);
+    if (!dt) return resultError(ctx, error);
     resultDate(ctx, *dt);
 }
 
@@ -531,41 +547,75 @@ void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
     resultDate(ctx, OracleFormat::dateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
 }
 
-QDateTime truncDate(const QDateTime& dt, const QString& unit)
+// The unit a date is cut at or rounded to by TRUNC and ROUND (Oracle's format elements for them).
+enum class DateUnit { Year, Quarter, Month, YearWeek, IsoWeek, MonthWeek, WeekStart, Day, Hour, Minute, Invalid };
+
+DateUnit dateUnitOf(const QString& unit)
+{
+    static const QHash<QString, DateUnit> units = {
+        {"SYYYY", DateUnit::Year}, {"YYYY", DateUnit::Year}, {"YEAR", DateUnit::Year}, {"SYEAR", DateUnit::Year},
+        {"YYY", DateUnit::Year}, {"YY", DateUnit::Year}, {"Y", DateUnit::Year}, {"RRRR", DateUnit::Year},
+        {"RR", DateUnit::Year}, {"Q", DateUnit::Quarter}, {"MONTH", DateUnit::Month}, {"MON", DateUnit::Month},
+        {"MM", DateUnit::Month}, {"RM", DateUnit::Month}, {"WW", DateUnit::YearWeek}, {"IW", DateUnit::IsoWeek},
+        {"W", DateUnit::MonthWeek}, {"DDD", DateUnit::Day}, {"DD", DateUnit::Day}, {"J", DateUnit::Day},
+        {"DAY", DateUnit::WeekStart}, {"DY", DateUnit::WeekStart}, {"D", DateUnit::WeekStart},
+        {"HH", DateUnit::Hour}, {"HH12", DateUnit::Hour}, {"HH24", DateUnit::Hour}, {"MI", DateUnit::Minute}};
+    return units.value(unit.trimmed().toUpper(), DateUnit::Invalid);
+}
+
+const QString kBadPrecision = QStringLiteral("ORA-01899: bad precision specifier");
+
+QDateTime atMidnight(const QDate& d) { return OracleFormat::dateTime(d, QTime(0, 0)); }
+
+// The start of the unit's period that holds dt. Weeks start on the weekday of the period's
+// first day (WW: 1 January, W: the 1st), on Monday (IW), or on Sunday (D, as in Brazil).
+QDateTime truncDate(const QDateTime& dt, DateUnit unit)
 {
     const QDate d = dt.date();
     const QTime t = dt.time();
-    const QString u = unit.toUpper();
-    if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM") return OracleFormat::dateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
-    if (u.startsWith(u'Y') || u == "YEAR" || u.startsWith(QLatin1String("RR")))
-        return OracleFormat::dateTime(QDate(d.year(), 1, 1), QTime(0, 0));
-    if (u == "Q") return OracleFormat::dateTime(QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1), QTime(0, 0));
-    if (u == "HH" || u == "HH24" || u == "HH12") return OracleFormat::dateTime(d, QTime(t.hour(), 0));
-    if (u == "MI") return OracleFormat::dateTime(d, QTime(t.hour(), t.minute()));
-    if (u == "D" || u == "DY" || u == "DAY") return OracleFormat::dateTime(d.addDays(-(d.dayOfWeek() % 7)), QTime(0, 0));
-    return OracleFormat::dateTime(d, QTime(0, 0));
+    switch (unit) {
+    case DateUnit::Year: return atMidnight(QDate(d.year(), 1, 1));
+    case DateUnit::Quarter: return atMidnight(QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1));
+    case DateUnit::Month: return atMidnight(QDate(d.year(), d.month(), 1));
+    case DateUnit::YearWeek: return atMidnight(d.addDays(-((d.dayOfYear() - 1) % 7)));
+    case DateUnit::IsoWeek: return atMidnight(d.addDays(1 - d.dayOfWeek()));
+    case DateUnit::MonthWeek: return atMidnight(d.addDays(-((d.day() - 1) % 7)));
+    case DateUnit::WeekStart: return atMidnight(d.addDays(-(d.dayOfWeek() % 7)));
+    case DateUnit::Hour: return OracleFormat::dateTime(d, QTime(t.hour(), 0));
+    case DateUnit::Minute: return OracleFormat::dateTime(d, QTime(t.hour(), t.minute()));
+    default: return atMidnight(d);
+    }
 }
 
-// The units TRUNC of a date cuts at straight on the stored text; Other goes through truncDate.
-enum class TruncUnit { Day, Month, Year, Other };
-
-// Read as truncDate reads it.
-TruncUnit truncUnitOf(const QString& unit)
+// The nearest start of a period: a year from 1 July on, a quarter from the 16th day of its second
+// month, a month from the 16th, a day from noon, an hour from its 30th minute, a minute from its
+// 30th second, a week from the middle of its fourth day.
+QDateTime roundDate(const QDateTime& dt, DateUnit unit)
 {
-    const QString u = unit.toUpper();
-    if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM") return TruncUnit::Month;
-    if (u.startsWith(u'Y') || u == "YEAR" || u.startsWith(QLatin1String("RR"))) return TruncUnit::Year;
-    static const QStringList others = {"Q", "HH", "HH24", "HH12", "MI", "D", "DY", "DAY"};
-    return others.contains(u) ? TruncUnit::Other : TruncUnit::Day;
+    const QDateTime start = truncDate(dt, unit);
+    const QDate d = dt.date();
+    switch (unit) {
+    case DateUnit::Year: return d.month() >= 7 ? start.addYears(1) : start;
+    case DateUnit::Quarter: {
+        const int into = d.month() - start.date().month();
+        return into == 2 || (into == 1 && d.day() >= 16) ? start.addMonths(3) : start;
+    }
+    case DateUnit::Month: return d.day() >= 16 ? start.addMonths(1) : start;
+    case DateUnit::Hour: return dt.time().minute() >= 30 ? start.addSecs(3600) : start;
+    case DateUnit::Minute: return dt.time().second() >= 30 ? start.addSecs(60) : start;
+    case DateUnit::Day: return dt.time().hour() >= 12 ? start.addDays(1) : start;
+    default: return start.secsTo(dt) >= 7 * 43200 ? start.addDays(7) : start;
+    }
 }
 
-// The unit of TRUNC(date, unit), read once per statement when the unit is a constant.
-TruncUnit truncUnit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// The unit of TRUNC(date, unit) or ROUND(date, unit), read once per statement when the unit is a
+// constant.
+DateUnit dateUnit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (argc < 2) return TruncUnit::Day;
-    if (const auto* kept = static_cast<const TruncUnit*>(sqlite3_get_auxdata(ctx, 1))) return *kept;
-    const TruncUnit unit = isNull(argv[1]) ? TruncUnit::Day : truncUnitOf(rawText(argv[1]));
-    sqlite3_set_auxdata(ctx, 1, new TruncUnit(unit), [](void* p) { delete static_cast<TruncUnit*>(p); });
+    if (argc < 2 || isNull(argv[1])) return DateUnit::Day;
+    if (const auto* kept = static_cast<const DateUnit*>(sqlite3_get_auxdata(ctx, 1))) return *kept;
+    const DateUnit unit = dateUnitOf(textOf(ctx, argv[1]));
+    sqlite3_set_auxdata(ctx, 1, new DateUnit(unit), [](void* p) { delete static_cast<DateUnit*>(p); });
     return unit;
 }
 
@@ -577,27 +627,49 @@ void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         // A stored date cut at the day, month or year: its text with the rest zeroed.
         const auto* text = sqlite3_value_text(argv[0]);
         if (isStoredDateTime(text, sqlite3_value_bytes(argv[0]))) {
-            const TruncUnit unit = truncUnit(ctx, argc, argv);
-            if (unit != TruncUnit::Other) {
+            const DateUnit unit = dateUnit(ctx, argc, argv);
+            if (unit == DateUnit::Invalid) return resultError(ctx, kBadPrecision);
+            if (unit == DateUnit::Day || unit == DateUnit::Month || unit == DateUnit::Year) {
                 char out[19];
                 std::memcpy(out, text, 10);
                 std::memcpy(out + 10, " 00:00:00", 9);
-                if (unit != TruncUnit::Day) out[8] = '0', out[9] = '1';
-                if (unit == TruncUnit::Year) out[5] = '0', out[6] = '1';
+                if (unit != DateUnit::Day) out[8] = '0', out[9] = '1';
+                if (unit == DateUnit::Year) out[5] = '0', out[6] = '1';
                 return sqlite3_result_text(ctx, out, 19, SQLITE_TRANSIENT);
             }
         }
+        if (auto dt = OracleFormat::parseIso(rawText(argv[0]))) {
+            const DateUnit unit = dateUnit(ctx, argc, argv);
+            if (unit == DateUnit::Invalid) return resultError(ctx, kBadPrecision);
+            return resultDate(ctx, truncDate(*dt, unit));
+        }
     }
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
-        if (auto dt = OracleFormat::parseIso(rawText(argv[0])))
-            return resultDate(ctx, truncDate(*dt, hasUnit ? rawText(argv[1]) : QStringLiteral("DD")));
     roundNumber(ctx, argv[0], hasUnit ? placesOf(argv[1]) : 0, true);
 }
 
 void round(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
+        if (auto dt = OracleFormat::parseIso(rawText(argv[0]))) {
+            const DateUnit unit = dateUnit(ctx, argc, argv);
+            if (unit == DateUnit::Invalid) return resultError(ctx, kBadPrecision);
+            return resultDate(ctx, roundDate(*dt, unit));
+        }
     roundNumber(ctx, argv[0], argc > 1 && !isNull(argv[1]) ? placesOf(argv[1]) : 0, false);
+}
+
+// NEXT_DAY(date, weekday): the first later date that falls on the weekday, named in the session's
+// language (SEXTA-FEIRA, SEXTA or SEX), at the same time of day.
+void nextDay(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const auto dt = dateOf(ctx, argv[0]);
+    if (!dt) return resultError(ctx, kBadDate);
+    const int weekDay = OracleFormat::weekDayNumber(textOf(ctx, argv[1]));  // 1 = Sunday
+    if (weekDay < 1) return resultError(ctx, QStringLiteral("ORA-01846: not a valid day of the week"));
+    const int today = dt->date().dayOfWeek() % 7 + 1;
+    resultDate(ctx, dt->addDays((weekDay - today + 6) % 7 + 1));
 }
 
 void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -1101,6 +1173,126 @@ void regexpSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_null(ctx);
 }
 
+// REGEXP_INSTR(s, pattern [, position [, occurrence [, return_option [, match [, group]]]]]): where
+// the occurrence's match (or the group) starts, or with return_option 1 the place after its end; 0
+// when there is none.
+void regexpInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int k = 0; k < argc; ++k)
+        if (k != 5 && isNull(argv[k])) return sqlite3_result_null(ctx);
+    const QString s = textOf(ctx, argv[0]);
+    const qint64 position = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
+    const qint64 occurrence = argc > 3 ? sqlite3_value_int64(argv[3]) : 1;
+    const qint64 after = argc > 4 ? sqlite3_value_int64(argv[4]) : 0;
+    const qint64 group = argc > 6 ? sqlite3_value_int64(argv[6]) : 0;
+    if (position < 1) return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(position));
+    if (occurrence < 1) return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+    if (after != 0 && after != 1) return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(after));
+    const auto re = regexOf(ctx, argv[1], argc > 5 ? argv[5] : nullptr);
+    if (!re) return;
+    if (group < 0 || group > re->captureCount())
+        return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(group));
+    if (position > s.size()) return sqlite3_result_int(ctx, 0);
+    qint64 seen = 0;
+    QRegularExpressionMatchIterator it = re->globalMatch(s, position - 1);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (++seen != occurrence) continue;
+        if (m.capturedStart(int(group)) < 0) return sqlite3_result_int(ctx, 0);
+        return sqlite3_result_int64(ctx, (after ? m.capturedEnd(int(group)) : m.capturedStart(int(group))) + 1);
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
+// REGEXP_COUNT(s, pattern [, position [, match]]): how many times the pattern matches from the
+// position on.
+void regexpCount(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2]))) return sqlite3_result_null(ctx);
+    const QString s = textOf(ctx, argv[0]);
+    const qint64 position = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
+    if (position < 1) return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(position));
+    const auto re = regexOf(ctx, argv[1], argc > 3 ? argv[3] : nullptr);
+    if (!re) return;
+    if (position > s.size()) return sqlite3_result_int(ctx, 0);
+    qint64 count = 0;
+    for (QRegularExpressionMatchIterator it = re->globalMatch(s, position - 1); it.hasNext(); it.next()) ++count;
+    sqlite3_result_int64(ctx, count);
+}
+
+// TRANSLATE(s, from, to): each character of `from` in s becomes the one at its place in `to`, or
+// goes when `to` is shorter; characters, not UTF-16 units.
+void translate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    for (int k = 0; k < 3; ++k)
+        if (isNull(argv[k])) return sqlite3_result_null(ctx);
+    const QList<uint> text = textOf(ctx, argv[0]).toUcs4();
+    const QList<uint> from = textOf(ctx, argv[1]).toUcs4();
+    const QList<uint> to = textOf(ctx, argv[2]).toUcs4();
+    QList<uint> out;
+    out.reserve(text.size());
+    for (const uint c : text) {
+        const qsizetype at = from.indexOf(c);
+        if (at < 0) out << c;
+        else if (at < to.size()) out << to[at];
+    }
+    resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t*>(out.constData()), out.size()));
+}
+
+// REVERSE(s): its characters in the opposite order.
+void reverse(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    QList<uint> text = textOf(ctx, argv[0]).toUcs4();
+    std::reverse(text.begin(), text.end());
+    resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t*>(text.constData()), text.size()));
+}
+
+// BITAND(a, b) of the whole parts of two numbers.
+void bitand_(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const auto a = numberOf(ctx, argv[0]), b = numberOf(ctx, argv[1]);
+    if (!a || !b) return resultError(ctx, kInvalidNumber);
+    if (std::fabs(*a) >= 9.2e18 || std::fabs(*b) >= 9.2e18)
+        return resultError(ctx, QStringLiteral("ORA-01426: numeric overflow"));
+    sqlite3_result_int64(ctx, qint64(std::trunc(*a)) & qint64(std::trunc(*b)));
+}
+
+// A number's decimal places as written at 15 significant digits (0.1 has one), up to 15.
+int decimalPlaces(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    const char* e = std::strchr(buf, 'e');
+    const char* point = std::strchr(buf, '.');
+    int places = point ? int((e ? e : buf + std::strlen(buf)) - point - 1) : 0;
+    if (e) places -= std::atoi(e + 1);
+    return std::clamp(places, 0, 15);
+}
+
+// REMAINDER(a, b): a - b * n, n the whole number nearest a / b (the even one at a half), in
+// decimals as written (REMAINDER(10.2, 0.1) is 0), b zero an error.
+void remainder_(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const auto a = numberOf(ctx, argv[0]), b = numberOf(ctx, argv[1]);
+    if (!a || !b) return resultError(ctx, kInvalidNumber);
+    if (*b == 0) return resultError(ctx, QStringLiteral("ORA-01476: divisor is equal to zero"));
+    const int places = std::max(decimalPlaces(*a), decimalPlaces(*b));
+    const double scale = std::pow(10.0, places);
+    const qint64 x = std::fabs(*a) * scale < 9e15 ? std::llround(*a * scale) : 0;
+    const qint64 y = std::fabs(*b) * scale < 9e15 ? std::llround(*b * scale) : 0;
+    if (y != 0 && std::fabs(*a) * scale < 9e15) {
+        qint64 n = x / y;
+        const qint64 r = x % y;
+        const qint64 away = (x < 0) == (y < 0) ? 1 : -1;
+        if (2 * std::llabs(r) > std::llabs(y) || (2 * std::llabs(r) == std::llabs(y) && n % 2 != 0)) n += away;
+        return resultNumber(ctx, double(x - y * n) / scale);
+    }
+    resultNumber(ctx, *a - *b * std::nearbyint(*a / *b));
+}
+
 // ---- session ---------------------------------------------------------------------------------
 
 void user(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, session(ctx).userName.toUpper()); }
@@ -1247,6 +1439,10 @@ struct ScalarFunction {
 // is the engine's "wrong number of arguments" and never a read past the arguments.
 const ScalarFunction kFunctions[] = {
     {"ORA_TO_DATE", 1, 2, toDate, true},         {"ORA_IN_DATE", 1, 1, toDate, true},
+    {"ORA_TEXT_DATE", 1, 1, textDate, true},     {"ORA_NEXT_DAY", 2, 2, nextDay, true},
+    {"ORA_TRANSLATE", 3, 3, translate, true},    {"ORA_REVERSE", 1, 1, reverse, true},
+    {"ORA_BITAND", 2, 2, bitand_, true},         {"ORA_REMAINDER", 2, 2, remainder_, true},
+    {"ORA_REGEXP_INSTR", 2, 7, regexpInstr, true}, {"ORA_REGEXP_COUNT", 2, 4, regexpCount, true},
     {"ORA_TO_NUMBER", 1, 3, toNumber, true},     {"ORA_IN_NUMBER", 1, 3, storeNumber, true},
     {"ORA_IN_TEXT", 1, 3, inText, true},         {"ORA_CAST_TEXT", 2, 2, castText, true},
     {"ORA_CAST_NUMBER", 2, 3, castNumber, true}, {"ORA_TO_CHAR", 1, 3, toChar, true},

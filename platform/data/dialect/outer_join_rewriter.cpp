@@ -118,16 +118,23 @@ void rewriteBlock(Nodes& list)
         if (item >= 0) on[size_t(item)].push_back(SyntaxTree::trimmed(c));
         else remaining.push_back(SyntaxTree::trimmed(c));
     }
-    // Inner tables first, in their order, then each outer one with its conditions.
+    // Inner tables first, in their order, then each outer one with its conditions. The inner ones
+    // are joined, not listed with commas, so that an outer join's condition may name any of them
+    // (PostgreSQL sees only the item just before a JOIN after a comma).
     Nodes fromClause{Node::space()};
     bool anyInner = false, moved = false, seenOuter = false;
     for (size_t k = 0; k < items.size(); ++k) {
         if (!on[k].empty()) { seenOuter = true; continue; }
         moved = moved || seenOuter;
-        if (anyInner) fromClause.push_back(Node::symbol(QStringLiteral(",")));
+        if (anyInner) fromClause.insert(fromClause.end(), {Node::space(), Node::word(QStringLiteral("JOIN"))});
         const Nodes item = SyntaxTree::trimmed(items[k]);
         fromClause.push_back(Node::space());
         fromClause.insert(fromClause.end(), item.begin(), item.end());
+        if (anyInner)
+            fromClause.insert(fromClause.end(), {Node::space(), Node::word(QStringLiteral("ON")), Node::space(),
+                                                 Node::leaf(Token::Kind::Number, QStringLiteral("1")), Node::space(),
+                                                 Node::symbol(QStringLiteral("=")), Node::space(),
+                                                 Node::leaf(Token::Kind::Number, QStringLiteral("1"))});
         anyInner = true;
     }
     if (!anyInner) refuse(QStringLiteral("on every table of the FROM clause"));

@@ -1,7 +1,9 @@
 #include "platform/data/dialect/postgres_rewriter.h"
 
 #include "platform/data/dialect/outer_join_rewriter.h"
+#include "platform/data/dialect/postgres_date_functions.h"
 #include "platform/data/dialect/rownum_rewriter.h"
+#include "platform/data/dialect/sql_quote.h"
 #include "platform/data/dialect/tokenizer.h"
 #include "platform/error/database_error.h"
 
@@ -41,6 +43,24 @@ void foldQuoted(Node& n)
 void blank(Nodes& list, int begin, int end)
 {
     for (int k = begin; k <= end; ++k) list[k] = Node::leaf(Token::Kind::Space, QString());
+}
+
+// The arguments are one text literal, as written in the statement.
+bool isOneLiteral(const Nodes& arguments)
+{
+    const Nodes t = SyntaxTree::trimmed(arguments);
+    return t.size() == 1 && t.front().isKind(Token::Kind::String);
+}
+
+// Arguments joined by commas again.
+Nodes joined(const std::vector<Nodes>& arguments)
+{
+    Nodes out;
+    for (const Nodes& a : arguments) {
+        if (!out.empty()) out.insert(out.end(), {Node::symbol(QStringLiteral(",")), Node::space()});
+        out.insert(out.end(), a.begin(), a.end());
+    }
+    return out;
 }
 
 bool isNullWord(const Nodes& operand)
@@ -96,6 +116,7 @@ void PostgresRewriter::rewrite(Nodes& statement)
     OuterJoinRewriter::rewrite(statement);
     RownumRewriter::rewrite(statement);
     ExpressionRewriter::refuseUnsupported(statement);
+    rewriteDateLiterals(statement);
     ExpressionRewriter::groupMixedChains(statement);
     expressions_.mapNames(statement);
     qualifyRoutines(statement);
@@ -112,6 +133,65 @@ void PostgresRewriter::rewrite(Nodes& statement)
     rewriteDivision(statement);
     checkProducts(statement);
     aliasSubqueries(statement);
+}
+
+// DATE '2024-03-05' → the date as a timestamp(0), which the date passes know as a date.
+void PostgresRewriter::rewriteDateLiterals(Nodes& list) const
+{
+    for (int i = 0; i < int(list.size()); ++i) {
+        if (list[i].isGroup()) {
+            rewriteDateLiterals(list[i].children);
+            continue;
+        }
+        const int next = SyntaxTree::nextSignificant(list, i + 1);
+        if (!list[i].isWord("DATE") || next < 0 || !list[next].isKind(Token::Kind::String)) continue;
+        const QString text = ExpressionRewriter::dateLiteral(list[next].token.text);
+        Node literal = cast({Node::symbol(quoteLiteral(text))}, "TIMESTAMP(0)");
+        blank(list, i, next);
+        list[i] = std::move(literal);
+    }
+}
+
+// TO_DATE(text, format) by Oracle's elements and errors (pg_temp.ora_to_date); TO_DATE of a text
+// literal alone by the session's date format, never as ISO text.
+void PostgresRewriter::rewriteToDate(Nodes& list, int at, int group) const
+{
+    std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
+    if (args.size() == 1 && isOneLiteral(args[0]))
+        args.push_back(parsed(QStringLiteral("current_setting('orafce.nls_date_format')")));
+    else if (args.size() == 2)
+        args[0] = {cast(SyntaxTree::trimmed(args[0]), "TEXT")};
+    else
+        return;
+    list[at].token.text = QStringLiteral("pg_temp.ora_to_date");
+    list[group].children = joined(args);
+}
+
+// TO_CHAR(date, format) by Oracle's elements with the session's Portuguese names
+// (pg_temp.ora_date_char), unless PostgreSQL's own TO_CHAR writes the format alike.
+void PostgresRewriter::rewriteDateChar(Nodes& list, int at, int group) const
+{
+    std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
+    if (args.size() != 2 || !isDate(args[0])) return;
+    const Nodes format = SyntaxTree::trimmed(args[1]);
+    if (isOneLiteral(format)) {
+        const QString text = format.front().token.text;
+        if (PostgresDateFunctions::isPlainMask(text.mid(1, text.size() - 2))) return;
+    }
+    args[0] = {cast(SyntaxTree::trimmed(args[0]), "TIMESTAMP")};
+    list[at].token.text = QStringLiteral("pg_temp.ora_date_char");
+    list[group].children = joined(args);
+}
+
+// TRUNC(date, unit) and ROUND(date, unit) with a unit written in the statement: one of Oracle's,
+// or Oracle's error (orafce would answer in its own words).
+void PostgresRewriter::checkDateUnit(const Nodes& arguments) const
+{
+    const std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
+    if (args.size() != 2 || !isOneLiteral(args[1]) || !isDate(args[0])) return;
+    const QString unit = SyntaxTree::trimmed(args[1]).front().token.text;
+    if (!PostgresDateFunctions::isDateUnit(unit.mid(1, unit.size() - 2)))
+        throw DatabaseError(QStringLiteral("ORA-01899: bad precision specifier"));
 }
 
 // PostgreSQL 15 wants a name for every sub-query in FROM; Oracle does not.
@@ -209,14 +289,25 @@ void PostgresRewriter::rewriteFunctions(Nodes& list) const
             rewriteListagg(list, i);
         else if (hasArguments && word == "TO_NUMBER")
             rewriteToNumber(list, i, next);
-        else if (hasArguments && word == "TO_CHAR")
-            rewriteToChar(list, i, next);
+        else if (hasArguments && word == "TO_CHAR") {
+            const std::vector<Nodes> args = SyntaxTree::splitCommas(list[next].children);
+            if (!args.empty() && isDate(args.front()))
+                rewriteDateChar(list, i, next);
+            else
+                rewriteToChar(list, i, next);
+        }
         else if (hasArguments && (word == "GREATEST" || word == "LEAST"))
             rewriteExtreme(list, i, next);
         else if (hasArguments && word == "REPLACE")
             rewriteReplace(list, i, next);
         else if (hasArguments && word == "CAST")
             rewriteCast(list[next].children);
+        else if (hasArguments && word == "TO_DATE")
+            rewriteToDate(list, i, next);
+        else if (hasArguments && (word == "TRUNC" || word == "ROUND"))
+            checkDateUnit(list[next].children);
+        else if (hasArguments && (word == "NEXT_DAY" || word == "MONTHS_BETWEEN" || word == "REMAINDER"))
+            n.token.text = QStringLiteral("pg_temp.ora_") + word.toLower();
         else if (hasArguments && word == "DECODE") {
             rewriteDecode(list, i, next);
             rewriteFunctions(list[i].children); // the CASE took the arguments' place
@@ -716,7 +807,10 @@ void PostgresRewriter::rewriteDateArithmetic(Nodes& list) const
         const QString b = SyntaxTree::render(leftDate ? right.nodes(list) : left.nodes(list));
         Node replacement;
         if (leftDate && rightDate && list[i].isSymbol("-"))
-            replacement = Node::group(parsed(QStringLiteral("EXTRACT(EPOCH FROM ((%1) - (%2))) / 86400").arg(a, b)));
+            // PostgreSQL's own minus of two timestamps: orafce's gives days of its own type.
+            replacement = Node::group(parsed(QStringLiteral("EXTRACT(EPOCH FROM (CAST((%1) AS TIMESTAMP) OPERATOR(pg_catalog.-) "
+                                                            "CAST((%2) AS TIMESTAMP))) / 86400")
+                                                 .arg(a, b)));
         else if (leftDate && rightDate)
             throw DatabaseError(QStringLiteral("ORA-00975: date + date not allowed"));
         else

@@ -28,6 +28,10 @@ public:
     static QString columnType(const QString& oracleType);
 
 private:
+    void rewriteDateLiterals(Nodes& list) const;
+    void rewriteToDate(Nodes& list, int at, int group) const;
+    void rewriteDateChar(Nodes& list, int at, int group) const;
+    void checkDateUnit(const Nodes& arguments) const;
     void rewriteListagg(Nodes& list, int at) const;
     void rewriteCast(Nodes& group) const;
     void rewriteDecode(Nodes& list, int at, int group) const;

@@ -1,5 +1,7 @@
 #include "platform/data/dialect/postgres_session.h"
 
+#include "platform/data/dialect/postgres_date_functions.h"
+
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/sql_quote.h"
 #include "platform/data/dialect/translator.h"
@@ -11,7 +13,7 @@ namespace data::dialect {
 
 QStringList PostgresSession::setupStatements()
 {
-    return {
+    return QStringList{
         QStringLiteral("SET client_min_messages = warning"),
         QStringLiteral("SET search_path = public, oracle, pg_catalog"),
         QStringLiteral("SET datestyle = 'ISO, DMY'"),
@@ -105,7 +107,7 @@ QStringList PostgresSession::setupStatements()
                        "'double precision'::regtype, 'real'::regtype) THEN "
                        "RETURN pg_temp.ora_number_text(v::text::numeric); END IF; "
                        "RETURN v::text; END $$"),
-    };
+    } + PostgresDateFunctions::statements();
 }
 
 QString PostgresSession::userStatement()

@@ -6,16 +6,56 @@
 
 #include <sqlite3.h>
 
+#include "platform/data/dialect/schema_catalog.h"
+
 #include <QString>
+
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace data::dialect {
 namespace {
+
+// One statement of a routine's body, prepared on the routine's connection.
+struct PreparedStatement {
+    sqlite3_stmt* statement = nullptr;
+    QStringList parameters;
+};
 
 struct Routine {
     QString name;
     bool function = true;
     QString body;
+    sqlite3* db = nullptr;
+    // The body translated and prepared on the first call and kept for the next ones (a routine in
+    // a query's select list is called once per row), for the catalog generation it was
+    // translated against. Taken while a call runs: a call from inside it prepares its own.
+    std::vector<PreparedStatement> prepared;
+    quint64 generation = 0;
+    bool ready = false;
+    bool running = false;
+
+    void finalize()
+    {
+        for (PreparedStatement& p : prepared)
+            sqlite3_finalize(p.statement);
+        prepared.clear();
+        ready = false;
+    }
 };
+
+// The routines of each connection, so that their statements can be finalized before it closes.
+struct Registered {
+    std::mutex mutex;
+    std::unordered_map<sqlite3*, std::vector<Routine*>> routines;
+};
+
+Registered& registered()
+{
+    static Registered r;
+    return r;
+}
 
 // Nested calls stay bounded (a routine that calls itself forever fails instead of crashing).
 thread_local int callDepth = 0;
@@ -27,22 +67,24 @@ void fail(sqlite3_context* ctx, const QString& message)
     sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
 }
 
-// Runs one translated statement; hands its first row's first value to `first` when wanted.
-bool runStatement(sqlite3_context* ctx, const Statement& s, int argc, sqlite3_value** argv, bool wantResult)
+// Binds the arguments to a prepared statement, steps it to the end and resets it; hands its first
+// row's first value to the call's result when wanted.
+bool runPrepared(sqlite3_context* ctx, const PreparedStatement& s, int argc, sqlite3_value** argv, bool wantResult)
 {
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = s.sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-        fail(ctx, QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_finalize(st);
-        return false;
-    }
+    sqlite3_stmt* st = s.statement;
+    struct Reset {
+        sqlite3_stmt* st;
+        ~Reset()
+        {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    } reset{st};
     for (int k = 0; k < s.parameters.size(); ++k) {
         bool ok = false;
         const int index = s.parameters[k].toInt(&ok);
         if (!ok || index < 1 || index > argc) {
-            sqlite3_finalize(st);
             fail(ctx, QStringLiteral("ORA-06553: PLS-306: wrong number or types of arguments in call"));
             return false;
         }
@@ -58,33 +100,99 @@ bool runStatement(sqlite3_context* ctx, const Statement& s, int argc, sqlite3_va
     }
     if (rc != SQLITE_DONE) {
         fail(ctx, QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_finalize(st);
         return false;
     }
-    sqlite3_finalize(st);
     if (wantResult && !resultSet) sqlite3_result_null(ctx);
     return true;
 }
 
+// The body translated for the connection's catalog and prepared; false (the call failed) when it
+// cannot be.
+bool prepareBody(sqlite3_context* ctx, const Routine& routine, std::vector<PreparedStatement>& out)
+{
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    QList<Statement> statements;
+    try {
+        statements = translateRoutineBody(routine.body, db);
+    } catch (const DatabaseError& e) {
+        fail(ctx, e.message());
+        return false;
+    }
+    for (const Statement& s : statements) {
+        const QByteArray sql = s.sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            fail(ctx, QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_finalize(st);
+            return false;
+        }
+        out.push_back({st, s.parameters});
+    }
+    return true;
+}
+
+bool runAll(sqlite3_context* ctx, const Routine& routine, const std::vector<PreparedStatement>& statements, int argc,
+            sqlite3_value** argv)
+{
+    for (size_t k = 0; k < statements.size(); ++k)
+        if (!runPrepared(ctx, statements[k], argc, argv, routine.function && k == 0)) return false;
+    return true;
+}
+
+// A call from inside a running call of the same routine: statements of its own, freed after it.
+void callNested(sqlite3_context* ctx, const Routine& routine, int argc, sqlite3_value** argv)
+{
+    std::vector<PreparedStatement> statements;
+    const bool ok = prepareBody(ctx, routine, statements) && runAll(ctx, routine, statements, argc, argv);
+    for (PreparedStatement& p : statements)
+        sqlite3_finalize(p.statement);
+    if (ok && !routine.function) sqlite3_result_null(ctx);
+}
+
 void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    const auto* routine = static_cast<const Routine*>(sqlite3_user_data(ctx));
+    auto* routine = static_cast<Routine*>(sqlite3_user_data(ctx));
     if (callDepth >= kMaxDepth)
         return fail(ctx, QStringLiteral("ORA-00036: maximum number of recursive SQL levels (%1) exceeded").arg(kMaxDepth));
     ++callDepth;
     struct Leave { ~Leave() { --callDepth; } } leave;
-    QList<Statement> statements;
-    try {
-        statements = translateRoutineBody(routine->body, sqlite3_context_db_handle(ctx));
-    } catch (const DatabaseError& e) {
-        return fail(ctx, e.message());
+    if (routine->running)
+        return callNested(ctx, *routine, argc, argv);
+    routine->running = true;
+    struct Done {
+        Routine* r;
+        ~Done() { r->running = false; }
+    } done{routine};
+    // A change of the schema may change the translation: the body is translated again then.
+    const quint64 generation = SchemaCatalog::of(sqlite3_context_db_handle(ctx))->generation();
+    if (routine->ready && routine->generation != generation)
+        routine->finalize();
+    if (!routine->ready) {
+        if (!prepareBody(ctx, *routine, routine->prepared)) {
+            routine->finalize();
+            return;
+        }
+        routine->ready = true;
+        routine->generation = generation;
     }
-    for (int k = 0; k < statements.size(); ++k)
-        if (!runStatement(ctx, statements[k], argc, argv, routine->function && k == 0)) return;
-    if (!routine->function) sqlite3_result_null(ctx);
+    if (runAll(ctx, *routine, routine->prepared, argc, argv) && !routine->function) sqlite3_result_null(ctx);
 }
 
-void destroy(void* p) { delete static_cast<Routine*>(p); }
+void destroy(void* p)
+{
+    auto* routine = static_cast<Routine*>(p);
+    {
+        Registered& r = registered();
+        std::lock_guard lock(r.mutex);
+        auto it = r.routines.find(routine->db);
+        if (it != r.routines.end()) {
+            std::erase(it->second, routine);
+            if (it->second.empty()) r.routines.erase(it);
+        }
+    }
+    routine->finalize();
+    delete routine;
+}
 
 QString columnText(sqlite3_stmt* st, int col)
 {
@@ -117,9 +225,14 @@ int RoutineRegistry::registerAll(sqlite3* db)
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         auto* routine = new Routine{columnText(st, 0).trimmed().toUpper(),
                                     columnText(st, 1).trimmed().toUpper() != QLatin1String("PROCEDURE"),
-                                    columnText(st, 3)};
+                                    columnText(st, 3), db, {}, 0, false, false};
         const int args = sqlite3_column_type(st, 2) == SQLITE_NULL ? -1 : sqlite3_column_int(st, 2);
         const QByteArray name = SchemaNames::map(routine->name).toUtf8();
+        {
+            Registered& r = registered();
+            std::lock_guard lock(r.mutex);
+            r.routines[db].push_back(routine);
+        }
         // On failure SQLite has already destroyed the routine.
         if (sqlite3_create_function_v2(db, name.constData(), args, SQLITE_UTF8, routine, call, nullptr, nullptr,
                                        destroy) != SQLITE_OK)
@@ -129,6 +242,16 @@ int RoutineRegistry::registerAll(sqlite3* db)
     if (rc != SQLITE_DONE) throw failed(QStringLiteral("Cannot read the routines"));
     sqlite3_finalize(st);
     return count;
+}
+
+void RoutineRegistry::releaseStatements(sqlite3* db)
+{
+    Registered& r = registered();
+    std::lock_guard lock(r.mutex);
+    const auto it = r.routines.find(db);
+    if (it == r.routines.end()) return;
+    for (Routine* routine : it->second)
+        routine->finalize();
 }
 
 } // namespace data::dialect

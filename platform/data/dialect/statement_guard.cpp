@@ -1,5 +1,6 @@
 #include "platform/data/dialect/statement_guard.h"
 
+#include "platform/data/dialect/own_tables_scope.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/syntax_tree.h"
@@ -115,11 +116,14 @@ QString dotted(const QStringList& parts)
     return out.join(u'.');
 }
 
-// The dialect's own tables and the engines' catalogs.
+// The dialect's own tables and the engines' catalogs. The routines and the role are the
+// database builder's to write (OwnTablesScope); the record of temporary tables only the dialect's.
 bool isReservedName(const QStringList& parts)
 {
     for (const QString& part : parts) {
         const QString name = unquoted(part).toUpper();
+        if ((name == QLatin1String("SYS_ROUTINE") || name == QLatin1String("SYS_ROLE")) && !OwnTablesScope::active())
+            return true;
         if (name == QLatin1String("SYS_TEMP_TABLE") || name.startsWith(QLatin1String("SQLITE_"))
             || name.startsWith(QLatin1String("PG_")) || name == QLatin1String("INFORMATION_SCHEMA"))
             return true;
@@ -149,6 +153,9 @@ public:
             }
             if (n.kind == Node::Kind::Leaf && n.token.kind == Token::Kind::Symbol && foreignSymbols().contains(n.token.text))
                 throw DatabaseError(QStringLiteral("ORA-00911: invalid character (%1)").arg(n.token.text));
+            // A colon stands only before a bind name: x::type is PostgreSQL's cast.
+            if (n.isSymbol(":"))
+                throw DatabaseError(QStringLiteral("ORA-00911: invalid character (:: is PostgreSQL's cast; write CAST(... AS ...))"));
             // E'...', X'...', q'[...]': prefixed literals the tokenizer does not read as the engine does.
             static const QSet<QString> prefixes = {"E", "X", "B", "Q", "NQ", "U"};
             if (n.isKind(Token::Kind::Word) && i + 1 < int(list.size()) && list[i + 1].isKind(Token::Kind::String)
@@ -222,10 +229,10 @@ void checkVerb(const Nodes& nodes)
     const QString verb = wordAt(nodes, first);
     const int second = SyntaxTree::nextSignificant(nodes, first + 1);
     const QString object = wordAt(nodes, second);
-    static const QSet<QString> run = {"SELECT", "WITH", "UPDATE", "DELETE", "MERGE", "CREATE", "TRUNCATE",
+    static const QSet<QString> run = {"SELECT", "WITH", "UPDATE", "DELETE", "CREATE", "TRUNCATE",
                                       "COMMIT", "ROLLBACK", "SAVEPOINT"};
     static const QSet<QString> oracleOnly = {"LOCK", "GRANT", "REVOKE", "COMMENT", "RENAME", "ANALYZE", "AUDIT",
-                                             "NOAUDIT", "EXPLAIN", "FLASHBACK", "PURGE", "CALL", "SET",
+                                             "NOAUDIT", "EXPLAIN", "FLASHBACK", "PURGE", "CALL", "SET", "MERGE",
                                              "ASSOCIATE", "DISASSOCIATE"};
     if (verb == QLatin1String("INSERT")) {
         if (object != QLatin1String("INTO") && object != QLatin1String("ALL") && object != QLatin1String("FIRST"))

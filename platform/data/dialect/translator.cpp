@@ -2,6 +2,7 @@
 #include "platform/data/dialect/sql_quote.h"
 
 #include "platform/error/database_error.h"
+#include "platform/data/dialect/own_tables_scope.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/statement_guard.h"
 #include "platform/data/dialect/statement_rewriter.h"
@@ -344,8 +345,10 @@ QList<Statement> translateBody(const Tokens& tokens, SchemaCatalog& catalog)
 
 QList<Statement> translateText(const QString& oracleSql, const std::shared_ptr<SchemaCatalog>& catalog, bool routineBody)
 {
-    // A body and a statement of the same text translate differently.
-    const Cache::Key key(catalog->id(), routineBody ? QStringLiteral("\x01") + oracleSql : oracleSql);
+    // A body and a statement of the same text translate differently, and so does the builder's
+    // text that reaches the dialect's own tables.
+    const QString kind = (routineBody ? QStringLiteral("\x01") : QString()) + (OwnTablesScope::active() ? QStringLiteral("\x02") : QString());
+    const Cache::Key key(catalog->id(), kind + oracleSql);
     Cache& c = cache();
     {
         std::lock_guard lock(c.mutex);

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The manual's pictures are the windows as the tests last saw them: runs the window tests that
+# save screenshots into BUILD_DIR/test-output/ and copies the ones the manual names into
+# docs/manual/img/, so the manual never shows an old window.
+#
+#   manual_screenshots.sh [BUILD_DIR]     (default: build; the tests must be built)
+#
+# The windows are drawn offscreen unless QT_QPA_PLATFORM says otherwise (with a display, run
+# it with QT_QPA_PLATFORM=xcb). The printer settings dialog is shot under the tests' own CUPS
+# scheduler, so it lists its queues rather than this machine's.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$here/build}" && pwd)"
+out="$build/test-output"
+img="$here/docs/manual/img"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" LC_ALL=C.UTF-8
+fail() { echo "manual_screenshots: $*" >&2; exit 1; }
+
+# test binary, gtest filter
+runs=(
+  "test_host MainWindowTest.ShowsThe*:MainWindowTest.FreightBillWindow*"
+  "test_delivery_map MapaFormTest.OpensOnTheServersDateAndTheSessionsCompany:MapaFormTest.VisualizaPreviewsOnTheScreen:MapaFormTest.ManifestSearch*"
+  "test_forms ExportWindowTest.*"
+  "test_forms_erro ErroDialog.ScreenshotOfTheDialog"
+  "test_freight_bill Preview.*"
+)
+for run in "${runs[@]}"; do
+  binary="$build/bin/${run%% *}"
+  [ -x "$binary" ] || fail "$binary is not built (cmake --build $build)"
+  "$binary" --gtest_filter="${run#* }" >"$build/manual_screenshots.log" 2>&1 \
+    || { cat "$build/manual_screenshots.log" >&2; fail "${run%% *} failed"; }
+done
+bash "$here/scripts/cups_scheduler.sh" run "$build/bin/test_host" \
+  --gtest_filter=PrintQueueTest.ThePrinterDialogKeepsTheQueuesInTheSettings >"$build/manual_screenshots.log" 2>&1 \
+  || { cat "$build/manual_screenshots.log" >&2; fail "the printer settings dialog's test failed"; }
+
+# picture in the manual <- screenshot a test saved
+pictures=(
+  "janela-principal.png host/main_window.png"
+  "impressoras.png host/printer_settings.png"
+  "mapa-de-entregas.png delivery_map/F_RMapaEntregas.png"
+  "pesquisa-romaneios.png delivery_map/F_PesquisaGlobal5.png"
+  "visualizacao.png delivery_map/F_Preview.png"
+  "exportar.png forms/f_relatorioexportar.png"
+  "conhecimentos.png host/freight_bill_window.png"
+  "visualizacao-matricial.png freight_bill/freight_bill_preview_layout1.png"
+  "mensagem-de-erro.png forms_erro/f_erro.png"
+)
+mkdir -p "$img"
+for picture in "${pictures[@]}"; do
+  name="${picture%% *}" source="$out/${picture#* }"
+  [ -s "$source" ] || fail "the tests did not save ${picture#* }"
+  cp "$source" "$img/$name"
+  echo "$img/$name"
+done
