@@ -335,16 +335,6 @@ bool isLiteral(const Nodes& t)
         && (t.front().isKind(Token::Kind::String) || t.front().isKind(Token::Kind::Number) || t.front().isWord("NULL"));
 }
 
-Nodes joined(const std::vector<Nodes>& arguments)
-{
-    Nodes out;
-    for (const Nodes& a : arguments) {
-        if (!out.empty()) out.insert(out.end(), {Node::symbol(QStringLiteral(",")), Node::space()});
-        out.insert(out.end(), a.begin(), a.end());
-    }
-    return out;
-}
-
 // The trimmed arguments of a call, after the rewrites of their own calls.
 std::vector<Nodes> argumentsOf(Nodes& group)
 {
