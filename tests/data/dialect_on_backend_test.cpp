@@ -184,7 +184,8 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
          "REPLACE('abc', 'b') FROM DUAL",
          "n|y|<null>|ac|ac"},
         // || binds as + and -, left to right.
-        {"SELECT 5 - 2 || 'x', 1 || 2 + 1, ID - 1 || 'm' || ID FROM PESSOA WHERE ID = 0 + 1 * 2", "3x|13|1m2"},
+        {"SELECT 5 - 2 || 'x', 1 || 2 + 1, ID - 1 || 'm' || ID, DATE '2024-03-05' + 1 || '!' FROM PESSOA WHERE ID = 0 + 1 * 2",
+         "3x|13|1m2|06/03/2024!"},
         // Lengths and positions count characters, not UTF-16 units.
         {"SELECT LENGTH('😀'), SUBSTR('😀x', 2), INSTR('😀x', 'x'), SUBSTR('a😀b', -2, 1) FROM DUAL",
          "1|x|2|😀"},

@@ -230,6 +230,12 @@ private:
     QSet<QString> claimed_;
 };
 
+// The word of a typed literal: DATE '...', TIMESTAMP '...'.
+bool isTypedLiteralWord(const Node& n)
+{
+    return n.isWord("DATE") || n.isWord("TIMESTAMP");
+}
+
 bool hasAlias(const Nodes& list, int next)
 {
     if (next < 0) return false;
@@ -265,6 +271,10 @@ PrimarySpan primaryForward(const Nodes& list, int start)
         int e = matchingEnd(list, s);
         return e < 0 ? PrimarySpan{} : PrimarySpan{s, e};
     }
+    if (isTypedLiteralWord(n)) {  // DATE '2024-03-05' is one literal
+        const int text = SyntaxTree::nextSignificant(list, s + 1);
+        if (text >= 0 && list[text].isKind(Token::Kind::String)) return {s, text};
+    }
     if (isNameLike(n)) {
         int g = SyntaxTree::nextSignificant(list, s + 1);
         if (g >= 0 && list[g].isGroup()) {
@@ -297,6 +307,10 @@ PrimarySpan primaryBackward(const Nodes& list, int last)
         }
         if (f >= 0 && isNameLike(list[f])) return {f, e};
         return {e, e};
+    }
+    if (n.isKind(Token::Kind::String)) {
+        const int word = SyntaxTree::prevSignificant(list, e - 1);
+        if (word >= 0 && isTypedLiteralWord(list[word])) return {word, e};
     }
     if (isKeyword(n) && !n.isWord("NULL")) return {};
     if (n.kind == Node::Kind::Leaf && n.token.kind == Token::Kind::Symbol) return {};
