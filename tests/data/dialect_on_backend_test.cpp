@@ -265,6 +265,12 @@ TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
               QStringLiteral("Desde 17/05/1990, 1"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT 'Saldo ' || :v FROM PESSOA WHERE SALDO = :v"), {{QStringLiteral("v"), 12.5}}),
               QStringLiteral("Saldo 12,5"));
+    // A number bound to a number function stays the number it is; a text by the decimal comma.
+    for (const QVariant& v : {QVariant(12.5), QVariant(QStringLiteral("12,5"))})
+        EXPECT_EQ(firstRow(QStringLiteral("SELECT TO_NUMBER(:v), GREATEST(1, :v), TO_CHAR(:v, 'FM990D00') FROM DUAL"),
+                           {{QStringLiteral("v"), v}}),
+                  QStringLiteral("12.5|12.5|12,50"))
+            << v.toString().toStdString();
     EXPECT_EQ(firstRow(QStringLiteral("SELECT :t || '-' || :t FROM DUAL"), {{QStringLiteral("t"), QStringLiteral("abc")}}),
               QStringLiteral("abc-abc"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE NASCIMENTO < :d"),
