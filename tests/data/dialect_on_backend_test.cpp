@@ -180,6 +180,8 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
          "FROM PESSOA WHERE ID = 2",
          "20|3|<null>|a|3"},
         {"SELECT ID, GREATEST(ID) FROM PESSOA ORDER BY ID", "1|1"},
+        {"SELECT CASE WHEN SUM(0.1) = 0.3 THEN 'sim' END, CASE WHEN AVG(0.1) OVER () * 3 = 0.3 THEN 'sim' END FROM PESSOA",
+         "sim|sim"},
         {"SELECT DECODE(1, '01', 'y', 'n'), DECODE('01', 1, 'y', 'n'), LTRIM('abc', ''), REPLACE('abc', 'b', NULL), "
          "REPLACE('abc', 'b') FROM DUAL",
          "n|y|<null>|ac|ac"},
