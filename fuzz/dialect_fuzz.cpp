@@ -5,8 +5,8 @@
 // (a recursive query may legitimately run forever), so a timeout points at the dialect.
 #include "platform/error/database_error.h"
 #include "platform/data/dialect/connection_setup.h"
-#include "platform/data/dialect/routine_registry.h"
 #include "platform/data/dialect/own_tables_scope.h"
+#include "platform/data/dialect/routine_registry.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/translator.h"
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const data::DatabaseError&) {
         // refused: the answer we want for most mutations
     }
-    // The routines keep their statements prepared; the engine closes no connection that has some.
+    // The routines keep their statements prepared: finalized first, or the connection stays open.
     data::dialect::RoutineRegistry::releaseStatements(db);
     sqlite3_close(db);
     try {
