@@ -184,11 +184,14 @@ TEST_P(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
          "FROM PESSOA WHERE ID = 2",
          "20|3|<null>|a|3"},
         {"SELECT ID, GREATEST(ID) FROM PESSOA ORDER BY ID", "1|1"},
+        {"SELECT CASE WHEN SUM(0.1) = 0.3 THEN 'sim' END, CASE WHEN AVG(0.1) OVER () * 3 = 0.3 THEN 'sim' END FROM PESSOA",
+         "sim|sim"},
         {"SELECT DECODE(1, '01', 'y', 'n'), DECODE('01', 1, 'y', 'n'), LTRIM('abc', ''), REPLACE('abc', 'b', NULL), "
          "REPLACE('abc', 'b') FROM DUAL",
          "n|y|<null>|ac|ac"},
         // || binds as + and -, left to right.
-        {"SELECT 5 - 2 || 'x', 1 || 2 + 1, ID - 1 || 'm' || ID FROM PESSOA WHERE ID = 0 + 1 * 2", "3x|13|1m2"},
+        {"SELECT 5 - 2 || 'x', 1 || 2 + 1, ID - 1 || 'm' || ID, DATE '2024-03-05' + 1 || '!' FROM PESSOA WHERE ID = 0 + 1 * 2",
+         "3x|13|1m2|06/03/2024!"},
         // Lengths and positions count characters, not UTF-16 units.
         {"SELECT LENGTH('😀'), SUBSTR('😀x', 2), INSTR('😀x', 'x'), SUBSTR('a😀b', -2, 1) FROM DUAL",
          "1|x|2|😀"},
@@ -268,6 +271,12 @@ TEST_P(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
               QStringLiteral("Desde 17/05/1990, 1"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT 'Saldo ' || :v FROM PESSOA WHERE SALDO = :v"), {{QStringLiteral("v"), 12.5}}),
               QStringLiteral("Saldo 12,5"));
+    // A number bound to a number function stays the number it is; a text by the decimal comma.
+    for (const QVariant& v : {QVariant(12.5), QVariant(QStringLiteral("12,5"))})
+        EXPECT_EQ(firstRow(QStringLiteral("SELECT TO_NUMBER(:v), GREATEST(1, :v), TO_CHAR(:v, 'FM990D00') FROM DUAL"),
+                           {{QStringLiteral("v"), v}}),
+                  QStringLiteral("12.5|12.5|12,50"))
+            << v.toString().toStdString();
     EXPECT_EQ(firstRow(QStringLiteral("SELECT :t || '-' || :t FROM DUAL"), {{QStringLiteral("t"), QStringLiteral("abc")}}),
               QStringLiteral("abc-abc"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE NASCIMENTO < :d"),

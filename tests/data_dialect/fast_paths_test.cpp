@@ -19,7 +19,8 @@
 
 // The TO_CHAR formatting as it was before it was compiled once per statement (commit 7c1eec1),
 // kept word for word as the reference the faster code must match, with the elements added since
-// (SSSSS, YEAR, IW, WW, J, W) written the same plain way.
+// (SSSSS, YEAR, IW, WW, J, W) written the same plain way, and numbers rounded in their written
+// decimal form (fixedAsWritten), as Oracle rounds them.
 namespace reference {
 
 using data::dialect::NlsSettings;

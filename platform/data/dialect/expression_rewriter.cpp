@@ -75,7 +75,7 @@ Type typeOfFunction(const QString& name)
 {
     static const QSet<QString> dates = {"ORA_SYSDATE", "ORA_TO_DATE", "ORA_TEXT_DATE", "ORA_ADD_MONTHS",
                                         "ORA_LAST_DAY", "ORA_NEXT_DAY"};
-    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "ORA_IN_NUMBER", "ORA_TERM", "ORA_EXTRACT", "ORA_MONTHS_BETWEEN", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
+    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "ORA_IN_NUMBER", "ORA_TERM", "ORA_DECIMAL", "ORA_EXTRACT", "ORA_MONTHS_BETWEEN", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
                                           "ORA_INSTR", "ROW_NUMBER", "RANK", "DENSE_RANK", "ABS", "ORA_BITAND",
                                           "ORA_REMAINDER", "ORA_REGEXP_INSTR", "ORA_REGEXP_COUNT"};
     static const QSet<QString> texts = {"ORA_TO_CHAR", "ORA_SUBSTR", "ORA_UPPER", "ORA_LOWER", "ORA_LPAD",
@@ -230,6 +230,12 @@ private:
     QSet<QString> claimed_;
 };
 
+// The word of a typed literal: DATE '...', TIMESTAMP '...'.
+bool isTypedLiteralWord(const Node& n)
+{
+    return n.isWord("DATE") || n.isWord("TIMESTAMP");
+}
+
 bool hasAlias(const Nodes& list, int next)
 {
     if (next < 0) return false;
@@ -265,6 +271,10 @@ PrimarySpan primaryForward(const Nodes& list, int start)
         int e = matchingEnd(list, s);
         return e < 0 ? PrimarySpan{} : PrimarySpan{s, e};
     }
+    if (isTypedLiteralWord(n)) {  // DATE '2024-03-05' is one literal
+        const int text = SyntaxTree::nextSignificant(list, s + 1);
+        if (text >= 0 && list[text].isKind(Token::Kind::String)) return {s, text};
+    }
     if (isNameLike(n)) {
         int g = SyntaxTree::nextSignificant(list, s + 1);
         if (g >= 0 && list[g].isGroup()) {
@@ -297,6 +307,10 @@ PrimarySpan primaryBackward(const Nodes& list, int last)
         }
         if (f >= 0 && isNameLike(list[f])) return {f, e};
         return {e, e};
+    }
+    if (n.isKind(Token::Kind::String)) {
+        const int word = SyntaxTree::prevSignificant(list, e - 1);
+        if (word >= 0 && isTypedLiteralWord(list[word])) return {word, e};
     }
     if (isKeyword(n) && !n.isWord("NULL")) return {};
     if (n.kind == Node::Kind::Leaf && n.token.kind == Token::Kind::Symbol) return {};
@@ -480,6 +494,15 @@ void ExpressionRewriter::rewriteFunctions(Nodes& list) const
             continue;
         } else if (hasArguments && rewriteDistinctWindow(list, i, next)) {
             continue;
+        } else if (hasArguments && (word == "SUM" || word == "AVG") && context_ != Context::View) {
+            // A sum of decimals is decimal, as Oracle's (ten times 0.1 is 1): the engine's binary
+            // total is taken at 15 significant digits.
+            const PrimarySpan span = primaryForward(list, i);
+            Nodes total = span.nodes(list);
+            for (Node& part : total)
+                if (part.isGroup()) rewriteFunctions(part.children);
+            collapse(list, span.begin, span.end, call(QStringLiteral("ORA_DECIMAL"), std::move(total)));
+            i = span.end;
         } else if (hasArguments && renamedFunctions().contains(word)) {
             n = Node::word(renamedFunctions().value(word));
         }

@@ -536,7 +536,16 @@ int OracleFormat::decimalPlaces(double v)
 
 double OracleFormat::decimalValue(double v)
 {
-    if (!std::isfinite(v) || v == 0) return v;
+    if (!std::isfinite(v) || v == 0 || (v == std::trunc(v) && std::fabs(v) < 1e15)) return v;
+    // Most values by scaling: the 15 digits as a whole number, divided back by a power of ten
+    // that a double holds exactly (a correctly rounded division, as strtod reads the digits).
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int places = 14 - int(std::floor(std::log10(std::fabs(v))));
+    if (places >= 0 && places <= 22) {
+        const double digits = std::nearbyint(v * kPowers[places]);
+        if (std::fabs(digits) < 1e15) return digits / kPowers[places];
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", v);
     return std::strtod(buf, nullptr);

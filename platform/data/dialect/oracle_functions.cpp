@@ -839,6 +839,13 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 // ---- arithmetic ------------------------------------------------------------------------------
 
+// ORA_DECIMAL(x): a number at 15 significant digits, its decimal value (a sum of decimals).
+void decimal(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+    sqlite3_result_double(ctx, OracleFormat::decimalValue(sqlite3_value_double(argv[0])));
+}
+
 // An operand of + - /: a date (ISO text, as dates are stored), an exact integer or a number.
 struct Operand {
     enum class Kind { Null, Date, Integer, Real, Invalid } kind = Kind::Null;
@@ -1447,6 +1454,7 @@ const ScalarFunction kFunctions[] = {
     {"ORA_IN_TEXT", 1, 3, inText, true},         {"ORA_CAST_TEXT", 2, 2, castText, true},
     {"ORA_CAST_NUMBER", 2, 3, castNumber, true}, {"ORA_TO_CHAR", 1, 3, toChar, true},
     {"ORA_GREATEST", 1, -1, greatest, true},     {"ORA_LEAST", 1, -1, least, true},
+    {"ORA_DECIMAL", 1, 1, decimal, true},
     {"ORA_DATE_TEXT", 1, 1, dateText, true},     {"ORA_PARAM_TEXT", 1, 1, paramText, true},
     {"ORA_NVL", 2, 2, nvl, true},                {"ORA_NVL2", 3, 3, nvl2, true},
     {"ORA_DECODE", 3, -1, decode, true},         {"ORA_DECODE_INDEX", 1, -1, decodeIndex, true},

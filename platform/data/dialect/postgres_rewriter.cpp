@@ -324,6 +324,11 @@ void PostgresRewriter::rewriteFunctions(Nodes& list) const
 
 namespace {
 
+bool isTextLiteral(const Nodes& t)
+{
+    return t.size() == 1 && t.front().isKind(Token::Kind::String);
+}
+
 bool isLiteralOrParameter(const Nodes& t)
 {
     return t.size() == 1 && (t.front().isKind(Token::Kind::String) || t.front().isKind(Token::Kind::Parameter));
@@ -358,7 +363,7 @@ void PostgresRewriter::rewriteToNumber(Nodes& list, int at, int group) const
                                                joined({{cast(value, "TEXT")}, {cast(args[1], "TEXT")}}));
     else if (isNullWord(value))
         replacement = cast(value, "NUMERIC");
-    else if (const Type type = literalOrColumnType(value); isLiteralOrParameter(value) || type == Type::Text)
+    else if (const Type type = literalOrColumnType(value); isTextLiteral(value) || type == Type::Text)
         replacement = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(value, "TEXT")});
     else if (type == Type::Number)
         replacement = Node::group(value);
@@ -385,7 +390,7 @@ void PostgresRewriter::rewriteToChar(Nodes& list, int at, int group) const
     if (!number && !numberFormat) return;
     Node value = cast(args.front(), "NUMERIC");
     if (!number)
-        value = isLiteralOrParameter(args.front()) || literalOrColumnType(args.front()) == Type::Text
+        value = isTextLiteral(args.front()) || literalOrColumnType(args.front()) == Type::Text
             ? ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(args.front(), "TEXT")})
             : ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_of"), args.front());
     // Digits, points, commas and signs only: PostgreSQL's TO_CHAR writes them as Oracle does.
@@ -419,8 +424,10 @@ void PostgresRewriter::rewriteExtreme(Nodes& list, int at, int group) const
         if (first == Type::Text && type != Type::Text)
             args[k] = {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"),
                                                 isLiteralOrParameter(args[k]) ? Nodes{cast(args[k], "TEXT")} : args[k])};
-        else if (first == Type::Number && (type == Type::Text || isLiteralOrParameter(args[k])))
+        else if (first == Type::Number && (type == Type::Text || isTextLiteral(args[k])))
             args[k] = {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(args[k], "TEXT")})};
+        else if (first == Type::Number && isLiteralOrParameter(args[k]))  // a bound value, by the type it is bound as
+            args[k] = {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_of"), args[k])};
     }
     Node extreme = ExpressionRewriter::call(name, joined(args));
     QStringList nullable;
