@@ -1,7 +1,9 @@
 #include "platform/data/dialect/expression_rewriter.h"
+#include "platform/data/dialect/refusal.h"
 #include "platform/data/dialect/sql_quote.h"
 
 #include "platform/error/database_error.h"
+#include "platform/error/oracle_error.h"
 #include "platform/data/dialect/outer_join_rewriter.h"
 #include "platform/data/dialect/postgres_rewriter.h"
 #include "platform/data/dialect/rownum_rewriter.h"
@@ -160,20 +162,16 @@ QString ExpressionRewriter::dateLiteral(const QString& quoted)
     const QRegularExpressionMatch m = shape.match(text);
     const QDate date = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
     if (!date.isValid() || date.year() < 1)
-        throw DatabaseError(QStringLiteral("ORA-01861: literal does not match format string (DATE %1: YYYY-MM-DD)").arg(quoted));
+        throw error::OracleError::make(1861, error::Kind::InvalidValue, QStringLiteral("literal does not match format string"),
+                                       QStringLiteral("DATE %1: YYYY-MM-DD").arg(quoted));
     return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
 
 namespace {
 
-[[noreturn]] void unsupported(const QString& what)
-{
-    throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: %1)").arg(what));
-}
-
 [[noreturn]] void missingExpression(const QString& op)
 {
-    throw DatabaseError(QStringLiteral("ORA-00936: missing expression (an operand of %1)").arg(op));
+    throw error::OracleError::make(936, error::Kind::Failed, QStringLiteral("missing expression"), QStringLiteral("an operand of ") + op);
 }
 
 // The arguments are one text literal, as written in the statement.
@@ -326,18 +324,19 @@ void ExpressionRewriter::refuseUnsupported(const Nodes& list)
         if (n.isGroup()) {
             const int only = SyntaxTree::nextSignificant(n.children, 0);
             if (only >= 0 && n.children[only].isSymbol("+") && SyntaxTree::nextSignificant(n.children, only + 1) < 0)
-                unsupported(QStringLiteral("the outer join operator (+); write LEFT JOIN ... ON"));
+                Refusal::notSupported(QStringLiteral("the outer join operator (+); write LEFT JOIN ... ON"));
             refuseUnsupported(n.children);
         } else if (n.isWord("CONNECT") && SyntaxTree::nextSignificant(list, i + 1) >= 0
                    && list[SyntaxTree::nextSignificant(list, i + 1)].isWord("BY")) {
-            unsupported(QStringLiteral("CONNECT BY (hierarchical queries)"));
+            Refusal::notSupported(QStringLiteral("CONNECT BY (hierarchical queries)"));
         } else if (n.isWord("ROWNUM")) {  // left where RownumRewriter does not go (DML, DDL)
-            unsupported(QStringLiteral("ROWNUM outside a query"));
+            Refusal::notSupported(QStringLiteral("ROWNUM outside a query"));
         } else if (n.kind == Node::Kind::Name
                    && (n.parts.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0
                        || n.parts.last().compare(QLatin1String("CURRVAL"), Qt::CaseInsensitive) == 0)) {
             // No sequence objects exist on this engine; keys come from the tables themselves.
-            throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(n.parts.mid(0, n.parts.size() - 1).join(u'.')));
+            throw error::OracleError::make(2289, error::Kind::NotFound, QStringLiteral("sequence does not exist"),
+                                           n.parts.mid(0, n.parts.size() - 1).join(u'.'));
         }
     }
 }
@@ -530,7 +529,7 @@ void ExpressionRewriter::rewriteListagg(Nodes& list, int at) const
         const int orderWord = SyntaxTree::nextSignificant(keys, 0);
         const int by = orderWord >= 0 && keys[orderWord].isWord("ORDER") ? SyntaxTree::nextSignificant(keys, orderWord + 1) : -1;
         if (by < 0 || !keys[by].isWord("BY"))
-            throw DatabaseError(QStringLiteral("ORA-30491: missing ORDER BY clause (WITHIN GROUP of LISTAGG)"));
+            throw error::OracleError::make(30491, error::Kind::Failed, QStringLiteral("missing ORDER BY clause"), QStringLiteral("WITHIN GROUP of LISTAGG"));
         for (Nodes key : SyntaxTree::splitCommas(Nodes(keys.begin() + (by + 1), keys.end()))) {
             key = SyntaxTree::trimmed(key);
             bool descending = false;
@@ -589,7 +588,7 @@ void ExpressionRewriter::rewriteExtract(Nodes& list, int at, int group) const
     const int field = SyntaxTree::nextSignificant(inner, 0);
     const int from = field < 0 ? -1 : SyntaxTree::nextSignificant(inner, field + 1);
     if (field < 0 || !inner[field].isKind(Token::Kind::Word) || from < 0 || !inner[from].isWord("FROM"))
-        unsupported(QStringLiteral("EXTRACT without field FROM value"));
+        Refusal::notSupported(QStringLiteral("EXTRACT without field FROM value"));
     Nodes value(inner.begin() + from + 1, inner.end());
     if (SyntaxTree::nextSignificant(value, 0) < 0) missingExpression(QStringLiteral("EXTRACT"));
     rewriteFunctions(value);
@@ -637,7 +636,7 @@ bool ExpressionRewriter::rewriteDistinctWindow(Nodes& list, int at, int group) c
     const QString function = list[at].token.upper();
     const int window = SyntaxTree::nextSignificant(list, over + 1);
     if (function != "COUNT" || window < 0 || !list[window].isGroup())
-        unsupported(function + QStringLiteral("(DISTINCT ...) OVER (...)"));
+        Refusal::notSupported(function + QStringLiteral("(DISTINCT ...) OVER (...)"));
     Nodes value(inner.begin() + distinct + 1, inner.end());
     if (SyntaxTree::nextSignificant(value, 0) < 0) missingExpression(QStringLiteral("COUNT(DISTINCT)"));
     Nodes partition = list[window].children;
@@ -645,10 +644,12 @@ bool ExpressionRewriter::rewriteDistinctWindow(Nodes& list, int at, int group) c
     if (p >= 0) {
         const int by = SyntaxTree::nextSignificant(partition, p + 1);
         if (!partition[p].isWord("PARTITION") || by < 0 || !partition[by].isWord("BY"))
-            throw DatabaseError(QStringLiteral("ORA-30487: ORDER BY not allowed here (COUNT(DISTINCT ...) OVER takes only PARTITION BY)"));
+            throw error::OracleError::make(30487, error::Kind::Failed, QStringLiteral("ORDER BY not allowed here"),
+                                           QStringLiteral("COUNT(DISTINCT ...) OVER takes only PARTITION BY"));
         for (const Node& n : partition)
             if (n.isWord("ORDER") || n.isWord("ROWS") || n.isWord("RANGE"))
-                throw DatabaseError(QStringLiteral("ORA-30487: ORDER BY not allowed here (COUNT(DISTINCT ...) OVER takes only PARTITION BY)"));
+                throw error::OracleError::make(30487, error::Kind::Failed, QStringLiteral("ORDER BY not allowed here"),
+                                           QStringLiteral("COUNT(DISTINCT ...) OVER takes only PARTITION BY"));
     }
     rewriteFunctions(value);
     rewriteFunctions(partition);
@@ -819,7 +820,8 @@ void ExpressionRewriter::groupMixedChains(Nodes& list)
             // Each turn nests one level deeper, as parentheses do: held to as many.
             if (k > 0 && concatenation != list[ops[k - 1]].isSymbol("||") && ++turns > kMaxChainTurns)
                 throw DatabaseError(QStringLiteral("Statement too complex: || and + or - alternate more than %1 times in one "
-                                                   "expression; write parentheses").arg(kMaxChainTurns));
+                                                   "expression; write parentheses").arg(kMaxChainTurns),
+                                    error::Kind::Unsupported);
             if (k > 0 && concatenation != list[ops[k - 1]].isSymbol("||"))
                 chain = {concatenation ? Node::group(std::move(chain)) : call(QStringLiteral("TO_NUMBER"), std::move(chain))};
             const int until = k + 1 < ops.size() ? ops[k + 1] : ends[k] + 1;

@@ -6,6 +6,7 @@
 #include "platform/data/dialect/sql_quote.h"
 #include "platform/data/dialect/tokenizer.h"
 #include "platform/error/database_error.h"
+#include "platform/error/oracle_error.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -108,7 +109,7 @@ QString PostgresRewriter::columnType(const QString& oracleType)
     if (name == "TIMESTAMP") return QStringLiteral("TIMESTAMP") + sized;
     if (name == "CLOB" || name == "NCLOB" || name == "LONG") return QStringLiteral("TEXT");
     if (name == "BLOB" || name == "RAW" || name == "LONG RAW") return QStringLiteral("BYTEA");
-    throw DatabaseError(QStringLiteral("ORA-00902: invalid datatype (not supported here: %1)").arg(oracleType));
+    throw error::OracleError::make(902, error::Kind::Unsupported, QStringLiteral("invalid datatype"), QStringLiteral("not supported here: ") + oracleType);
 }
 
 void PostgresRewriter::rewrite(Nodes& statement)
@@ -191,7 +192,7 @@ void PostgresRewriter::checkDateUnit(const Nodes& arguments) const
     if (args.size() != 2 || !isOneLiteral(args[1]) || !isDate(args[0])) return;
     const QString unit = SyntaxTree::trimmed(args[1]).front().token.text;
     if (!PostgresDateFunctions::isDateUnit(unit.mid(1, unit.size() - 2)))
-        throw DatabaseError(QStringLiteral("ORA-01899: bad precision specifier"));
+        throw error::OracleError::make(1899, error::Kind::InvalidValue, QStringLiteral("bad precision specifier"));
 }
 
 // PostgreSQL 15 wants a name for every sub-query in FROM; Oracle does not.
@@ -449,7 +450,7 @@ void PostgresRewriter::rewriteReplace(Nodes& list, int at, int group) const
 {
     rewriteFunctions(list[group].children);
     const std::vector<Nodes> args = argumentsOf(list[group].children);
-    if (args.size() < 2) throw DatabaseError(QStringLiteral("ORA-00938: not enough arguments for function (REPLACE)"));
+    if (args.size() < 2) throw error::OracleError::make(938, error::Kind::Failed, QStringLiteral("not enough arguments for function"), QStringLiteral("REPLACE"));
     const Nodes by = args.size() > 2 ? args[2] : Nodes{Node::word(QStringLiteral("NULL"))};
     const Node replacement = ExpressionRewriter::call(QStringLiteral("COALESCE"), joined({by, {emptyText()}}));
     const Node replaced = ExpressionRewriter::call(QStringLiteral("REPLACE"), joined({args[0], args[1], {replacement}}));
@@ -468,11 +469,11 @@ void PostgresRewriter::rewriteListagg(Nodes& list, int at) const
     const int group = SyntaxTree::nextSignificant(list, within + 1);
     const int order = group < 0 ? -1 : SyntaxTree::nextSignificant(list, group + 1);
     if (group < 0 || !list[group].isWord("GROUP") || order < 0 || !list[order].isGroup())
-        throw DatabaseError(QStringLiteral("ORA-30491: missing ORDER BY clause (WITHIN GROUP of LISTAGG)"));
+        throw error::OracleError::make(30491, error::Kind::Failed, QStringLiteral("missing ORDER BY clause"), QStringLiteral("WITHIN GROUP of LISTAGG"));
     Nodes keys = list[order].children;
     const int orderWord = SyntaxTree::nextSignificant(keys, 0);
     if (orderWord < 0 || !keys[orderWord].isWord("ORDER"))
-        throw DatabaseError(QStringLiteral("ORA-30491: missing ORDER BY clause (WITHIN GROUP of LISTAGG)"));
+        throw error::OracleError::make(30491, error::Kind::Failed, QStringLiteral("missing ORDER BY clause"), QStringLiteral("WITHIN GROUP of LISTAGG"));
     rewriteFunctions(keys);
     Nodes& arguments = list[args].children;
     if (SyntaxTree::splitCommas(arguments).size() == 1)  // Oracle's separator defaults to none
@@ -675,13 +676,15 @@ void PostgresRewriter::rewriteDistinctWindows(Nodes& list) const
         if (distinct < 0 || !inner[distinct].isWord("DISTINCT") || over < 0 || !list[over].isWord("OVER")) continue;
         const int window = SyntaxTree::nextSignificant(list, over + 1);
         if (!list[i].isWord("COUNT") || window < 0 || !list[window].isGroup())
-            throw DatabaseError(QStringLiteral("ORA-30487: %1(DISTINCT ...) OVER (...) is not supported here")
-                                    .arg(list[i].token.upper()));
+            throw error::OracleError::make(30487, error::Kind::Unsupported,
+                                           QStringLiteral("%1(DISTINCT ...) OVER (...) is not supported here")
+                                               .arg(list[i].token.upper()));
         for (const Node& n : list[window].children)
             if (n.isWord("ORDER") || n.isWord("ROWS") || n.isWord("RANGE"))
-                throw DatabaseError(QStringLiteral("ORA-30487: ORDER BY not allowed here (COUNT(DISTINCT ...) OVER takes only PARTITION BY)"));
+                throw error::OracleError::make(30487, error::Kind::Failed, QStringLiteral("ORDER BY not allowed here"),
+                                           QStringLiteral("COUNT(DISTINCT ...) OVER takes only PARTITION BY"));
         const QString x = SyntaxTree::render(Nodes(inner.begin() + distinct + 1, inner.end())).trimmed();
-        if (x.isEmpty()) throw DatabaseError(QStringLiteral("ORA-00936: missing expression (COUNT(DISTINCT))"));
+        if (x.isEmpty()) throw error::OracleError::make(936, error::Kind::Failed, QStringLiteral("missing expression"), QStringLiteral("COUNT(DISTINCT)"));
         const QString p = SyntaxTree::render(list[window].children);
         Node replacement = Node::group(parsed(
             QStringLiteral("DENSE_RANK() OVER (%2 ORDER BY (%1)) + DENSE_RANK() OVER (%2 ORDER BY (%1) DESC) - 1"
@@ -700,7 +703,7 @@ void PostgresRewriter::rewriteDecode(Nodes& list, int at, int group) const
 {
     const std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
     if (args.size() < 3)
-        throw DatabaseError(QStringLiteral("ORA-00938: not enough arguments for function (DECODE)"));
+        throw error::OracleError::make(938, error::Kind::Failed, QStringLiteral("not enough arguments for function"), QStringLiteral("DECODE"));
     const auto word = [](const char* w) { return Node::word(QLatin1String(w)); };
     // The result takes the first result's type, as in Oracle: a bound value among the others is
     // read as that type.
@@ -809,7 +812,7 @@ void PostgresRewriter::rewriteDateArithmetic(Nodes& list) const
                                                             "CAST((%2) AS TIMESTAMP))) / 86400")
                                                  .arg(a, b)));
         else if (leftDate && rightDate)
-            throw DatabaseError(QStringLiteral("ORA-00975: date + date not allowed"));
+            throw error::OracleError::make(975, error::Kind::InvalidValue, QStringLiteral("date + date not allowed"));
         else
             replacement = cast(parsed(QStringLiteral("(%1) %2 CAST((%3) AS NUMERIC) * INTERVAL '1 day'")
                                           .arg(a, list[i].token.text, b)),
@@ -868,14 +871,14 @@ void PostgresRewriter::rewriteConcatenation(Nodes& list) const
         if (!list[i].isSymbol("||")) continue;
         const PrimarySpan first = primaryBackward(list, i - 1);
         if (!first.valid())
-            throw DatabaseError(QStringLiteral("ORA-00936: missing expression (||)"));
+            throw error::OracleError::make(936, error::Kind::Failed, QStringLiteral("missing expression"), QStringLiteral("||"));
         std::vector<Nodes> operands{first.nodes(list)};
         int end = first.end;
         int op = i;
         while (op >= 0 && list[op].isSymbol("||")) {
             const PrimarySpan next = primaryForward(list, op + 1);
             if (!next.valid())
-                throw DatabaseError(QStringLiteral("ORA-00936: missing expression (||)"));
+                throw error::OracleError::make(936, error::Kind::Failed, QStringLiteral("missing expression"), QStringLiteral("||"));
             operands.push_back(next.nodes(list));
             end = next.end;
             op = SyntaxTree::nextSignificant(list, end + 1);
