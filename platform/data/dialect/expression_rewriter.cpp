@@ -4,6 +4,7 @@
 
 #include "platform/error/database_error.h"
 #include "platform/error/oracle_error.h"
+#include "platform/data/dialect/function_catalog.h"
 #include "platform/data/dialect/outer_join_rewriter.h"
 #include "platform/data/dialect/postgres_rewriter.h"
 #include "platform/data/dialect/rownum_rewriter.h"
@@ -54,48 +55,11 @@ QString unquoted(const QString& part)
     return part.toUpper();
 }
 
-// Oracle function → the function registered on every connection.
-const QHash<QString, QString>& renamedFunctions()
+// Oracle function → the function registered on every connection, when its name differs.
+const FunctionCatalog::Function* renamedFunction(const QString& name)
 {
-    static const QHash<QString, QString> map = {
-        {"NVL", "ORA_NVL"}, {"NVL2", "ORA_NVL2"}, {"DECODE", "ORA_DECODE"}, {"TRUNC", "ORA_TRUNC"},
-        {"TO_CHAR", "ORA_TO_CHAR"}, {"TO_DATE", "ORA_TO_DATE"}, {"TO_NUMBER", "ORA_TO_NUMBER"},
-        {"SUBSTR", "ORA_SUBSTR"}, {"INSTR", "ORA_INSTR"}, {"LPAD", "ORA_LPAD"}, {"RPAD", "ORA_RPAD"},
-        {"REPLACE", "ORA_REPLACE"}, {"TRIM", "ORA_TRIM"}, {"LTRIM", "ORA_LTRIM"}, {"RTRIM", "ORA_RTRIM"},
-        {"MOD", "ORA_MOD"}, {"LENGTH", "ORA_LENGTH"}, {"INITCAP", "ORA_INITCAP"}, {"UPPER", "ORA_UPPER"},
-        {"LOWER", "ORA_LOWER"}, {"CHR", "CHAR"}, {"ASCII", "UNICODE"}, {"GREATEST", "ORA_GREATEST"}, {"LEAST", "ORA_LEAST"},
-        {"ADD_MONTHS", "ORA_ADD_MONTHS"}, {"LAST_DAY", "ORA_LAST_DAY"}, {"CONCAT", "ORA_CONCAT"},
-        {"ROUND", "ORA_ROUND"}, {"MONTHS_BETWEEN", "ORA_MONTHS_BETWEEN"}, {"REGEXP_LIKE", "ORA_REGEXP_LIKE"},
-        {"REGEXP_REPLACE", "ORA_REGEXP_REPLACE"}, {"REGEXP_SUBSTR", "ORA_REGEXP_SUBSTR"},
-        {"REGEXP_INSTR", "ORA_REGEXP_INSTR"}, {"REGEXP_COUNT", "ORA_REGEXP_COUNT"}, {"TRANSLATE", "ORA_TRANSLATE"},
-        {"REVERSE", "ORA_REVERSE"}, {"NEXT_DAY", "ORA_NEXT_DAY"}, {"BITAND", "ORA_BITAND"},
-        {"REMAINDER", "ORA_REMAINDER"}};
-    return map;
-}
-
-Type typeOfFunction(const QString& name)
-{
-    static const QSet<QString> dates = {"ORA_SYSDATE", "ORA_TO_DATE", "ORA_TEXT_DATE", "ORA_ADD_MONTHS",
-                                        "ORA_LAST_DAY", "ORA_NEXT_DAY"};
-    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "ORA_IN_NUMBER", "ORA_TERM", "ORA_DECIMAL", "ORA_EXTRACT", "ORA_MONTHS_BETWEEN", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
-                                          "ORA_INSTR", "ROW_NUMBER", "RANK", "DENSE_RANK", "ABS", "ORA_BITAND",
-                                          "ORA_REMAINDER", "ORA_REGEXP_INSTR", "ORA_REGEXP_COUNT"};
-    static const QSet<QString> texts = {"ORA_TO_CHAR", "ORA_SUBSTR", "ORA_UPPER", "ORA_LOWER", "ORA_LPAD",
-                                        "ORA_RPAD", "ORA_TRIM", "ORA_LTRIM", "ORA_RTRIM", "ORA_REPLACE",
-                                        "ORA_CONCAT", "ORA_INITCAP", "ORA_LISTAGG", "ORA_CAST_TEXT", "ORA_USER",
-                                        "ORA_TRIM_CHAR", "ORA_REGEXP_REPLACE", "ORA_REGEXP_SUBSTR",
-                                        "ORA_TRANSLATE", "ORA_REVERSE"};
-    if (dates.contains(name)) return Type::Date;
-    if (numbers.contains(name)) return Type::Number;
-    if (texts.contains(name)) return Type::Text;
-    return Type::Unknown;
-}
-
-// Functions whose result has the type of their first argument.
-bool followsFirstArgument(const QString& name)
-{
-    static const QSet<QString> set = {"ORA_TRUNC", "ORA_ROUND", "ORA_NVL", "COALESCE", "MAX", "MIN", "ORA_DECODE", "ORA_GREATEST", "ORA_LEAST"};
-    return set.contains(name);
+    const FunctionCatalog::Function* f = FunctionCatalog::find(name);
+    return f && f->oracle && f->sqlite && name != QLatin1String(f->sqlite) ? f : nullptr;
 }
 
 int matchingCase(const Nodes& list, int end)
@@ -502,8 +466,8 @@ void ExpressionRewriter::rewriteFunctions(Nodes& list) const
                 if (part.isGroup()) rewriteFunctions(part.children);
             collapse(list, span.begin, span.end, call(QStringLiteral("ORA_DECIMAL"), std::move(total)));
             i = span.end;
-        } else if (hasArguments && renamedFunctions().contains(word)) {
-            n = Node::word(renamedFunctions().value(word));
+        } else if (const FunctionCatalog::Function* renamed = hasArguments ? renamedFunction(word) : nullptr) {
+            n = Node::word(QLatin1String(renamed->sqlite));
         }
     }
 }
@@ -1017,7 +981,6 @@ SchemaCatalog::Type ExpressionRewriter::typeOf(const Nodes& expression) const
     if (first.kind == Node::Kind::Leaf && first.token.kind == Token::Kind::Word && g == int(e.size()) - 1
         && e[g].isGroup()) {
         const QString name = first.token.upper();
-        if (followsFirstArgument(name)) return typeOf(SyntaxTree::splitCommas(e[g].children).front());
         if (name == "ORA_ARITH") {  // term, '+' or '-', term, ...
             const std::vector<Nodes> args = SyntaxTree::splitCommas(e[g].children);
             Type type = termType(args.front());
@@ -1031,7 +994,10 @@ SchemaCatalog::Type ExpressionRewriter::typeOf(const Nodes& expression) const
             }
             return type;
         }
-        return typeOfFunction(name);
+        return FunctionCatalog::resultType(FunctionCatalog::written(name), [&](int argument) {
+            const std::vector<Nodes> args = SyntaxTree::splitCommas(e[g].children);
+            return argument < int(args.size()) ? typeOf(args[argument]) : Type::Unknown;
+        });
     }
     return Type::Unknown;
 }

@@ -1,4 +1,5 @@
 #include "platform/data/dialect/postgres_rewriter.h"
+#include "platform/data/dialect/function_catalog.h"
 
 #include "platform/data/dialect/outer_join_rewriter.h"
 #include "platform/data/dialect/postgres_date_functions.h"
@@ -612,19 +613,10 @@ void PostgresRewriter::readAsNumber(Nodes& list, const PrimarySpan& span) const
 // or the type of its first argument; Unknown for the rest.
 Type PostgresRewriter::functionType(const QString& name, const Nodes& arguments) const
 {
-    static const QSet<QString> texts = {"TO_CHAR", "SUBSTR", "UPPER", "LOWER", "LPAD", "RPAD", "TRIM", "LTRIM",
-                                        "RTRIM", "REPLACE", "INITCAP", "CONCAT", "CHR", "REGEXP_REPLACE",
-                                        "REGEXP_SUBSTR", "STRING_AGG", "TRANSLATE", "REVERSE"};
-    static const QSet<QString> numbers = {"TO_NUMBER", "LENGTH", "INSTR", "COUNT", "SUM", "AVG", "ABS", "MOD",
-                                          "CEIL", "FLOOR", "SIGN", "ROW_NUMBER", "RANK", "DENSE_RANK",
-                                          "MONTHS_BETWEEN", "REMAINDER", "BITAND", "REGEXP_INSTR", "REGEXP_COUNT"};
-    static const QSet<QString> followFirst = {"NVL", "COALESCE", "NULLIF", "TRUNC", "ROUND", "MAX", "MIN", "GREATEST", "LEAST"};
-    if (texts.contains(name)) return Type::Text;
-    if (numbers.contains(name)) return Type::Number;
-    if (name == "TO_DATE" || name == "ADD_MONTHS" || name == "LAST_DAY" || name == "NEXT_DAY") return Type::Date;
-    if (followFirst.contains(name) && !arguments.empty())
-        return literalOrColumnType(SyntaxTree::splitCommas(arguments).front());
-    return Type::Unknown;
+    return FunctionCatalog::resultType(FunctionCatalog::find(name), [&](int argument) {
+        const std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
+        return argument < int(args.size()) ? literalOrColumnType(args[argument]) : Type::Unknown;
+    });
 }
 
 // routine(...) = 1: a routine's result is VARCHAR2, and compared with a number or a date it
@@ -781,10 +773,11 @@ bool PostgresRewriter::isDate(const Nodes& operand) const
     if (t.size() == 1 && (head.isWord("SYSDATE") || head.isWord("CURRENT_DATE") || head.isWord("SYSTIMESTAMP")))
         return true;
     if (t.size() == 2 && head.isKind(Token::Kind::Word) && t.back().isGroup()) {
-        const QString name = head.token.upper();
-        if (name == "TO_DATE" || name == "ADD_MONTHS" || name == "LAST_DAY" || name == "NEXT_DAY") return true;
-        if (name == "TRUNC" || name == "ROUND" || name == "NVL" || name == "GREATEST" || name == "LEAST")
-            return isDate(SyntaxTree::splitCommas(t.back().children).front());
+        const FunctionCatalog::Function* f = FunctionCatalog::find(head.token.upper());
+        if (f && f->result == FunctionCatalog::Result::Date) return true;
+        const int followed = FunctionCatalog::followedArgument(f);
+        const std::vector<Nodes> args = SyntaxTree::splitCommas(t.back().children);
+        if (followed >= 0 && followed < int(args.size())) return isDate(args[followed]);
     }
     return expressions_.typeOf(t) == Type::Date;
 }

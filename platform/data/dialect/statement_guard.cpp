@@ -1,4 +1,5 @@
 #include "platform/data/dialect/statement_guard.h"
+#include "platform/data/dialect/function_catalog.h"
 
 #include "platform/data/dialect/refusal.h"
 #include "platform/data/dialect/own_tables_scope.h"
@@ -12,41 +13,6 @@
 
 namespace data::dialect {
 namespace {
-
-// Oracle's SQL functions, by name (whether this dialect builds them or not: one it does not build
-// is the translator's to refuse, not the engine's to answer).
-const QSet<QString>& oracleFunctions()
-{
-    static const QSet<QString> names = {
-        // numbers
-        "ABS", "ACOS", "ASIN", "ATAN", "ATAN2", "BITAND", "CEIL", "COS", "COSH", "EXP", "FLOOR", "LN", "LOG",
-        "MOD", "NANVL", "POWER", "REMAINDER", "ROUND", "SIGN", "SIN", "SINH", "SQRT", "TAN", "TANH", "TRUNC",
-        "WIDTH_BUCKET",
-        // text
-        "CHR", "CONCAT", "INITCAP", "LOWER", "LPAD", "LTRIM", "NCHR", "NLS_INITCAP", "NLS_LOWER", "NLS_UPPER",
-        "NLSSORT", "REGEXP_REPLACE", "REGEXP_SUBSTR", "REGEXP_LIKE", "REGEXP_INSTR", "REGEXP_COUNT", "REPLACE",
-        "RPAD", "RTRIM", "SOUNDEX", "SUBSTR", "SUBSTRB", "SUBSTRC", "SUBSTR2", "SUBSTR4", "TRANSLATE", "TRIM",
-        "UPPER", "ASCII", "INSTR", "INSTRB", "INSTRC", "INSTR2", "INSTR4", "LENGTH", "LENGTHB", "LENGTHC",
-        "LENGTH2", "LENGTH4", "REVERSE",
-        // dates
-        "ADD_MONTHS", "EXTRACT", "LAST_DAY", "MONTHS_BETWEEN", "NEW_TIME", "NEXT_DAY", "NUMTODSINTERVAL",
-        "NUMTOYMINTERVAL", "SYS_EXTRACT_UTC", "TO_TIMESTAMP", "TO_TIMESTAMP_TZ", "TO_DSINTERVAL", "TO_YMINTERVAL",
-        "FROM_TZ", "TZ_OFFSET",
-        // comparison, conversion, nulls
-        "GREATEST", "LEAST", "CAST", "CONVERT", "TO_CHAR", "TO_DATE", "TO_NUMBER", "TO_NCHAR", "TO_CLOB",
-        "TO_BINARY_DOUBLE", "TO_BINARY_FLOAT", "HEXTORAW", "RAWTOHEX", "ASCIISTR", "UNISTR", "COMPOSE",
-        "DECOMPOSE", "VALIDATE_CONVERSION", "DUMP", "VSIZE", "ORA_HASH", "STANDARD_HASH", "COALESCE", "LNNVL",
-        "NULLIF", "NVL", "NVL2", "DECODE", "EMPTY_BLOB", "EMPTY_CLOB", "SYS_CONTEXT", "SYS_GUID", "USERENV",
-        // aggregates and analytics
-        "AVG", "COLLECT", "CORR", "COUNT", "COVAR_POP", "COVAR_SAMP", "CUME_DIST", "DENSE_RANK", "GROUPING",
-        "GROUPING_ID", "GROUP_ID", "LISTAGG", "MAX", "MEDIAN", "MIN", "PERCENT_RANK", "PERCENTILE_CONT",
-        "PERCENTILE_DISC", "RANK", "STDDEV", "STDDEV_POP", "STDDEV_SAMP", "SUM", "VAR_POP", "VAR_SAMP",
-        "VARIANCE", "FIRST_VALUE", "LAST_VALUE", "LAG", "LEAD", "NTH_VALUE", "NTILE", "RATIO_TO_REPORT",
-        "ROW_NUMBER", "SYS_CONNECT_BY_PATH",
-        // a PL/SQL procedure the database's routines call as a function
-        "RAISE_APPLICATION_ERROR"};
-    return names;
-}
 
 // Words that open a parenthesised group without calling anything.
 const QSet<QString>& groupKeywords()
@@ -167,7 +133,7 @@ public:
     void checkFunction(const Node& n, const QStringList& parts) const
     {
         if (parts.size() == 1 && n.kind == Node::Kind::Leaf && n.token.kind == Token::Kind::Word
-            && (oracleFunctions().contains(n.token.upper()) || catalog_.hasRoutine(n.token.upper())))
+            && (FunctionCatalog::isOracleFunction(n.token.upper()) || catalog_.hasRoutine(n.token.upper())))
             return;
         if (parts.size() > 1 && SchemaNames::isSchema(parts.first()) && catalog_.hasRoutine(SchemaNames::map(parts)))
             return;
