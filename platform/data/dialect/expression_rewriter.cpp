@@ -279,6 +279,22 @@ PrimarySpan primaryBackward(const Nodes& list, int last)
     return {e, e};
 }
 
+ConcatenationChain concatenationAt(const Nodes& list, int at)
+{
+    const PrimarySpan first = primaryBackward(list, at - 1);
+    if (!first.valid()) return {};
+    ConcatenationChain chain{first.begin, first.end, {first.nodes(list)}};
+    int op = at;
+    while (op >= 0 && list[op].isSymbol("||")) {
+        const PrimarySpan next = primaryForward(list, op + 1);
+        if (!next.valid()) return {};
+        chain.operands.push_back(next.nodes(list));
+        chain.end = next.end;
+        op = SyntaxTree::nextSignificant(list, chain.end + 1);
+    }
+    return chain;
+}
+
 ExpressionRewriter::ExpressionRewriter(const SchemaCatalog& catalog, Context context) : catalog_(catalog), context_(context) {}
 
 void ExpressionRewriter::refuseUnsupported(const Nodes& list)
@@ -1114,26 +1130,17 @@ void ExpressionRewriter::rewriteConcatenation(Nodes& list) const
         if (n.isGroup()) rewriteConcatenation(n.children);
     for (int i = 0; i < int(list.size()); ++i) {
         if (!list[i].isSymbol("||")) continue;
-        const PrimarySpan first = primaryBackward(list, i - 1);
-        if (!first.valid()) missingExpression(QStringLiteral("||"));
-        std::vector<Nodes> operands{first.nodes(list)};
-        int end = first.end;
-        int op = i;
-        while (op >= 0 && list[op].isSymbol("||")) {
-            const PrimarySpan next = primaryForward(list, op + 1);
-            if (!next.valid()) missingExpression(QStringLiteral("||"));
-            operands.push_back(next.nodes(list));
-            end = next.end;
-            op = SyntaxTree::nextSignificant(list, end + 1);
-        }
+        ConcatenationChain chain = concatenationAt(list, i);
+        if (!chain.valid()) missingExpression(QStringLiteral("||"));
+        std::vector<Nodes>& operands = chain.operands;
         for (Nodes& operand : operands) {
             if (operand.size() == 1 && operand.front().isKind(Token::Kind::Parameter))
                 operand = {call(QStringLiteral("ORA_PARAM_TEXT"), operand)};
             else if (typeOf(operand) == Type::Date)
                 operand = {call(QStringLiteral("ORA_DATE_TEXT"), operand)};
         }
-        collapse(list, first.begin, end, chainedCall(QStringLiteral("ORA_CONCAT"), operands, 1));
-        i = end;
+        collapse(list, chain.begin, chain.end, chainedCall(QStringLiteral("ORA_CONCAT"), operands, 1));
+        i = chain.end;
     }
 }
 

@@ -862,20 +862,10 @@ void PostgresRewriter::rewriteConcatenation(Nodes& list) const
         if (n.isGroup()) rewriteConcatenation(n.children);
     for (int i = 0; i < int(list.size()); ++i) {
         if (!list[i].isSymbol("||")) continue;
-        const PrimarySpan first = primaryBackward(list, i - 1);
-        if (!first.valid())
+        ConcatenationChain chain = concatenationAt(list, i);
+        if (!chain.valid())
             throw error::OracleError::make(936, error::Kind::Failed, QStringLiteral("missing expression"), QStringLiteral("||"));
-        std::vector<Nodes> operands{first.nodes(list)};
-        int end = first.end;
-        int op = i;
-        while (op >= 0 && list[op].isSymbol("||")) {
-            const PrimarySpan next = primaryForward(list, op + 1);
-            if (!next.valid())
-                throw error::OracleError::make(936, error::Kind::Failed, QStringLiteral("missing expression"), QStringLiteral("||"));
-            operands.push_back(next.nodes(list));
-            end = next.end;
-            op = SyntaxTree::nextSignificant(list, end + 1);
-        }
+        std::vector<Nodes>& operands = chain.operands;
         Nodes arguments;
         for (Nodes& operand : operands) {
             if (!arguments.empty()) arguments.insert(arguments.end(), {Node::symbol(QStringLiteral(",")), Node::space()});
@@ -896,9 +886,9 @@ void PostgresRewriter::rewriteConcatenation(Nodes& list) const
         Nodes nullif{ExpressionRewriter::call(QStringLiteral("CONCAT"), arguments), Node::symbol(QStringLiteral(",")),
                      emptyText()};
         Node replacement = ExpressionRewriter::call(QStringLiteral("NULLIF"), std::move(nullif));
-        blank(list, first.begin, end);
-        list[first.begin] = std::move(replacement);
-        i = end;
+        blank(list, chain.begin, chain.end);
+        list[chain.begin] = std::move(replacement);
+        i = chain.end;
     }
 }
 
