@@ -152,6 +152,7 @@ public:
     int pageCount() const { return pageCount_; }
 
 private:
+    friend class PrintRun;
     class ProgressScope;
     void printOnScreen();
     void printToPrinterDevice();
