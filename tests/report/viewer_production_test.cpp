@@ -210,4 +210,22 @@ TEST_F(ViewerProductionTest, TheReportGoingAwayEndsTheRun)
     EXPECT_EQ(viewer.pageCount(), 1);
 }
 
+TEST_F(ViewerProductionTest, AScreenReportWithoutAViewerOpensItsOwnPreviewThatMakesThePagesWhileShown)
+{
+    SampleReport alone(kPages, 30);
+    alone.report.setDeviceType(Report::Screen);
+    int first = -1;
+    int made = -1;
+    ui::DialogScript script;
+    script.onModal("ReportPreview", [&](QWidget& window) {
+        auto* shown = window.findChild<Viewer*>();
+        first = shown->pageCount();
+        QTest::qWaitFor([&] { return !shown->producing(); }, 20000);
+        made = shown->pageCount();
+    });
+    alone.report.print();
+    EXPECT_GE(first, 1);
+    EXPECT_EQ(made, kPages);
+}
+
 } // namespace
