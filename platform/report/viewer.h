@@ -114,7 +114,8 @@ public:
     // archive when the file name ends in .raf. The pages still to come are made first. False
     // when that or the dialog was cancelled.
     bool print();
-    // Without a dialog, to a printer set up already.
+    // Without a dialog, to a printer set up already; the pages still to come are made first
+    // (ui::Abort when that is cancelled).
     void printTo(QPrinter& printer);
 
     void setPageColor(const QColor& color);
