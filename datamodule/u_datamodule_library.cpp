@@ -63,6 +63,7 @@ TDataModule_Library::TDataModule_Library(const data::DeploymentSettings& setting
     setObjectName(QStringLiteral("DataModule_Library"));
     // The reasons a file could not be written come in the library's language too.
     siLangDispatcher_Main.link(&file::FileMessages::translator());
+    QtTranslations.link(&siLangDispatcher_Main);
     Database1.setParams(DefaultParams(settings));
     Database1.setAfterConnect([this](data::Database& sender) { Database1AfterConnect(sender); });
     DataModuleCreate();

@@ -5,6 +5,7 @@
 #include "platform/data/database.h"
 #include "platform/data/deployment_settings.h"
 #include "platform/lang/dispatcher.h"
+#include "platform/lang/qt_translations.h"
 
 #include <QObject>
 #include <QString>
@@ -26,6 +27,8 @@ public:
     lang::Dispatcher siLangDispatcher_Main;
     data::Database Database1{QStringLiteral("Data_Base")};
     GridLocalizer cxLocalizer;
+    // Qt's own dialogs (file, print, message buttons) in the library's language.
+    lang::QtTranslations QtTranslations;
 
     // Binds Database1 to the host's connection and takes over the host's parameters and
     // language (the data module's part of the DBSync entry point). Errors reach the caller.

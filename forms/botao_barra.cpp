@@ -1,6 +1,7 @@
 #include "forms/botao_barra.h"
 
 #include "platform/report/font.h"
+#include "platform/ui/tool_bar_style.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -139,9 +140,7 @@ QToolButton* CriaBotaoBarra(QWidget* Pai, const QString& Nome, const QString& Ca
     botao->setFocusPolicy(Qt::NoFocus);
     botao->setFixedSize(65, 26);
     botao->setFont(FonteSans(8, true));
-    QPalette paleta = botao->palette();
-    paleta.setColor(QPalette::ButtonText, kNavy);
-    botao->setPalette(paleta);
+    ui::ToolBarStyle::apply(botao, kNavy);
     return botao;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/tool_bar_style.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -74,9 +75,7 @@ QToolButton* toolBarButton(QWidget* parent, const QString& name, const QString& 
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setIconSize(QSize(24, 24));
     b->setFont(sansFont(8, true));
-    QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, kNavy);
-    b->setPalette(p);
+    ui::ToolBarStyle::apply(b, kNavy);
     return b;
 }
 

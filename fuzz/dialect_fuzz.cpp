@@ -6,6 +6,7 @@
 #include "platform/error/database_error.h"
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/dialect/own_tables_scope.h"
+#include "platform/data/dialect/routine_registry.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/translator.h"
@@ -59,6 +60,7 @@ QByteArray makeTemplate()
     unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
     QByteArray image(reinterpret_cast<const char*>(bytes), qsizetype(size));
     sqlite3_free(bytes);
+    data::dialect::RoutineRegistry::releaseStatements(db);
     sqlite3_close(db);
     return image;
 }
@@ -130,6 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const data::DatabaseError&) {
         // refused: the answer we want for most mutations
     }
+    // The routines keep their statements prepared: finalized first, or the connection stays open.
+    data::dialect::RoutineRegistry::releaseStatements(db);
     sqlite3_close(db);
     try {
         data::dialect::translate(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), postgresCatalog());

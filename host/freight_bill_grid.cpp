@@ -4,6 +4,7 @@
 #include "platform/data/query_model.h"
 
 #include <QHeaderView>
+#include <QHash>
 #include <QSet>
 
 namespace host {
@@ -35,6 +36,10 @@ FreightBillGrid::FreightBillGrid(data::DataSource& source, QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     verticalHeader()->setVisible(false);
     connect(&source, &data::DataSource::aboutToReset, this, [this] { forgetSelection(); });
+    connect(&source, &data::DataSource::activeChanged, this, [this](bool active) {
+        if (active)
+            selectKeptKeys();
+    });
 }
 
 void FreightBillGrid::selectRow(int row)
@@ -100,6 +105,38 @@ void FreightBillGrid::selectionChanged(const QItemSelection& selected, const QIt
         selected_ << query->bookmark();
     }
     emit selectedRowsChanged();
+}
+
+void FreightBillGrid::keepSelection()
+{
+    keptKeys_.clear();
+    data::Query* query = source_.query();
+    const data::Field* key = query && query->active() ? query->findField(keyField_) : nullptr;
+    if (!key)
+        return;
+    for (const data::Query::Bookmark& b : std::as_const(selected_))
+        keptKeys_ << query->valueAt(b.row, key->index());
+}
+
+void FreightBillGrid::selectKeptKeys()
+{
+    data::Query* query = source_.query();
+    const data::Field* key = query && !keptKeys_.isEmpty() ? query->findField(keyField_) : nullptr;
+    if (!key)
+        return;
+    QHash<QString, int> rowOf;
+    for (int row = 0; row < query->recordCount(); ++row)
+        rowOf.insert(query->valueAt(row, key->index()).toString(), row);
+    QList<int> rows;
+    for (const QVariant& value : std::as_const(keptKeys_))
+        if (const auto it = rowOf.constFind(value.toString()); it != rowOf.cend())
+            rows << *it;
+    if (rows.isEmpty())
+        return;
+    // Selecting moves the cursor to each row; the cursor stays where the opening put it.
+    const int current = query->recNo();
+    selectRowsInOrder(rows);
+    query->setRecNo(current);
 }
 
 void FreightBillGrid::forgetSelection()

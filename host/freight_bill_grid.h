@@ -14,7 +14,9 @@ namespace host {
 
 // The freight bill window's multi-select grid. It keeps the selected rows as bookmarks of its
 // query in the order the user selected them, which is the order the library prints them in.
-// Closing or re-opening the query forgets the selection, since its bookmarks no longer hold.
+// Closing or re-opening the query forgets the selection, since its bookmarks no longer hold;
+// while the selection is kept (keepSelection), the rows selected then are selected again, in
+// their order, each time the query opens, where they are still listed.
 class FreightBillGrid : public QTableView, public TDBGrid {
     Q_OBJECT
 public:
@@ -34,6 +36,12 @@ public:
     void selectRowsInOrder(const QList<int>& rows);
     // The rows of the selection, in the order selected.
     QList<int> selectedRowNumbers() const;
+    // The field whose value names a row across a reading of the query again.
+    void setKeyField(const QString& field) { keyField_ = field; }
+    // Notes the rows selected now (by the key field), to select them again after each opening
+    // of the query until releaseSelection().
+    void keepSelection();
+    void releaseSelection() { keptKeys_.clear(); }
 
 signals:
     void selectedRowsChanged();
@@ -41,12 +49,16 @@ signals:
 private:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void forgetSelection();
+    void selectKeptKeys();
 
     data::DataSource& source_;
     data::QueryModel* model_;
     QList<data::Query::Bookmark> selected_;
     // The order of the rows being selected by selectRowsInOrder, which the selection's ranges lose.
     const QList<int>* pendingOrder_ = nullptr;
+    QString keyField_;
+    // The key values of the rows kept selected, in the order selected.
+    QVariantList keptKeys_;
 };
 
 } // namespace host

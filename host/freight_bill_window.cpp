@@ -10,10 +10,12 @@
 #include "platform/data/query_model.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/abort.h"
+#include "platform/ui/date_edit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/progress_dialog.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QHash>
 #include <QHBoxLayout>
@@ -184,12 +186,8 @@ void FreightBillWindow::buildControls()
     cbPendentes->setChecked(true);
     RDprint1 = named(new matrix::PrintComponent(this), "RDprint1");
     RDprint1->setTitle(QStringLiteral("Conhecimentos de frete"));
-    ZiriroDateTimeEdit1 = named(new QDateEdit(QDate::currentDate(), this), "ZiriroDateTimeEdit1");
-    ZiriroDateTimeEdit2 = named(new QDateEdit(QDate::currentDate(), this), "ZiriroDateTimeEdit2");
-    for (QDateEdit* edit : {ZiriroDateTimeEdit1, ZiriroDateTimeEdit2}) {
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        edit->setCalendarPopup(true);
-    }
+    ZiriroDateTimeEdit1 = named(new ui::DateEdit(this), "ZiriroDateTimeEdit1");
+    ZiriroDateTimeEdit2 = named(new ui::DateEdit(this), "ZiriroDateTimeEdit2");
 
     auto* listar = named(new QPushButton(QStringLiteral("&Listar"), this), "B_Lista");
     corveloButton_ = named(new QPushButton(QStringLiteral("Imprimir modelo &1"), this), "B_ImprimeCorvelo");
@@ -232,6 +230,17 @@ void FreightBillWindow::buildControls()
     // Also when the list is read again (Listar, or the library's refresh after a print).
     connect(grid_, &FreightBillGrid::selectedRowsChanged, this, &FreightBillWindow::showSummary);
     connect(&source_, &data::DataSource::activeChanged, this, &FreightBillWindow::showSummary);
+    // Whoever reads the list again (Listar, the library after a print), it keeps its columns.
+    connect(&source_, &data::DataSource::activeChanged, this, [this](bool active) {
+        if (active)
+            showListColumns();
+    });
+    grid_->setKeyField(QStringLiteral("SEQUENCIAL_CTRC"));
+    auto* close = new QAction(this);
+    close->setShortcut(Qt::Key_Escape);
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
     showSummary();
     resize(900, 560);
 }
@@ -328,6 +337,10 @@ void FreightBillWindow::refresh()
     fretes_.paramByName(QStringLiteral("Data_Inicial")).setAsDateTime(ZiriroDateTimeEdit1->date().startOfDay());
     fretes_.paramByName(QStringLiteral("Data_Final")).setAsDateTime(ZiriroDateTimeEdit2->date().startOfDay());
     fretes_.open();
+}
+
+void FreightBillWindow::showListColumns()
+{
     for (int column = shownColumnCount; column < fretes_.fieldCount(); ++column)
         grid_->setColumnHidden(column, true);
     for (int column = 0; column < shownColumnCount - 1; ++column)
@@ -428,10 +441,17 @@ void FreightBillWindow::print(Layout layout, ui::Progress* progress)
     if (progress)
         progress->start(selectedCount(), QStringLiteral("Conhecimentos impressos"));
     // The component outlives this call; it must not keep a token that goes with the caller.
+    // The library reads the list again when it is done: the bills selected stay selected.
     struct Detach {
         matrix::PrintComponent* component;
-        ~Detach() { component->setProgress(nullptr); }
-    } detach{RDprint1};
+        FreightBillGrid* grid;
+        ~Detach()
+        {
+            component->setProgress(nullptr);
+            grid->releaseSelection();
+        }
+    } detach{RDprint1, grid_};
+    grid_->keepSelection();
     RDprint1->setProgress(progress);
     variavel_ = this;
     export_(&variavel_);

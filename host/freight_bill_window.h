@@ -89,6 +89,8 @@ private:
     void showSummary();
     void buildControls();
     void presentColumns();
+    // Only the titled columns, at their widths: the query's other fields are for the layouts.
+    void showListColumns();
     void loadCompanies();
     void printFromButton(Layout layout);
 

@@ -53,6 +53,7 @@ const GuiActionRegistrar deliveryMap{
 
 const QString kGeometryKey = QStringLiteral("mainWindow/geometry");
 const QString kRecentKey = QStringLiteral("databases/recent");
+const QString kLanguageKey = QStringLiteral("session/language");
 
 // A setting that cannot be written (a full disk, a folder without permission) is said; the old
 // settings file stays as it was.
@@ -79,17 +80,13 @@ QString languageName(int language)
     }
 }
 
-// A one-value query of the database engine's own, e.g. its version; the error's text when it fails.
-QString engineValue(data::Connection& connection, const QString& expression)
+// What the connection's engine says of itself; the error's text in its version when it fails.
+data::Driver::Description engineOf(data::Connection& connection)
 {
-    // The engine's own function (sqlite_version(), version()), which the Oracle dialect refuses
-    // by design: asked of the engine directly.
     try {
-        data::ResultSet rows;
-        connection.execute(QStringLiteral("SELECT %1").arg(expression), {}, &rows);
-        return rows.rows.value(0).value(0).toString();
+        return connection.engine();
     } catch (const data::DatabaseError& e) {
-        return e.message();
+        return {QString(), e.message(), data::DatabaseLocation::isPostgres(connection.path())};
     }
 }
 
@@ -160,8 +157,10 @@ GuiMainWindow::~GuiMainWindow()
 
 void GuiMainWindow::closeLibraryWindows()
 {
+    // The windows opened on the session are made to go when closed; a dialog that a caller still
+    // holds (the create dialog on its stack, a progress) is not one of them and stays its owner's.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isWindow())
+        if (child->isWindow() && child->testAttribute(Qt::WA_DeleteOnClose))
             delete child;
 }
 
@@ -213,7 +212,7 @@ void GuiMainWindow::buildMenus()
     open->setObjectName(QStringLiteral("AbrirBanco"));
     open->setShortcut(QKeySequence::Open);
     QAction* server = file->addAction(style()->standardIcon(QStyle::SP_DriveNetIcon),
-                                      QStringLiteral("Abrir banco no &servidor..."), this, [this] { askOpenServer(); });
+                                      QStringLiteral("Abrir banco no ser&vidor..."), this, [this] { askOpenServer(); });
     server->setObjectName(QStringLiteral("AbrirServidor"));
     QAction* create = file->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("&Criar banco de dados..."),
                                       this, [this] { askCreateDatabase(); });
@@ -312,6 +311,9 @@ bool GuiMainWindow::bind()
         session_->dbSync();
     });
     bound_ = failure.isEmpty();
+    qtTranslations_.setLanguage(language());
+    if (HostSettings::value(kLanguageKey).toInt() != language())
+        keepSetting(kLanguageKey, language());
     updateState();
     return report(QStringLiteral("DBSync"), failure);
 }
@@ -396,6 +398,12 @@ void GuiMainWindow::askCreateDatabase()
     createDatabase(dialog.path(), dialog.demo());
 }
 
+int GuiMainWindow::rememberedLanguage()
+{
+    const int language = HostSettings::value(kLanguageKey).toInt();
+    return language >= 1 && language <= 3 ? language : 1;
+}
+
 QStringList GuiMainWindow::recentDatabases() const
 {
     return HostSettings::value(kRecentKey).toStringList().mid(0, maxRecent);
@@ -427,9 +435,10 @@ void GuiMainWindow::updateRecentMenu()
 QString GuiMainWindow::aboutText() const
 {
     data::Connection& connection = session_->connection();
-    const bool server = connection.isPostgres();
-    const QString sqlite = server ? QStringLiteral("não usado por este banco") : engineValue(connection, QStringLiteral("sqlite_version()"));
-    const QString serverText = server ? engineValue(connection, QStringLiteral("version()")) : QStringLiteral("nenhum (banco em arquivo)");
+    const data::Driver::Description engine = engineOf(connection);
+    const bool server = engine.server;
+    const QString sqlite = server ? QStringLiteral("não usado por este banco") : engine.version;
+    const QString serverText = server ? engine.version : QStringLiteral("nenhum (banco em arquivo)");
     return QStringLiteral("erp-host %1, o programa que faz as vezes do ERP para a biblioteca de expedição.\n\n"
                           "Qt %2 (em execução: %3)\nSQLite %4\nServidor de banco: %5\n"
                           "Biblioteca: %6\nBanco: %7")

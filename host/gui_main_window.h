@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/lang/qt_translations.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -51,6 +53,9 @@ public:
     // opens it. False when the creation failed or was cancelled (the file is then untouched).
     bool createDatabase(const QString& path, bool demo);
 
+    // The language chosen when the window was last bound (1 when none was).
+    static int rememberedLanguage();
+
     // Most recent first, at most maxRecent.
     QStringList recentDatabases() const;
     // Version of erp-host, Qt, SQLite and the library's path.
@@ -90,6 +95,8 @@ private:
     QLabel* boundLabel_;
     // The library's entries, each with the exports it needs.
     std::vector<std::pair<QAction*, QByteArrayList>> libraryActions_;
+    // The host's own dialogs (open, create, messages) in the language chosen.
+    lang::QtTranslations qtTranslations_;
 };
 
 } // namespace host

@@ -5,9 +5,9 @@
 #
 #   manual_screenshots.sh [BUILD_DIR]     (default: build; the tests must be built)
 #
-# The windows are drawn offscreen unless QT_QPA_PLATFORM says otherwise (with a display, run
-# it with QT_QPA_PLATFORM=xcb). The printer settings dialog is shot under the tests' own CUPS
-# scheduler, so it lists its queues rather than this machine's.
+# The windows a person meets are shot by the window tests on a real X display of their own
+# (scripts/x_display.sh); the rest by offscreen tests. The printer settings dialog is shot under
+# the tests' own CUPS scheduler, so it lists its queues rather than this machine's.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
@@ -16,19 +16,23 @@ img="$here/docs/manual/img"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" LC_ALL=C.UTF-8
 fail() { echo "manual_screenshots: $*" >&2; exit 1; }
 
-# test binary, gtest filter
+# test binary, gtest filter: offscreen
 runs=(
-  "test_host MainWindowTest.ShowsThe*:MainWindowTest.FreightBillWindow*"
-  "test_delivery_map MapaFormTest.OpensOnTheServersDateAndTheSessionsCompany:MapaFormTest.VisualizaPreviewsOnTheScreen:MapaFormTest.ManifestSearch*"
+  "test_host MainWindowTest.ShowsThe*"
   "test_forms ExportWindowTest.*"
   "test_forms_erro ErroDialog.ScreenshotOfTheDialog"
-  "test_freight_bill Preview.*"
 )
 for run in "${runs[@]}"; do
   binary="$build/bin/${run%% *}"
   [ -x "$binary" ] || fail "$binary is not built (cmake --build $build)"
   "$binary" --gtest_filter="${run#* }" >"$build/manual_screenshots.log" 2>&1 \
     || { cat "$build/manual_screenshots.log" >&2; fail "${run%% *} failed"; }
+done
+# on the real display
+for binary in test_host_display test_delivery_map_display; do
+  [ -x "$build/bin/$binary" ] || fail "$build/bin/$binary is not built (cmake --build $build)"
+  (unset QT_QPA_PLATFORM; bash "$here/scripts/x_display.sh" run "$build/bin/$binary") >"$build/manual_screenshots.log" 2>&1 \
+    || { cat "$build/manual_screenshots.log" >&2; fail "$binary failed"; }
 done
 bash "$here/scripts/cups_scheduler.sh" run "$build/bin/test_host" \
   --gtest_filter=PrintQueueTest.ThePrinterDialogKeepsTheQueuesInTheSettings >"$build/manual_screenshots.log" 2>&1 \
@@ -38,12 +42,12 @@ bash "$here/scripts/cups_scheduler.sh" run "$build/bin/test_host" \
 pictures=(
   "janela-principal.png host/main_window.png"
   "impressoras.png host/printer_settings.png"
-  "mapa-de-entregas.png delivery_map/F_RMapaEntregas.png"
-  "pesquisa-romaneios.png delivery_map/F_PesquisaGlobal5.png"
-  "visualizacao.png delivery_map/F_Preview.png"
+  "mapa-de-entregas.png delivery_map/display/map_window.png"
+  "pesquisa-romaneios.png delivery_map/display/manifest_search.png"
+  "visualizacao.png delivery_map/display/preview.png"
   "exportar.png forms/f_relatorioexportar.png"
-  "conhecimentos.png host/freight_bill_window.png"
-  "visualizacao-matricial.png freight_bill/freight_bill_preview_layout1.png"
+  "conhecimentos.png host/display/freight_bill_list_after_B_ImprimeCorvelo.png"
+  "visualizacao-matricial.png host/display/freight_bill_preview_B_ImprimeCorvelo.png"
   "mensagem-de-erro.png forms_erro/f_erro.png"
 )
 mkdir -p "$img"

@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/cursor_guard.h"
+#include "platform/ui/tool_bar_style.h"
 
 #include <QAbstractProxyModel>
 #include <QAction>
@@ -121,9 +122,7 @@ QToolButton* TF_PesquisaBase::botaoBarra(QWidget* parent, const QString& nome, c
     QFont f = b->font();
     f.setBold(true);
     b->setFont(f);
-    QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, kNavy);
-    b->setPalette(p);
+    ui::ToolBarStyle::apply(b, kNavy);
     auto* layout = static_cast<QHBoxLayout*>(parent->layout());
     layout->insertWidget(layout->count() - 1, b);
     return b;

@@ -18,7 +18,7 @@ namespace {
 struct Arguments {
     QString database;
     int company = 1;
-    int language = 1;
+    int language = 0; // not given: the one chosen last time
 };
 
 // A whole number within [low, high]; out of range is refused, never cut to fit.
@@ -78,7 +78,8 @@ int run(const QStringList& args)
         auto session = std::make_unique<host::HostSession>(parsed->database);
         // The window owns the session from here: it loads and binds the library, may switch
         // databases, and its destruction calls LibExit and unloads the library.
-        host::GuiMainWindow window(std::move(session), parsed->company, parsed->language);
+        const int language = parsed->language ? parsed->language : host::GuiMainWindow::rememberedLanguage();
+        host::GuiMainWindow window(std::move(session), parsed->company, language);
         if (!window.start())
             return host::ExitFailure;
         window.show();

@@ -7,7 +7,6 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/database_location.h"
-#include "platform/data/postgres_backend.h"
 #include "platform/ui/progress.h"
 
 
@@ -85,15 +84,14 @@ CreateResult ServerDatabaseCreator::create(const CreateOptions& options)
     try {
         if (options.force) {
             connection.execute(dropPublicObjects(), {});
-            connection.postgres()->reloadCatalog();
+            connection.reloadCatalog();
         }
         SchemaBuilder(connection).build(password);
         if (options.progress)
             options.progress->step();
         if (options.demo) {
             // The routines just stored become this session's functions for the demo's own calls.
-            connection.postgres()->reloadCatalog();
-            connection.postgres()->installRoutines();
+            connection.reloadCatalog();
             DemoData(connection).write(options.scale, options.progress);
         }
         runner.commit();

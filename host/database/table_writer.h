@@ -13,16 +13,14 @@ namespace data {
 class Connection;
 }
 
-struct sqlite3_stmt;
-
 namespace hostdb {
 
-// Inserts rows into one table: the Oracle INSERT is written, translated and prepared once, then
-// run for every row with that row's values, given in the order of the columns.
+// Inserts rows into one table: the Oracle INSERT is written, translated and checked by the engine
+// once, then run for every row with that row's values, given in the order of the columns (the
+// connection keeps the statement prepared between rows).
 class ERP_HOSTDB_EXPORT TableWriter {
 public:
     TableWriter(data::Connection& connection, const QString& table, const QStringList& columns);
-    ~TableWriter();
     TableWriter(const TableWriter&) = delete;
     TableWriter& operator=(const TableWriter&) = delete;
 
@@ -32,9 +30,8 @@ public:
 
 private:
     struct Step {
-        sqlite3_stmt* statement;      // null on a server: the statement runs by its text
-        QList<int> columnOfParameter; // for ?k, the row's value that goes there
         QString sql;
+        QList<int> columnOfParameter; // for ?k, the row's value that goes there
     };
 
     void run(const Step& step, const QVariantList& row);

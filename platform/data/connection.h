@@ -5,17 +5,14 @@
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/result_set.h"
 
-#include <QSqlDatabase>
+#include "platform/data/driver.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <QHash>
-
 #include <cstdint>
 #include <memory>
-
-struct sqlite3_stmt;
 
 namespace data {
 
@@ -23,13 +20,11 @@ namespace dialect {
 class SchemaCatalog;
 }
 
-class PostgresBackend;
-class PostgresCursor;
+class DriverCursor;
 class Session;
 
-// An open connection to a database: an SQLite file (Qt SQL's QSQLITE driver) or, for a
-// postgresql:// location (see DatabaseLocation), a PostgreSQL server with orafce through
-// PostgresBackend. The host opens one and hands its address to the library as the database
+// An open connection to a database: an SQLite file or, for a postgresql:// location (see
+// DatabaseLocation), a PostgreSQL server with orafce, each through its Driver. The host opens one and hands its address to the library as the database
 // handle; a database component opens one of its own when nothing is attached. Every fresh
 // connection is prepared for the library's SQL dialect (functions, the database's routines,
 // per-connection tables) before it is used. Statements take ?1, ?2, ... on SQLite and $1, $2, ...
@@ -52,12 +47,10 @@ public:
 
     private:
         friend class Connection;
-        Cursor(Connection& connection, sqlite3_stmt* stmt);
-        explicit Cursor(std::unique_ptr<PostgresCursor> postgres);
+        Cursor(Connection& connection, std::unique_ptr<DriverCursor> cursor);
         void finish();
         Connection* connection_;
-        sqlite3_stmt* stmt_;
-        std::unique_ptr<PostgresCursor> postgres_;
+        std::unique_ptr<DriverCursor> cursor_;
     };
 
     // Raises DatabaseError when the file is missing or empty (OpenMode::Existing), cannot be
@@ -73,7 +66,7 @@ public:
 
     // How long a statement waits for another connection's lock before it fails with a Busy
     // error naming the file: $ERP_BUSY_TIMEOUT (milliseconds) when set, else 5 s. Applies to
-    // connections opened afterwards.
+    // connections opened afterwards; each keeps the value it opened with.
     static constexpr int kDefaultBusyTimeoutMs = 5000;
     static int busyTimeout();
     static void setBusyTimeout(int ms); // a negative value restores the default
@@ -86,49 +79,47 @@ public:
     const dialect::ConnectionSettings& settings() const { return settings_; }
     const QString& userName() const { return settings_.userName; }
     Session& session() const { return *session_; }
-    sqlite3* handle() const { return handle_; } // null on PostgreSQL
-    bool isPostgres() const { return postgres_ != nullptr; }
-    PostgresBackend* postgres() const { return postgres_.get(); }
     // What the dialect knows of this connection's database (its engine, tables and routines).
     std::shared_ptr<dialect::SchemaCatalog> catalog() const;
+    // Reads the catalogue again from the database, after DDL that did not go through the
+    // translator, and makes the database's routines (as stored now) this connection's functions.
+    void reloadCatalog();
+    // The engine, its version and whether it is a server.
+    Driver::Description engine() const;
+    // The engine's side of the connection (tests and tools that observe the engine itself).
+    Driver& driver() const;
 
-    // Runs one SQLite statement with values for ?1, ?2, ... When rows is given, the statement's
-    // columns and rows are stored there. Returns the number of rows the statement inserted,
-    // updated or deleted. Raises DatabaseError with the engine's message when it fails.
-    // Prepared statements are kept per text (the least recently used go first), so a statement
-    // run again with new values is not prepared again.
+    // Runs one statement with values for ?1, ?2, ... ($1, $2, ... on PostgreSQL). When rows is
+    // given, the statement's columns and rows are stored there. Returns the number of rows the
+    // statement inserted, updated or deleted. Raises DatabaseError with the engine's message when
+    // it fails. Prepared statements are kept per text (the least recently used go first), so a
+    // statement run again with new values is not prepared again.
     std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows = nullptr);
+    // Checks that the engine takes the statement, before any run; raises DatabaseError when not.
+    void prepare(const QString& sql);
     // Prepares one statement with values for ?1, ?2, ... and describes its columns in `header`;
     // its rows are read through the cursor. Raises DatabaseError when it cannot be prepared.
     std::unique_ptr<Cursor> openCursor(const QString& sql, const QVariantList& values, ResultSet& header);
 
+    // Transactions; a savepoint taken outside a transaction opens one, and its release commits it.
+    void begin();
+    void commit();
+    void rollback();
+    void savepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
+
     static constexpr int kStatementCacheSize = 64;
 
 private:
-    struct CachedStatement {
-        sqlite3_stmt* statement = nullptr;
-        quint64 lastUse = 0;
-    };
-    class StatementLease;
-
-    void open(OpenMode mode);
+    Driver& open() const;
     void release();
-    sqlite3_stmt* takeStatement(const QString& sql);
-    void giveBack(const QString& sql, sqlite3_stmt* statement);
-    void finalizeStatements();
 
     QString path_;
     dialect::ConnectionSettings settings_;
     Session* session_;
-    QString qtName_;
-    QSqlDatabase qtDatabase_;
-    sqlite3* handle_ = nullptr;
-    std::unique_ptr<PostgresBackend> postgres_;
+    std::unique_ptr<Driver> driver_;
     QList<Cursor*> cursors_;
-    // Statements not running now; one that runs is taken out, so a statement run from inside
-    // another (a registered routine) never shares it.
-    QHash<QString, CachedStatement> statements_;
-    quint64 useCounter_ = 0;
 };
 
 } // namespace data

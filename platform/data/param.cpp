@@ -1,5 +1,6 @@
 #include "platform/data/param.h"
 
+#include "platform/data/bound_value.h"
 #include "platform/data/stored_date.h"
 #include "platform/error/database_error.h"
 
@@ -55,26 +56,18 @@ void Param::setValue(const QVariant& value)
 {
     if (value.isNull())
         return clear();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
+    switch (BoundValue::kindOf(value)) {
+    case BoundValue::Kind::Null:
+        return clear();
+    case BoundValue::Kind::Integer:
         return setAsInteger(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case BoundValue::Kind::Real:
         return setAsFloat(value.toDouble());
-    case QMetaType::QDate:
-        return setAsDate(value.toDate());
-    case QMetaType::QDateTime:
-        return setAsDateTime(value.toDateTime());
-    case QMetaType::QByteArray:
+    case BoundValue::Kind::Date:
+        return value.typeId() == QMetaType::QDate ? setAsDate(value.toDate()) : setAsDateTime(value.toDateTime());
+    case BoundValue::Kind::Blob:
         return setAsBlob(value.toByteArray());
-    default:
+    case BoundValue::Kind::Text:
         return setAsString(value.toString());
     }
 }

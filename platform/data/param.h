@@ -31,7 +31,8 @@ public:
     // Bytes bound as a binary value (pictures, documents), never converted to text.
     void setAsBlob(const QByteArray& value);
     void clear(); // bound as null
-    // Picks the type from the variant: text, integers, floating point, QDate, QDateTime, null.
+    // Picks the type from the variant as every engine binds it (BoundValue): text, integers (a
+    // Bool as 1 or 0), floating point, QDate, QDateTime, bytes, null.
     void setValue(const QVariant& value);
     // Takes the other parameter's type and value, keeping this one's name.
     void assignValue(const Param& other);

@@ -1,25 +1,22 @@
 #include "platform/data/read_transaction.h"
 
 #include "platform/data/connection.h"
-
-#include <sqlite3.h>
+#include "platform/data/driver.h"
 
 namespace data {
 
 ReadTransaction::ReadTransaction(Connection& connection)
 {
-    if (connection.isPostgres() || !connection.handle() || !sqlite3_get_autocommit(connection.handle()))
-        return;
-    connection.execute(QStringLiteral("BEGIN"), {});
-    connection_ = &connection;
+    if (connection.driver().beginRead())
+        connection_ = &connection;
 }
 
 ReadTransaction::~ReadTransaction()
 {
-    if (!connection_ || !connection_->handle() || sqlite3_get_autocommit(connection_->handle()))
+    if (!connection_)
         return;
     try {
-        connection_->execute(QStringLiteral("COMMIT"), {});
+        connection_->driver().endRead();
     } catch (...) {
         // A read transaction the engine could not end is rolled back with the connection.
     }

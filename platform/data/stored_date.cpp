@@ -1,5 +1,7 @@
 #include "platform/data/stored_date.h"
 
+#include <QTimeZone>
+
 namespace data {
 
 namespace {
@@ -26,6 +28,21 @@ int digitsAt(const QString& text, qsizetype from, int count)
     return value;
 }
 
+// The system's time zone, read once. A stored date is local time; made through the zone it needs
+// no call of the C library's local-time functions, each of which looks at /etc/localtime again
+// (a list reads one date per row).
+const QTimeZone& systemZone()
+{
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
+QDateTime localDateTime(const QDate& date, const QTime& time)
+{
+    const QTimeZone& zone = systemZone();
+    return zone.isValid() ? QDateTime(date, time, zone) : QDateTime(date, time);
+}
+
 } // namespace
 
 QDateTime StoredDate::fromText(const QString& text)
@@ -44,7 +61,7 @@ QDateTime StoredDate::fromText(const QString& text)
             const QDate date(year, month, day);
             const QTime time(hour, minute, second);
             if (date.isValid() && time.isValid()) {
-                const QDateTime value(date, time);
+                const QDateTime value = localDateTime(date, time);
                 if (value.isValid() && value.time() == time)
                     return value;
             }

@@ -4,6 +4,8 @@
 
 #include "platform/error/error.h"
 
+#include <utility>
+
 namespace data {
 
 // A failed statement or a refused operation of the data-access layer and its SQL dialect.
@@ -11,8 +13,9 @@ namespace data {
 // through the database's error function).
 class ERP_ERROR_EXPORT DatabaseError : public error::Error {
 public:
-    explicit DatabaseError(const QString& message, error::Kind kind = error::Kind::Failed, int nativeCode = 0)
-        : error::Error(message, kind, nativeCode) {}
+    explicit DatabaseError(const QString& message, error::Kind kind = error::Kind::Failed,
+                           error::NativeCode nativeCode = {})
+        : error::Error(message, kind, std::move(nativeCode)) {}
 };
 
 } // namespace data

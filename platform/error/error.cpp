@@ -1,5 +1,9 @@
 #include "platform/error/error.h"
 
+#include "platform/error/oracle_error.h"
+
+#include <utility>
+
 namespace error {
 
 const char* kindName(Kind kind)
@@ -25,8 +29,12 @@ const char* kindName(Kind kind)
     return "failed";
 }
 
-Error::Error(const QString& message, Kind kind, int nativeCode)
-    : std::runtime_error(message.toStdString()), message_(message), kind_(kind), nativeCode_(nativeCode)
+Error::Error(const QString& message, Kind kind, NativeCode nativeCode)
+    : std::runtime_error(message.toStdString()),
+      message_(message),
+      kind_(kind),
+      nativeCode_(std::move(nativeCode)),
+      oracleCode_(OracleError::numberIn(message))
 {
 }
 

@@ -24,7 +24,7 @@ public:
     ~FileError() override;
 
     Reason reason() const noexcept { return reason_; }
-    int systemError() const noexcept { return nativeCode(); }
+    int systemError() const noexcept { return nativeCode().number(); }
 
 private:
     Reason reason_;

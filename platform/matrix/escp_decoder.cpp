@@ -43,7 +43,7 @@ private:
         default:
             if (b < 0x20)
                 throw EscpDecodeError(QStringLiteral("unknown control code 0x%1 at byte %2")
-                                          .arg(b, 2, 16, QLatin1Char('0')).arg(pos_ - 1).toStdString());
+                                          .arg(b, 2, 16, QLatin1Char('0')).arg(pos_ - 1));
             if (run_.isEmpty()) {
                 runStart_ = x_;
                 runCpi_ = cpi();
@@ -75,7 +75,7 @@ private:
         case '(': extended(byte()); break;
         default:
             throw EscpDecodeError(QStringLiteral("unknown command ESC 0x%1 at byte %2")
-                                      .arg(c, 2, 16, QLatin1Char('0')).arg(pos_ - 2).toStdString());
+                                      .arg(c, 2, 16, QLatin1Char('0')).arg(pos_ - 2));
         }
     }
 
@@ -98,7 +98,7 @@ private:
         for (int i = 0; i < length; ++i)
             data.append(char(byte()));
         if (c != 't')
-            throw EscpDecodeError(QStringLiteral("unknown command ESC ( %1").arg(QChar(c)).toStdString());
+            throw EscpDecodeError(QStringLiteral("unknown command ESC ( %1").arg(QChar(c)));
         if (length != 3)
             throw EscpDecodeError("ESC ( t with a length other than 3");
         CodePage::Id id;

@@ -3,6 +3,7 @@
 #include "platform/matrix/matrix_export.h"
 
 #include "platform/matrix/code_page.h"
+#include "platform/error/error.h"
 
 #include <QByteArray>
 #include <QList>
@@ -37,9 +38,9 @@ struct ERP_MATRIX_EXPORT DecodedJob {
     QList<DecodedPage> pages;
 };
 
-class ERP_MATRIX_EXPORT EscpDecodeError : public std::runtime_error {
+class ERP_MATRIX_EXPORT EscpDecodeError : public error::Error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EscpDecodeError(const QString& message) : error::Error(message, error::Kind::InvalidValue) {}
 };
 
 // Reads ESC/P streams back into pages of positioned text. It knows the commands EscpEncoder

@@ -7,12 +7,15 @@
 #include "platform/matrix/text_writer.h"
 #include "platform/ui/dialogs.h"
 
+#include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -99,6 +102,17 @@ bool saveThrough(const QString& path, const std::vector<Page>& pages, const Page
     return true;
 }
 
+// A name typed without an extension takes the one of the type chosen ("PDF (*.pdf)"), which
+// then decides the format; a name with one keeps it.
+QString withChosenExtension(const QString& path, const QString& filter)
+{
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? path + u'.' + match.captured(1) : path;
+}
+
 } // namespace
 
 PreviewWindow::PreviewWindow(std::vector<Page> pages, const PageSetup& setup, const QString& title,
@@ -144,7 +158,26 @@ PreviewWindow::PreviewWindow(std::vector<Page> pages, const PageSetup& setup, co
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(toolbar_);
     layout->addWidget(scroll_);
+    addPageKeys();
     refresh();
+}
+
+void PreviewWindow::addPageKeys()
+{
+    // From anywhere in the window, the page scrolled within or not.
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence(Qt::Key_PageDown), [this] { showPage(currentPage() + 1); }},
+        {QKeySequence(Qt::Key_PageUp), [this] { showPage(currentPage() - 1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(pageCount()); }},
+    };
+    for (const auto& [sequence, action] : keys) {
+        auto* key = new QAction(this);
+        key->setShortcut(sequence);
+        key->setShortcutContext(Qt::WindowShortcut);
+        connect(key, &QAction::triggered, this, action);
+        addAction(key);
+    }
 }
 
 QToolButton* PreviewWindow::addButton(const QString& name, const QString& text, const std::function<void()>& action)
@@ -177,11 +210,13 @@ void PreviewWindow::print()
 
 bool PreviewWindow::save()
 {
-    const QString path = ui::dialogs().saveFileName(
+    QString chosen;
+    const QString typed = ui::dialogs().saveFileName(
         QStringLiteral("Salvar impressão"), {},
-        QStringLiteral("PDF (*.pdf);;Texto (*.txt);;Impressora matricial (*.prn)"));
-    if (path.isEmpty())
+        QStringLiteral("PDF (*.pdf);;Texto (*.txt);;Impressora matricial (*.prn)"), true, &chosen);
+    if (typed.isEmpty())
         return false;
+    const QString path = withChosenExtension(typed, chosen);
     try {
         if (saveTo(path))
             return true;

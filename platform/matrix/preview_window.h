@@ -19,7 +19,8 @@ namespace matrix {
 // with page navigation, zoom, print (through the component's printer output) and save as
 // PDF, text or ESC/P. Its buttons have object names so scripts can press them:
 // btnPrimeira btnAnterior btnProxima btnUltima btnZoomMenos btnZoomMais btnImprimir btnSalvar
-// btnFechar; the page counter is lblPagina.
+// btnFechar; the page counter is lblPagina. Page Down and Page Up turn the page, Ctrl+Home and
+// Ctrl+End go to the first and the last.
 class ERP_MATRIX_EXPORT PreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +47,7 @@ public:
 
 private:
     QToolButton* addButton(const QString& name, const QString& text, const std::function<void()>& action);
+    void addPageKeys();
     void refresh();
 
     std::vector<Page> pages_;

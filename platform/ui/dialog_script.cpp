@@ -69,14 +69,18 @@ QString describeBox(const DialogRecord& box)
 
 } // namespace
 
-ScriptError::ScriptError(const QString& message) : std::runtime_error(message.toStdString()) {}
+ScriptError::ScriptError(const QString& message) : error::Error(message, error::Kind::InvalidState) {}
 
 struct DialogScript::Private {
     std::deque<MessageAnswer> messageAnswers;
     MessageHandler messageHandler;
     bool answerSingleButton = true;
     std::deque<ModalRule> modalRules;
-    std::deque<QString> fileAnswers;
+    struct FileAnswer {
+        QString path;
+        QString filter;
+    };
+    std::deque<FileAnswer> fileAnswers;
     std::deque<PrintAnswer> printAnswers;
     QList<DialogRecord> records;
     QStringList failures;
@@ -119,9 +123,9 @@ DialogScript& DialogScript::onModal(const QString& form, ModalAction action, Res
     return *this;
 }
 
-DialogScript& DialogScript::answerFile(const QString& path)
+DialogScript& DialogScript::answerFile(const QString& path, const QString& filter)
 {
-    d->fileAnswers.push_back(path);
+    d->fileAnswers.push_back({path, filter});
     return *this;
 }
 
@@ -166,8 +170,8 @@ QStringList DialogScript::unusedAnswers() const
     for (const ModalRule& rule : d->modalRules)
         if (!rule.repeat)
             unused.append(QStringLiteral("modal run of '%1'").arg(rule.form));
-    for (const QString& path : d->fileAnswers)
-        unused.append(QStringLiteral("file answer '%1'").arg(path));
+    for (const auto& answer : d->fileAnswers)
+        unused.append(QStringLiteral("file answer '%1'").arg(answer.path));
     for (const PrintAnswer& a : d->printAnswers)
         unused.append(a.accept ? QStringLiteral("print dialog accepted")
                                : QStringLiteral("print dialog cancelled"));
@@ -275,7 +279,10 @@ QString DialogScript::fileName(DialogRecord request)
 {
     if (d->fileAnswers.empty())
         fail(request, QStringLiteral("No scripted answer for the file dialog \"%1\"").arg(request.caption));
-    request.path = d->fileAnswers.front();
+    request.path = d->fileAnswers.front().path;
+    request.chosenFilter = d->fileAnswers.front().filter;
+    if (request.chosenFilter.isEmpty())
+        request.chosenFilter = request.text.section(QStringLiteral(";;"), 0, 0);
     d->fileAnswers.pop_front();
     request.result = request.path.isEmpty() ? Result::Cancel : Result::OK;
     record(request);

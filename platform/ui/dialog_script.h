@@ -3,6 +3,7 @@
 #include "platform/ui/ui_export.h"
 
 #include "platform/ui/dialog_types.h"
+#include "platform/error/error.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +19,7 @@ class QWidget;
 namespace ui {
 
 // A request the installed script could not answer (or answered with something impossible).
-class ERP_UI_EXPORT ScriptError : public std::runtime_error {
+class ERP_UI_EXPORT ScriptError : public error::Error {
 public:
     explicit ScriptError(const QString& message);
 };
@@ -36,6 +37,7 @@ struct ERP_UI_EXPORT DialogRecord {
     Result result = Result::None;          // the answer given
     QString path;                          // file dialogs: the answer given
     bool confirmOverwrite = true;          // save dialogs: asks before taking an existing file
+    QString chosenFilter;                  // save dialogs: the type chosen (empty: the first)
     bool failed = false;                   // the script had no valid answer
 };
 
@@ -78,8 +80,9 @@ public:
     DialogScript& onModal(const QString& form, ModalAction action = {}, Result result = Result::OK,
                           bool repeat = false);
 
-    // The next open or save file dialog answers `path` (empty: the user cancelled).
-    DialogScript& answerFile(const QString& path);
+    // The next open or save file dialog answers `path` (empty: the user cancelled), with the
+    // type `filter` chosen ("PDF (*.pdf)"; empty: the dialog's first).
+    DialogScript& answerFile(const QString& path, const QString& filter = {});
     // The next print dialog is accepted (after `setup` has adjusted the printer) or cancelled.
     DialogScript& answerPrint(bool accept, std::function<void(QPrinter&)> setup = {});
 

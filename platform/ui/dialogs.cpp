@@ -330,7 +330,7 @@ QString Dialogs::openFileName(const QString& caption, const QString& directory, 
 }
 
 QString Dialogs::saveFileName(const QString& caption, const QString& directory, const QString& filter,
-                              bool confirmOverwrite)
+                              bool confirmOverwrite, QString* chosenFilter)
 {
     if (script_) {
         DialogRecord record;
@@ -338,11 +338,18 @@ QString Dialogs::saveFileName(const QString& caption, const QString& directory, 
         record.caption = caption;
         record.text = filter;
         record.confirmOverwrite = confirmOverwrite;
-        return script_->fileName(record);
+        const QString path = script_->fileName(record);
+        if (chosenFilter)
+            *chosenFilter = script_->records().isEmpty() ? QString() : script_->records().constLast().chosenFilter;
+        return path;
     }
     const QFileDialog::Options options =
         confirmOverwrite ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
-    return QFileDialog::getSaveFileName(activeParent(), caption, directory, filter, nullptr, options);
+    QString chosen;
+    const QString path = QFileDialog::getSaveFileName(activeParent(), caption, directory, filter, &chosen, options);
+    if (chosenFilter)
+        *chosenFilter = chosen;
+    return path;
 }
 
 bool Dialogs::printSetup(QPrinter& printer, const PrintOptions& options)

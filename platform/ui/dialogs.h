@@ -65,9 +65,11 @@ public:
     QString openFileName(const QString& caption, const QString& directory = {},
                          const QString& filter = {});
     // confirmOverwrite false: the dialog takes an existing file without asking (the caller
-    // asks, or overwrites on purpose).
+    // asks, or overwrites on purpose). chosenFilter, when given, receives the type the user
+    // chose among `filter`'s.
     QString saveFileName(const QString& caption, const QString& directory = {},
-                         const QString& filter = {}, bool confirmOverwrite = true);
+                         const QString& filter = {}, bool confirmOverwrite = true,
+                         QString* chosenFilter = nullptr);
     // Lets the user set up `printer`; false when cancelled. A printer that does not write to a
     // file starts on the default printer set here, when that printer exists.
     bool printSetup(QPrinter& printer, const PrintOptions& options = {});

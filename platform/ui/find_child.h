@@ -2,15 +2,15 @@
 
 #include "platform/ui/ui_export.h"
 
+#include "platform/error/error.h"
+
 #include <QObject>
 #include <QString>
-
-#include <stdexcept>
 
 namespace ui {
 
 // A control looked up by name that does not exist (or is not of the type asked).
-class ERP_UI_EXPORT ComponentNotFound : public std::runtime_error {
+class ERP_UI_EXPORT ComponentNotFound : public error::Error {
 public:
     ComponentNotFound(const QObject* parent, const QString& name, const char* typeName);
 };

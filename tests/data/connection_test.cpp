@@ -1,6 +1,7 @@
 // One database file, several connections: write-ahead logging, the busy timeout, a locked database
 // named in its error, and the kinds errors carry for callers that react to them.
 #include "platform/data/connection.h"
+#include "platform/data/statement_runner.h"
 #include "platform/error/database_error.h"
 #include "tests/data/fixture.h"
 #include "tests/support/temp_dir.h"
@@ -61,6 +62,8 @@ TEST_F(ConnectionTest, ReadersDoNotWaitForAWriterAndASecondWriterGetsANamedLockE
     Connection::setBusyTimeout(300);
     Connection writer(path, datatest::user());
     Connection other(path, datatest::user());
+    // A connection keeps the wait it opened with, and says so.
+    Connection::setBusyTimeout(4000);
     writer.execute(QStringLiteral("BEGIN IMMEDIATE"), {});
     writer.execute(QStringLiteral("DELETE FROM PESSOA"), {});
 
@@ -74,9 +77,11 @@ TEST_F(ConnectionTest, ReadersDoNotWaitForAWriterAndASecondWriterGetsANamedLockE
     const DatabaseError locked = raised([&] { other.execute(QStringLiteral("DELETE FROM UM_REGISTRO"), {}); });
     const qint64 waited = timer.elapsed();
     EXPECT_EQ(locked.kind(), error::Kind::Busy);
-    EXPECT_EQ(locked.nativeCode() & 0xff, 5) << "SQLITE_BUSY";
+    EXPECT_EQ(locked.nativeCode().engine, QStringLiteral("sqlite"));
+    EXPECT_EQ(locked.nativeCode().number() & 0xff, 5) << "SQLITE_BUSY";
     EXPECT_TRUE(locked.message().contains(QStringLiteral("database is locked"))) << locked.message().toStdString();
     EXPECT_TRUE(locked.message().contains(path)) << locked.message().toStdString();
+    EXPECT_TRUE(locked.message().contains(QStringLiteral("(waited 300 ms)"))) << locked.message().toStdString();
     EXPECT_GE(waited, 250);
     EXPECT_LT(waited, 3000);
 
@@ -107,6 +112,12 @@ TEST_F(ConnectionTest, ErrorsCarryTheirKind)
          [&] {
              Connection c(path, datatest::user());
              c.execute(QStringLiteral("SELECT * FROM NAO_EXISTE"), {});
+         },
+         error::Kind::NotFound},
+        {"bad value",
+         [&] {
+             Connection c(path, datatest::user());
+             c.execute(QStringLiteral("INSERT INTO PESSOA (ID) VALUES (1)"), {});
          },
          error::Kind::Failed},
     };
@@ -150,6 +161,24 @@ TEST_F(ConnectionTest, StatementsRunAgainSeeNewValuesAndSchemaChanges)
     ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
     c.reset();
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+}
+
+// Each connection reads the schema for itself, and again when another connection changed it: a
+// number column made on one is typed as a number on the other.
+TEST_F(ConnectionTest, TheCatalogueIsTheConnectionsOwnAndFollowsAnotherConnectionsSchema)
+{
+    Connection one(path, datatest::user());
+    Connection other(path, datatest::user());
+    const auto run = [](Connection& c, const QString& sql, data::ResultSet* rows = nullptr) {
+        data::StatementRunner::run(c, sql, [](const QString&) { return QVariant(); }, rows);
+    };
+    EXPECT_NE(one.catalog(), other.catalog());
+    run(one, QStringLiteral("CREATE TABLE NOVA (N NUMBER(10,2), T VARCHAR2(10))"));
+    run(other, QStringLiteral("INSERT INTO NOVA (N, T) VALUES ('12,5', '12,5')"));
+    data::ResultSet rows;
+    run(other, QStringLiteral("SELECT N, T FROM NOVA"), &rows);
+    ASSERT_EQ(rows.rows.size(), 1);
+    EXPECT_EQ(rows.rows[0], QVariantList({12.5, QStringLiteral("12,5")}));
 }
 
 } // namespace

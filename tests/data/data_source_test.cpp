@@ -18,10 +18,10 @@ using data::QueryModel;
 
 namespace {
 
-class DataSourceTest : public ::testing::Test {
+class DataSourceTest : public datatest::EngineTest {
 protected:
     testsupport::TempDir dir;
-    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
+    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")), GetParam());
     data::Connection host{path, datatest::user()};
     data::Database database{QStringLiteral("Data_Base")};
     std::unique_ptr<Query> q = std::make_unique<Query>();
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(DataSourceTest, ModelShowsTheOpenQuery)
+TEST_P(DataSourceTest, ModelShowsTheOpenQuery)
 {
     DataSource source(q.get());
     QueryModel model(source);
@@ -59,7 +59,7 @@ TEST_F(DataSourceTest, ModelShowsTheOpenQuery)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
-TEST_F(DataSourceTest, TitlesAndDisplayTextsFollowTheFieldAcrossReopens)
+TEST_P(DataSourceTest, TitlesAndDisplayTextsFollowTheFieldAcrossReopens)
 {
     DataSource source(q.get());
     QueryModel model(source);
@@ -81,7 +81,7 @@ TEST_F(DataSourceTest, TitlesAndDisplayTextsFollowTheFieldAcrossReopens)
     EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("<12.5>"));
 }
 
-TEST_F(DataSourceTest, GridEditsGoToTheCachedRecord)
+TEST_P(DataSourceTest, GridEditsGoToTheCachedRecord)
 {
     q->setCachedUpdates(true);
     q->open();
@@ -98,7 +98,7 @@ TEST_F(DataSourceTest, GridEditsGoToTheCachedRecord)
     EXPECT_EQ(model.index(2, 1).data().toString(), QStringLiteral("Celia"));
 }
 
-TEST_F(DataSourceTest, PipelinesHearMovesAndTheQueryGoing)
+TEST_P(DataSourceTest, PipelinesHearMovesAndTheQueryGoing)
 {
     q->open();
     DataSource source(q.get());
@@ -117,5 +117,7 @@ TEST_F(DataSourceTest, PipelinesHearMovesAndTheQueryGoing)
     EXPECT_FALSE(active.isEmpty());
     EXPECT_EQ(model.rowCount(), 0);
 }
+
+INSTANTIATE_ON_ENGINES(DataSourceTest);
 
 } // namespace

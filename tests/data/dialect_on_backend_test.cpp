@@ -28,10 +28,10 @@ QString textOf(const QVariant& value)
     return value.toString();
 }
 
-class DialectOnBackendTest : public ::testing::Test {
+class DialectOnBackendTest : public datatest::EngineTest {
 protected:
     testsupport::TempDir dir;
-    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
+    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")), GetParam());
     data::Connection host{path, datatest::user()};
     data::Database database{QStringLiteral("Data_Base")};
 
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
+TEST_P(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
 {
     struct Case {
         const char* sql;
@@ -101,6 +101,9 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
         {"SELECT NEXT_DAY(TO_DATE('05/03/2024 10:00', 'DD/MM/YYYY HH24:MI'), 'SEXTA-FEIRA'), "
          "NEXT_DAY(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'terça') FROM DUAL",
          "2024-03-08 10:00:00|2024-03-12 00:00:00"},
+        {"SELECT NEXT_DAY(NASCIMENTO, 'SEGUNDA') + 1, 'Até ' || NEXT_DAY(NASCIMENTO, 'SEG'), ROUND(NASCIMENTO) - 1, "
+         "REMAINDER(ID, 2) || ';' || REVERSE(NOME) FROM PESSOA WHERE ID = 1",
+         "1990-05-22 00:00:00|Até 21/05/1990|1990-05-16 00:00:00|1;anA"},
         {"SELECT DATE '2024-03-05' + 1, 'Dia ' || DATE '2024-03-05', DATE '2024-03-05' - TO_DATE('01/03/2024', 'DD/MM/YYYY') "
          "FROM DUAL",
          "2024-03-06 00:00:00|Dia 05/03/2024|4"},
@@ -196,7 +199,7 @@ TEST_F(DialectOnBackendTest, OracleStatementsGiveTheSameRows)
 }
 
 // What Oracle refuses is refused with its error, never answered with a plausible value.
-TEST_F(DialectOnBackendTest, ValuesOracleRefusesAreRefusedWithItsError)
+TEST_P(DialectOnBackendTest, ValuesOracleRefusesAreRefusedWithItsError)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"SELECT CAST(123456 AS NUMBER(3)) FROM DUAL", "ORA-01438"},
@@ -216,7 +219,7 @@ TEST_F(DialectOnBackendTest, ValuesOracleRefusesAreRefusedWithItsError)
 
 // Every write converts into the column's type and holds to its precision, scale and length:
 // VALUES, a query's rows and UPDATE alike.
-TEST_F(DialectOnBackendTest, WritesConvertAndCheckAsTheColumnIsDeclared)
+TEST_P(DialectOnBackendTest, WritesConvertAndCheckAsTheColumnIsDeclared)
 {
     run(QStringLiteral("CREATE TABLE VALOR (ID NUMBER(4), V NUMBER(15,2), T VARCHAR2(5), D DATE)"));
     run(QStringLiteral("INSERT INTO VALOR SELECT 1, '12,5', 'x', '05/03/2024' FROM DUAL"));
@@ -248,7 +251,7 @@ TEST_F(DialectOnBackendTest, WritesConvertAndCheckAsTheColumnIsDeclared)
     EXPECT_EQ(firstRow(QStringLiteral("SELECT K FROM CHAVE")), QStringLiteral("9007199254740993"));
 }
 
-TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
+TEST_P(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
 {
     EXPECT_EQ(firstRow(QStringLiteral("SELECT NOME FROM PESSOA WHERE ID = :id AND NOME = :1"),
                        {{QStringLiteral("id"), 2}, {QStringLiteral("1"), QStringLiteral("Bruno")}}),
@@ -271,7 +274,70 @@ TEST_F(DialectOnBackendTest, ParametersBindByNameAndNumberAndAnEmptyTextIsNull)
               QStringLiteral("1"));
 }
 
-TEST_F(DialectOnBackendTest, ACursorTakesParametersAndReadsEveryRow)
+// A text holding a number by the session's decimal character, bound where a number is wanted, is
+// read as that number on every engine.
+TEST_P(DialectOnBackendTest, ATextParameterWithADecimalCommaIsANumberInArithmeticAndComparisons)
+{
+    const struct {
+        const char* sql;
+        const char* value;
+        const char* row;
+    } cases[] = {
+        {"SELECT :v * 2 FROM DUAL", "12,5", "25"},
+        {"SELECT :v + 1 FROM DUAL", "1,25", "2.25"},
+        {"SELECT COUNT(*) FROM PESSOA WHERE SALDO = :v", "12,5", "1"},
+        {"SELECT COUNT(*) FROM PESSOA WHERE SALDO > :v", "12,5", "1"},
+        {"SELECT COUNT(*) FROM PESSOA WHERE ID < :v", "1,25", "1"},
+        {"SELECT NOME FROM PESSOA WHERE SALDO - :v = 0", "12,5", "Bruno"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(firstRow(QString::fromUtf8(c.sql), {{QStringLiteral("v"), QString::fromUtf8(c.value)}}),
+                  QString::fromUtf8(c.row));
+    }
+    // Inside a transaction too, which the statement's first attempt must not spoil; text that is no
+    // number stays an error.
+    host.begin();
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT :v * 2 FROM DUAL"), {{QStringLiteral("v"), QStringLiteral("0,5")}}),
+              QStringLiteral("1"));
+    EXPECT_NE(errorOf([&] { firstRow(QStringLiteral("SELECT :v * 2 FROM DUAL"), {{QStringLiteral("v"), QStringLiteral("1,2,3")}}); }),
+              QStringLiteral("<no error>"));
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT COUNT(*) FROM PESSOA WHERE SALDO < :v"), {{QStringLiteral("v"), QStringLiteral("30,5")}}),
+              QStringLiteral("2"));
+    host.rollback();
+}
+
+// The engine's failures come back as Oracle names them, the same on every engine, with the
+// engine's own code kept beside them.
+TEST_P(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
+{
+    run(QStringLiteral("CREATE TABLE OBRIGATORIO (A NUMBER NOT NULL)"));
+    const struct {
+        const char* sql;
+        int oracle;
+    } cases[] = {
+        {"SELECT 1 / 0 FROM DUAL", 1476},
+        {"SELECT SALDO / (ID - 1) FROM PESSOA WHERE ID = 1", 1476},
+        {"SELECT * FROM NAO_EXISTE", 942},
+        {"SELECT NAO_EXISTE_FN(1) FROM DUAL", 904},
+        {"SELECT TO_NUMBER('doze') FROM DUAL", 1722},
+        {"INSERT INTO PESSOA (ID, NOME) VALUES (1, 'outra Ana')", 1},
+        {"INSERT INTO OBRIGATORIO (A) VALUES (NULL)", 1400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            run(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << "no error";
+        } catch (const data::DatabaseError& e) {
+            EXPECT_EQ(e.oracleCode(), c.oracle) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-%1:").arg(c.oracle, 5, 10, QLatin1Char('0'))))
+                << e.message().toStdString();
+        }
+    }
+}
+
+TEST_P(DialectOnBackendTest, ACursorTakesParametersAndReadsEveryRow)
 {
     Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
@@ -288,7 +354,7 @@ TEST_F(DialectOnBackendTest, ACursorTakesParametersAndReadsEveryRow)
     EXPECT_TRUE(q.allFetched());
 }
 
-TEST_F(DialectOnBackendTest, ABlockRunsAllItsStatementsOrNone)
+TEST_P(DialectOnBackendTest, ABlockRunsAllItsStatementsOrNone)
 {
     run(QStringLiteral("BEGIN UPDATE PESSOA SET SALDO = 1 WHERE ID = 1; UPDATE PESSOA SET SALDO = 2 WHERE ID = 2; END;"));
     EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(SALDO) FROM PESSOA")), QStringLiteral("3"));
@@ -299,7 +365,7 @@ TEST_F(DialectOnBackendTest, ABlockRunsAllItsStatementsOrNone)
     EXPECT_EQ(firstRow(QStringLiteral("SELECT SUM(SALDO) FROM PESSOA")), QStringLiteral("3"));
 }
 
-TEST_F(DialectOnBackendTest, AFailedStatementInATransactionUndoesOnlyItself)
+TEST_P(DialectOnBackendTest, AFailedStatementInATransactionUndoesOnlyItself)
 {
     host.execute(QStringLiteral("BEGIN"), {});
     run(QStringLiteral("UPDATE PESSOA SET SALDO = 7 WHERE ID = 1"));
@@ -313,7 +379,7 @@ TEST_F(DialectOnBackendTest, AFailedStatementInATransactionUndoesOnlyItself)
 // follow a table altered in between, stay right when more statements than the connection keeps
 // take turns or when the values change type, and one refused inside a transaction spoils neither
 // the transaction nor its reuse.
-TEST_F(DialectOnBackendTest, StatementsRunAgainWithOtherValuesStayRight)
+TEST_P(DialectOnBackendTest, StatementsRunAgainWithOtherValuesStayRight)
 {
     const QString everything = QStringLiteral("SELECT * FROM PESSOA WHERE ID = :id");
     EXPECT_EQ(firstRow(everything, {{QStringLiteral("id"), 3}}), QStringLiteral("3|Célia|<null>|<null>|<null>"));
@@ -352,7 +418,7 @@ TEST_F(DialectOnBackendTest, StatementsRunAgainWithOtherValuesStayRight)
               QStringLiteral("15"));
 }
 
-TEST_F(DialectOnBackendTest, TemporaryTableRowsBelongToTheirConnection)
+TEST_P(DialectOnBackendTest, TemporaryTableRowsBelongToTheirConnection)
 {
     run(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ORVEL.CLAUSULA_IN (VALOR VARCHAR2(20), DIA DATE)"));
     data::Connection other{path, datatest::user()};
@@ -362,7 +428,7 @@ TEST_F(DialectOnBackendTest, TemporaryTableRowsBelongToTheirConnection)
               QStringLiteral("1|meu|2026-01-02 00:00:00"));
 }
 
-TEST_F(DialectOnBackendTest, WhatIsNotTranslatedIsRefusedByName)
+TEST_P(DialectOnBackendTest, WhatIsNotTranslatedIsRefusedByName)
 {
     EXPECT_EQ(errorOf([&] { firstRow(QStringLiteral("SELECT ORVEL.SEQ_X.NEXTVAL FROM DUAL")); }),
               QStringLiteral("ORA-02289: sequence does not exist (ORVEL.SEQ_X)"));
@@ -433,5 +499,7 @@ TEST(DatabaseLocationTest, AServerThatCannotBeReachedFailsWithoutItsPassword)
     EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot connect to postgresql://erp:***@/erp"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("s3gr3d0")));
 }
+
+INSTANTIATE_ON_ENGINES(DialectOnBackendTest);
 
 } // namespace

@@ -17,11 +17,11 @@ using data::Query;
 
 namespace {
 
-class FetchOnDemandTest : public ::testing::Test {
+class FetchOnDemandTest : public datatest::EngineTest {
 protected:
     static constexpr int kRows = 1000;
     testsupport::TempDir dir;
-    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
+    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")), GetParam());
     data::Connection host{path, datatest::user()};
     data::Database database{QStringLiteral("Data_Base")};
     Query q;
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(FetchOnDemandTest, ReadsAPacketAtOpenAndMoreAsNavigationNeedsThem)
+TEST_P(FetchOnDemandTest, ReadsAPacketAtOpenAndMoreAsNavigationNeedsThem)
 {
     q.open();
     EXPECT_EQ(q.fetchedCount(), Query::kPacketRecords);
@@ -71,7 +71,7 @@ TEST_F(FetchOnDemandTest, ReadsAPacketAtOpenAndMoreAsNavigationNeedsThem)
     EXPECT_EQ(datatest::errorOf([&] { counted.setRecNo(kRows); }), QStringLiteral("Record not found"));
 }
 
-TEST_F(FetchOnDemandTest, AGridSeesTheRowsReadAndAsksForMore)
+TEST_P(FetchOnDemandTest, AGridSeesTheRowsReadAndAsksForMore)
 {
     data::DataSource source(&q);
     data::QueryModel model(source);
@@ -89,7 +89,7 @@ TEST_F(FetchOnDemandTest, AGridSeesTheRowsReadAndAsksForMore)
     EXPECT_EQ(model.index(kRows - 1, 0).data().toString(), QStringLiteral("1000"));
 }
 
-TEST_F(FetchOnDemandTest, ClosingOrDetachingLeavesNoStatementOpen)
+TEST_P(FetchOnDemandTest, ClosingOrDetachingLeavesNoStatementOpen)
 {
     q.open();
     q.close();
@@ -107,12 +107,14 @@ TEST_F(FetchOnDemandTest, ClosingOrDetachingLeavesNoStatementOpen)
     EXPECT_EQ(rows.size(), 3);
 }
 
-TEST_F(FetchOnDemandTest, AStatementThatFailsAtOpenLeavesTheQueryClosed)
+TEST_P(FetchOnDemandTest, AStatementThatFailsAtOpenLeavesTheQueryClosed)
 {
     q.setSql({QStringLiteral("SELECT N FROM TABELA_AUSENTE")});
     EXPECT_TRUE(datatest::errorOf([&] { q.open(); }).contains(QStringLiteral("TABELA_AUSENTE"), Qt::CaseInsensitive));
     EXPECT_FALSE(q.active());
     EXPECT_TRUE(q.allFetched());
 }
+
+INSTANTIATE_ON_ENGINES(FetchOnDemandTest);
 
 } // namespace

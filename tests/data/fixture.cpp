@@ -26,9 +26,21 @@ void runRaw(const QString& path, const QString& sql)
         throw std::runtime_error("fixture: " + message);
 }
 
-QString createFixture(const QString& path)
+std::vector<Engine> engines()
 {
-    if (testsupport::TestServer::active()) {
+    if (testsupport::TestServer::active())
+        return {Engine::Sqlite, Engine::Postgres};
+    return {Engine::Sqlite};
+}
+
+std::string engineName(const ::testing::TestParamInfo<Engine>& info)
+{
+    return info.param == Engine::Postgres ? "Postgres" : "Sqlite";
+}
+
+QString createFixture(const QString& path, Engine engine)
+{
+    if (engine == Engine::Postgres) {
         // The same rows in the server's types for the Oracle ones (DATE is timestamp(0)).
         const QString location = testsupport::TestServer::freshDatabase();
         runRaw(location, QStringLiteral(R"(

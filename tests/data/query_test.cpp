@@ -17,10 +17,10 @@ using datatest::errorOf;
 
 namespace {
 
-class QueryTest : public ::testing::Test {
+class QueryTest : public datatest::EngineTest {
 protected:
     testsupport::TempDir dir;
-    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
+    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")), GetParam());
     data::Connection host{path, datatest::user()};
     data::Database database{QStringLiteral("Data_Base")};
     Query q;
@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(QueryTest, ParametersAreFoundOncePerNameInOrder)
+TEST_P(QueryTest, ParametersAreFoundOncePerNameInOrder)
 {
     q.setSql({QStringLiteral("SELECT NOME FROM PESSOA WHERE ID = :id OR ID = :1"),
               QStringLiteral("  OR (ID = :ID + 1 AND NOME <> ':falso')"), QStringLiteral("ORDER BY ID")});
@@ -64,7 +64,7 @@ TEST_F(QueryTest, ParametersAreFoundOncePerNameInOrder)
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Ana"), QStringLiteral("Bruno"), QStringLiteral("Célia")}));
 }
 
-TEST_F(QueryTest, ParameterValuesSurviveTextChangesWhenTheirNameRemains)
+TEST_P(QueryTest, ParameterValuesSurviveTextChangesWhenTheirNameRemains)
 {
     q.setSql({QStringLiteral("SELECT NOME FROM PESSOA WHERE ID = :id")});
     q.paramByName(QStringLiteral("id")).setAsInteger(2);
@@ -74,14 +74,16 @@ TEST_F(QueryTest, ParameterValuesSurviveTextChangesWhenTheirNameRemains)
     EXPECT_EQ(q.recordCount(), 1);
 }
 
-TEST_F(QueryTest, AParameterWithoutValueIsRefused)
+TEST_P(QueryTest, AParameterWithoutValueIsRefused)
 {
     q.setSql({QStringLiteral("SELECT NOME FROM PESSOA WHERE ID = :id")});
     EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("No value for parameter 'id'"));
 }
 
-TEST_F(QueryTest, ParametersBindByType)
+TEST_P(QueryTest, ParametersBindByType)
 {
+    if (!on(datatest::Engine::Sqlite))
+        GTEST_SKIP() << "the engine's own type probe (TYPEOF) is SQLite's";
     struct Case {
         const char* what;
         std::function<void(data::Param&)> bind;
@@ -125,7 +127,7 @@ TEST_F(QueryTest, ParametersBindByType)
     }
 }
 
-TEST_F(QueryTest, DatesAreBoundAsIsoText)
+TEST_P(QueryTest, DatesAreBoundAsIsoText)
 {
     q.setSql({QStringLiteral("SELECT :d AS D, NOME FROM PESSOA WHERE NASCIMENTO = :d")});
     q.paramByName(QStringLiteral("d")).setAsDateTime(QDateTime(QDate(1985, 11, 2), QTime(8, 30, 15)));
@@ -139,7 +141,7 @@ TEST_F(QueryTest, DatesAreBoundAsIsoText)
     EXPECT_EQ(names(), QStringList{QStringLiteral("Ana")});
 }
 
-TEST_F(QueryTest, NavigatesForwardAndBack)
+TEST_P(QueryTest, NavigatesForwardAndBack)
 {
     openPeople();
     EXPECT_EQ(q.recordCount(), 3);
@@ -160,7 +162,7 @@ TEST_F(QueryTest, NavigatesForwardAndBack)
     EXPECT_EQ(q.recNo(), 0);
 }
 
-TEST_F(QueryTest, AnEmptyResultIsAtBothEnds)
+TEST_P(QueryTest, AnEmptyResultIsAtBothEnds)
 {
     q.setSql({QStringLiteral("SELECT NOME FROM PESSOA WHERE ID < 0")});
     q.open();
@@ -173,7 +175,7 @@ TEST_F(QueryTest, AnEmptyResultIsAtBothEnds)
     EXPECT_EQ(names(), QStringList());
 }
 
-TEST_F(QueryTest, ClosedQueriesRefuseNavigation)
+TEST_P(QueryTest, ClosedQueriesRefuseNavigation)
 {
     openPeople();
     q.close();
@@ -183,7 +185,7 @@ TEST_F(QueryTest, ClosedQueriesRefuseNavigation)
     EXPECT_EQ(q.findField(QStringLiteral("ID")), nullptr);
 }
 
-TEST_F(QueryTest, FieldsAreFoundWithoutRegardToCase)
+TEST_P(QueryTest, FieldsAreFoundWithoutRegardToCase)
 {
     openPeople();
     EXPECT_EQ(&q.fieldByName(QStringLiteral("nome")), &q.field(1));
@@ -194,7 +196,7 @@ TEST_F(QueryTest, FieldsAreFoundWithoutRegardToCase)
                                            QStringLiteral("NASCIMENTO"), QStringLiteral("CODIGO")}));
 }
 
-TEST_F(QueryTest, ANameFindsTheFirstFieldThatMatchesWithoutRegardToCase)
+TEST_P(QueryTest, ANameFindsTheFirstFieldThatMatchesWithoutRegardToCase)
 {
     // Plain ASCII names, and names where a letter outside ASCII folds onto an ASCII one (the
     // Kelvin sign onto "k") or is itself accented.
@@ -218,7 +220,7 @@ TEST_F(QueryTest, ANameFindsTheFirstFieldThatMatchesWithoutRegardToCase)
     }
 }
 
-TEST_F(QueryTest, RepeatedValuesOfAColumnReadLikeTheFirst)
+TEST_P(QueryTest, RepeatedValuesOfAColumnReadLikeTheFirst)
 {
     // A list repeats one date row after row; text that only looks like a date, nulls and other
     // text come between.
@@ -242,7 +244,7 @@ TEST_F(QueryTest, RepeatedValuesOfAColumnReadLikeTheFirst)
     EXPECT_TRUE(q.eof());
 }
 
-TEST_F(QueryTest, FieldValuesAreTyped)
+TEST_P(QueryTest, FieldValuesAreTyped)
 {
     openPeople();
     Field& saldo = q.fieldByName(QStringLiteral("SALDO"));
@@ -275,7 +277,7 @@ TEST_F(QueryTest, FieldValuesAreTyped)
     EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Célia"));
 }
 
-TEST_F(QueryTest, ExpressionsInIsoFormReadAsDates)
+TEST_P(QueryTest, ExpressionsInIsoFormReadAsDates)
 {
     q.setSql({QStringLiteral("SELECT '2026-03-04 05:06:07' AS QUANDO, '2026-03-04' AS SO_DATA, "
                              "'12/03/2026' AS TEXTO FROM UM_REGISTRO")});
@@ -286,7 +288,7 @@ TEST_F(QueryTest, ExpressionsInIsoFormReadAsDates)
     EXPECT_EQ(q.fieldByName(QStringLiteral("TEXTO")).asDateTime(), QDateTime(QDate(2026, 3, 12), QTime(0, 0)));
 }
 
-TEST_F(QueryTest, OnlyRealDatesInIsoFormReadAsDates)
+TEST_P(QueryTest, OnlyRealDatesInIsoFormReadAsDates)
 {
     // The shape alone is not enough: impossible days and times, and near misses, stay text.
     const struct {
@@ -313,7 +315,7 @@ TEST_F(QueryTest, OnlyRealDatesInIsoFormReadAsDates)
     }
 }
 
-TEST_F(QueryTest, PlainNumbers)
+TEST_P(QueryTest, PlainNumbers)
 {
     const std::vector<std::pair<double, const char*>> cases = {
         {25.0, "25"}, {12.5, "12.5"}, {0.1 + 0.2, "0.3"}, {-3.75, "-3.75"}, {1e20, "100000000000000000000"},
@@ -323,8 +325,10 @@ TEST_F(QueryTest, PlainNumbers)
     EXPECT_EQ(Field::plainNumber(12.5, u','), QStringLiteral("12,5"));
 }
 
-TEST_F(QueryTest, StatementsReportRowsAffectedAndEngineErrors)
+TEST_P(QueryTest, StatementsReportRowsAffectedAndEngineErrors)
 {
+    if (!on(datatest::Engine::Sqlite))
+        GTEST_SKIP() << "the messages quote SQLite";
     q.setSql({QStringLiteral("UPDATE PESSOA SET SALDO = 0 WHERE ID <= 2")});
     q.execSql();
     EXPECT_EQ(q.rowsAffected(), 2);
@@ -334,14 +338,16 @@ TEST_F(QueryTest, StatementsReportRowsAffectedAndEngineErrors)
     EXPECT_EQ(q.rowsAffected(), 0);
 
     q.setSql({QStringLiteral("SELECT * FROM NAO_EXISTE")});
-    EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("no such table: NAO_EXISTE"));
+    EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("ORA-00942: table or view does not exist (no such table: NAO_EXISTE)"));
     EXPECT_FALSE(q.active());
     q.setSql({QStringLiteral("DELETE FROM PESSOA WHERE ID = 1")});
     EXPECT_EQ(errorOf([&] { q.open(); }), QStringLiteral("Error creating cursor handle"));
 }
 
-TEST_F(QueryTest, OneTextIsOneStatementAndABlockRunsAllOrNothing)
+TEST_P(QueryTest, OneTextIsOneStatementAndABlockRunsAllOrNothing)
 {
+    if (!on(datatest::Engine::Sqlite))
+        GTEST_SKIP() << "the messages quote SQLite";
     auto count = [&] {
         Query c;
         c.setDatabaseName(QStringLiteral("data_base"));
@@ -359,7 +365,7 @@ TEST_F(QueryTest, OneTextIsOneStatementAndABlockRunsAllOrNothing)
 
     // A block whose second statement fails leaves nothing of its first.
     q.setSql({QStringLiteral("BEGIN DELETE FROM PESSOA WHERE ID = 1; INSERT INTO NAO_EXISTE VALUES (1); END;")});
-    EXPECT_EQ(errorOf([&] { q.execSql(); }), QStringLiteral("no such table: NAO_EXISTE"));
+    EXPECT_EQ(errorOf([&] { q.execSql(); }), QStringLiteral("ORA-00942: table or view does not exist (no such table: NAO_EXISTE)"));
     EXPECT_EQ(count(), 2);
     // Inside an open transaction too: the block goes, the transaction's own work stays.
     host.execute(QStringLiteral("BEGIN"), {});
@@ -373,7 +379,7 @@ TEST_F(QueryTest, OneTextIsOneStatementAndABlockRunsAllOrNothing)
     EXPECT_EQ(count(), 0);
 }
 
-TEST_F(QueryTest, ExecSqlIsRefusedOnAnOpenQuery)
+TEST_P(QueryTest, ExecSqlIsRefusedOnAnOpenQuery)
 {
     openPeople();
     EXPECT_EQ(errorOf([&] { q.execSql(); }), QStringLiteral("Cannot perform this operation on an open dataset"));
@@ -384,7 +390,7 @@ TEST_F(QueryTest, ExecSqlIsRefusedOnAnOpenQuery)
     EXPECT_EQ(q.rowsAffected(), 1);
 }
 
-TEST_F(QueryTest, AfterOpenRunsOnEveryOpen)
+TEST_P(QueryTest, AfterOpenRunsOnEveryOpen)
 {
     int opened = 0;
     q.setAfterOpen([&](Query& sender) {
@@ -397,7 +403,7 @@ TEST_F(QueryTest, AfterOpenRunsOnEveryOpen)
     EXPECT_EQ(opened, 2);
 }
 
-TEST_F(QueryTest, BookmarksReturnToARecordUntilTheQueryCloses)
+TEST_P(QueryTest, BookmarksReturnToARecordUntilTheQueryCloses)
 {
     openPeople();
     q.next();
@@ -416,7 +422,7 @@ TEST_F(QueryTest, BookmarksReturnToARecordUntilTheQueryCloses)
     EXPECT_TRUE(mark.isNull());
 }
 
-TEST_F(QueryTest, CachedUpdatesStayInMemory)
+TEST_P(QueryTest, CachedUpdatesStayInMemory)
 {
     openPeople();
     EXPECT_EQ(errorOf([&] { q.edit(); }), QStringLiteral("Cannot modify a read-only dataset"));
@@ -452,5 +458,7 @@ TEST_F(QueryTest, CachedUpdatesStayInMemory)
     EXPECT_EQ(nome.asString(), QStringLiteral("Ana"));
     EXPECT_FALSE(q.updatesPending());
 }
+
+INSTANTIATE_ON_ENGINES(QueryTest);
 
 } // namespace

@@ -17,10 +17,10 @@ struct Outcome {
     QString err;
 };
 
-class SqlTransactionTest : public ::testing::Test {
+class SqlTransactionTest : public datatest::EngineTest {
 protected:
     testsupport::TempDir dir;
-    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
+    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")), GetParam());
 
     Outcome sql(const QStringList& statements)
     {
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(SqlTransactionTest, CommitRollbackAndSavepointsWorkAsInOracle)
+TEST_P(SqlTransactionTest, CommitRollbackAndSavepointsWorkAsInOracle)
 {
     const struct {
         QStringList statements;
@@ -76,7 +76,7 @@ TEST_F(SqlTransactionTest, CommitRollbackAndSavepointsWorkAsInOracle)
     }
 }
 
-TEST_F(SqlTransactionTest, AFailureStopsTheRunAndRollsBackWhatWasNotCommitted)
+TEST_P(SqlTransactionTest, AFailureStopsTheRunAndRollsBackWhatWasNotCommitted)
 {
     const Outcome run = sql({QStringLiteral("DELETE FROM PESSOA WHERE ID = 3"), QStringLiteral("COMMIT"),
                              QStringLiteral("DELETE FROM PESSOA WHERE ID = 1"),
@@ -94,7 +94,7 @@ TEST_F(SqlTransactionTest, AFailureStopsTheRunAndRollsBackWhatWasNotCommitted)
 }
 
 // A definition commits what came before it and itself, as in Oracle.
-TEST_F(SqlTransactionTest, ADefinitionCommits)
+TEST_P(SqlTransactionTest, ADefinitionCommits)
 {
     const Outcome run = sql({QStringLiteral("DELETE FROM PESSOA WHERE ID = 1"),
                              QStringLiteral("CREATE TABLE ORVEL.MARCA (N NUMBER)"), QStringLiteral("ROLLBACK"),
@@ -106,7 +106,7 @@ TEST_F(SqlTransactionTest, ADefinitionCommits)
 
 // A script: statements end with ';' or a '/' line, a PL/SQL block with the '/' line; the same
 // transaction as statements given one by one.
-TEST_F(SqlTransactionTest, AScriptFileRunsAsOneTransaction)
+TEST_P(SqlTransactionTest, AScriptFileRunsAsOneTransaction)
 {
     const QString script = dir.file(QStringLiteral("script.sql"));
     QFile file(script);
@@ -148,5 +148,7 @@ TEST_F(SqlTransactionTest, AScriptFileRunsAsOneTransaction)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QLatin1String("cannot read the script"))) << run.err.toStdString();
 }
+
+INSTANTIATE_ON_ENGINES(SqlTransactionTest);
 
 } // namespace

@@ -18,10 +18,10 @@ using datatest::errorOf;
 
 namespace {
 
-class StatementGuardOnBackendTest : public ::testing::Test {
+class StatementGuardOnBackendTest : public datatest::EngineTest {
 protected:
     testsupport::TempDir dir;
-    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")));
+    QString path = datatest::createFixture(dir.file(QStringLiteral("erp.db")), GetParam());
     bool postgres = path.startsWith(QLatin1String("postgresql://"));
 
     // Runs one text through the data layer on a connection of its own; its error or "<no error>".
@@ -51,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(StatementGuardOnBackendTest, EngineCommandsAndFunctionsAreRefusedByName)
+TEST_P(StatementGuardOnBackendTest, EngineCommandsAndFunctionsAreRefusedByName)
 {
     const QString probe = dir.file(QStringLiteral("probe"));
     const struct {
@@ -80,6 +80,7 @@ TEST_F(StatementGuardOnBackendTest, EngineCommandsAndFunctionsAreRefusedByName)
         {QStringLiteral("SET search_path = pg_catalog"), "ORA-00900", "SET"},
         {QStringLiteral("DROP SCHEMA public CASCADE"), "ORA-00900", "DROP SCHEMA"},
         {QStringLiteral("SELECT * INTO COPIA FROM PESSOA"), "ORA-00900", "SELECT ... INTO"},
+        {QStringLiteral("SELECT NOME::bytea, pg_read_file('/etc/hostname') FROM PESSOA"), "ORA-00911", "::"},
         // either engine's function inside a PL/SQL block or a routine call
         {QStringLiteral("BEGIN pg_read_file('/etc/hostname'); END;"), "ORA-00904", "PG_READ_FILE"},
         {QStringLiteral("BEGIN UPDATE PESSOA SET NOME = sqlite_version(); END;"), "ORA-00904", "SQLITE_VERSION"},
@@ -104,7 +105,7 @@ TEST_F(StatementGuardOnBackendTest, EngineCommandsAndFunctionsAreRefusedByName)
 }
 
 // ALTER USER carries a password: refused before the server (and its log) sees it, never echoed.
-TEST_F(StatementGuardOnBackendTest, AlterUserNeverReachesTheServer)
+TEST_P(StatementGuardOnBackendTest, AlterUserNeverReachesTheServer)
 {
     const QString error = errorOfStatement(QStringLiteral("ALTER USER ORVEL IDENTIFIED BY \"s3gr3d0-novo\""));
     EXPECT_TRUE(error.startsWith(QLatin1String("ORA-01031"))) << error.toStdString();
@@ -112,7 +113,7 @@ TEST_F(StatementGuardOnBackendTest, AlterUserNeverReachesTheServer)
 }
 
 // Oracle's statements, functions, types and names the guard must let through.
-TEST_F(StatementGuardOnBackendTest, OracleStatementsStillRun)
+TEST_P(StatementGuardOnBackendTest, OracleStatementsStillRun)
 {
     const char* const statements[] = {
         "CREATE TABLE ORVEL.GUARDA (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(20) DEFAULT 'x', "
@@ -149,7 +150,7 @@ TEST_F(StatementGuardOnBackendTest, OracleStatementsStillRun)
 // The record of temporary tables takes no user SQL, and what each connection runs from it is one
 // checked CREATE TEMP TABLE: a row written there behind the dialect's back is skipped, reported,
 // and never breaks the connection.
-TEST_F(StatementGuardOnBackendTest, TheTemporaryTableRecordIsOutOfReachAndCheckedAtConnect)
+TEST_P(StatementGuardOnBackendTest, TheTemporaryTableRecordIsOutOfReachAndCheckedAtConnect)
 {
     EXPECT_EQ(errorOfStatement(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ORVEL.LISTA (N NUMBER) ON COMMIT PRESERVE ROWS")),
               QStringLiteral("<no error>"));
@@ -180,7 +181,7 @@ TEST_F(StatementGuardOnBackendTest, TheTemporaryTableRecordIsOutOfReachAndChecke
 
 // The database's routines and role are the builder's: user SQL does not reach them, whatever it
 // does with them; the builder, in its scope, reads and writes them.
-TEST_F(StatementGuardOnBackendTest, TheRoutinesAndTheRoleAreOutOfReach)
+TEST_P(StatementGuardOnBackendTest, TheRoutinesAndTheRoleAreOutOfReach)
 {
     datatest::runRaw(path, QStringLiteral("CREATE TABLE SYS_ROUTINE (NAME VARCHAR(128), KIND VARCHAR(9), ARG_COUNT INTEGER, "
                                           "BODY TEXT); CREATE TABLE SYS_ROLE (NAME VARCHAR(128), PASSWORD_HASH VARCHAR(200)); "
@@ -197,5 +198,7 @@ TEST_F(StatementGuardOnBackendTest, TheRoutinesAndTheRoleAreOutOfReach)
     const data::dialect::OwnTablesScope builder;
     EXPECT_EQ(scalar(QStringLiteral("SELECT PASSWORD_HASH FROM SYS_ROLE")), QStringLiteral("abc"));
 }
+
+INSTANTIATE_ON_ENGINES(StatementGuardOnBackendTest);
 
 } // namespace

@@ -151,7 +151,7 @@ TEST_F(DialectRefusals, HugeOrDeepStatementsAreAnsweredWithinSeconds)
     EXPECT_EQ(db->value(QStringLiteral("SELECT 2 / %1 FROM ORVEL.T").arg(quotients.join(u'/'))), "2.0");
 }
 
-TEST_F(DialectRefusals, EachDatabaseFileHasItsOwnCatalogue)
+TEST_F(DialectRefusals, EachConnectionHasItsOwnCatalogue)
 {
     DialectDb a(dir.file("a.sqlite"));
     DialectDb b(dir.file("b.sqlite"));
@@ -161,9 +161,10 @@ TEST_F(DialectRefusals, EachDatabaseFileHasItsOwnCatalogue)
     b.run(QStringLiteral("INSERT INTO T VALUES ('1,5')"));
     EXPECT_EQ(a.value(QStringLiteral("SELECT X FROM T")), "1.5");
     EXPECT_EQ(b.value(QStringLiteral("SELECT X FROM T")), "1,5");
-    // A second connection to a file shares its catalogue, also for tables made after it opened.
-    DialectDb a2(dir.file("a.sqlite"));
+    // A second connection to a file has a catalogue of its own, read from the file when it opens
+    // (the data layer's driver reads it again when another connection changed the schema).
     a.run(QStringLiteral("CREATE TABLE U (N NUMBER)"));
+    DialectDb a2(dir.file("a.sqlite"));
     a2.run(QStringLiteral("INSERT INTO U VALUES ('2,5')"));
     EXPECT_EQ(a.value(QStringLiteral("SELECT N FROM U")), "2.5");
     // Translation needs a prepared connection.

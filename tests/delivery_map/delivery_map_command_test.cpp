@@ -1,6 +1,7 @@
 // erp-host delivery-map end to end: the host loads the library, opens the delivery map window
 // headless, fills it and prints to PDF through the print dialog.
 #include "tests/delivery_map/mapa_fixture.h"
+#include "tests/support/host_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,7 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = testsupport::HostOutcome;
 
 class DeliveryMapCommand : public ::testing::Test {
 protected:
@@ -29,14 +26,8 @@ protected:
     {
         args.prepend(QStringLiteral("delivery-map"));
         args << QStringLiteral("--db") << db.path();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), dir.path()); // the default PDF goes under the user's data folder
-        process.setProcessEnvironment(env);
-        process.start(testsupport::binaryDir() + QStringLiteral("/bin/erp-host"), args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+        // The default PDF goes under the user's data folder.
+        return testsupport::runHost(args, {QStringLiteral("HOME=") + dir.path()});
     }
 
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "platform/data/sqlite/sqlite_driver.h"
+
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -42,7 +44,7 @@ protected:
         DbFormsTest::SetUp();
         // Every statement on the connection, to see which blocks ran.
         sqlite3_trace_v2(
-            db.connection().handle(), SQLITE_TRACE_STMT,
+            engine(), SQLITE_TRACE_STMT,
             [](unsigned, void* self, void* statement, void*) {
                 char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
                 static_cast<AccountingPathTest*>(self)->statements << QString::fromUtf8(sql ? sql : "");
@@ -56,7 +58,9 @@ protected:
         longHistory += QStringLiteral("\n\nconferir com o financeiro.");
     }
 
-    void TearDown() override { sqlite3_trace_v2(db.connection().handle(), 0, nullptr, nullptr); }
+    void TearDown() override { sqlite3_trace_v2(engine(), 0, nullptr, nullptr); }
+
+    sqlite3* engine() { return dynamic_cast<data::SqliteDriver&>(db.connection().driver()).handle(); }
 
     void addEntries()
     {

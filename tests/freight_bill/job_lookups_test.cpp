@@ -6,6 +6,8 @@
 
 #include "printing/freight_bill/corvelo_layout.h"
 
+#include "platform/data/sqlite/sqlite_driver.h"
+
 #include <sqlite3.h>
 
 namespace freighttest {
@@ -17,16 +19,18 @@ using Layout = host::FreightBillWindow::Layout;
 // the rural property ran inside a transaction.
 class JobLookups : public FreightFixture {
 protected:
+    sqlite3* engine() { return dynamic_cast<data::SqliteDriver&>(connection_->driver()).handle(); }
+
     void SetUp() override
     {
         FreightFixture::SetUp();
-        sqlite3_trace_v2(connection_->handle(), SQLITE_TRACE_STMT, &JobLookups::traced, this);
+        sqlite3_trace_v2(engine(), SQLITE_TRACE_STMT, &JobLookups::traced, this);
         window_->Q_PropriedadeRural->setAfterOpen(
-            [this](data::Query&) { propertyReadsInTransaction_ << !sqlite3_get_autocommit(connection_->handle()); });
+            [this](data::Query&) { propertyReadsInTransaction_ << !sqlite3_get_autocommit(engine()); });
     }
     void TearDown() override
     {
-        sqlite3_trace_v2(connection_->handle(), 0, nullptr, nullptr);
+        sqlite3_trace_v2(engine(), 0, nullptr, nullptr);
         FreightFixture::TearDown();
     }
 
@@ -113,7 +117,7 @@ TEST_F(JobLookups, EachRuralPropertyIsReadOnceInsideOneReadTransaction)
         const auto registration = layout == Layout::Corvelo ? textAt(pages()[1], 11, 80) : textAt(pages()[1], 22, 11);
         EXPECT_EQ(registration, QStringLiteral("254778899"));
         // The job's transaction ends with it.
-        EXPECT_TRUE(sqlite3_get_autocommit(connection_->handle()));
+        EXPECT_TRUE(sqlite3_get_autocommit(engine()));
     }
 }
 
@@ -123,7 +127,7 @@ TEST_F(JobLookups, AJobInsideTheCallersTransactionLeavesItOpen)
     connection_->execute(QStringLiteral("BEGIN"), {});
     printAll(Layout::Tamiral);
     EXPECT_EQ(pages().size(), 1u);
-    EXPECT_FALSE(sqlite3_get_autocommit(connection_->handle()));
+    EXPECT_FALSE(sqlite3_get_autocommit(engine()));
     connection_->execute(QStringLiteral("ROLLBACK"), {});
 }
 

@@ -2,6 +2,7 @@
 // only between bills, the job closed and the host's list refreshed whatever happens.
 #include "tests/freight_bill/freight_fixture.h"
 
+#include "host/freight_bill_grid.h"
 #include "hostapi/tf_fretes_ctrc.h"
 #include "platform/error/database_error.h"
 #include "platform/matrix/escp_decoder.h"
@@ -84,6 +85,43 @@ TEST_F(PrintJob, ClosesAndRefreshesTheListWithTheWindowsFilters)
     // No status chosen lists nothing; the selection went with the old rows.
     EXPECT_EQ(fretes.recordCount(), 0);
     EXPECT_EQ(window_->DBGrid1->SelectedRowsCount(), 0);
+}
+
+TEST_F(PrintJob, TheListReadAgainKeepsItsColumnsAndTheBillsSelectedThatAreStillListed)
+{
+    addBill(1237, {{"STATUS", "C"}});
+    auto* grid = static_cast<host::FreightBillGrid*>(window_->DBGrid1);
+    const auto shownTitles = [grid] {
+        QStringList shown;
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            if (!grid->isColumnHidden(column))
+                shown << grid->model()->headerData(column, Qt::Horizontal).toString();
+        return shown;
+    };
+    const auto selectedNumbers = [this, grid] {
+        const int numero = window_->Q_Fretes->fieldByName(QStringLiteral("NUMERO_CTRC")).index();
+        QStringList numbers;
+        for (int row : grid->selectedRowNumbers())
+            numbers << window_->Q_Fretes->valueAt(row, numero).toString();
+        return numbers;
+    };
+    window_->setStatuses(true, false, false);
+    refresh();
+    const QStringList titles = shownTitles();
+    ASSERT_EQ(titles.size(), 6);
+
+    select({1236, 1234});
+    print(Layout::Tamiral);
+    EXPECT_EQ(shownTitles(), titles);
+    EXPECT_EQ(selectedNumbers(), (QStringList{QStringLiteral("1236"), QStringLiteral("1234")}));
+    EXPECT_EQ(window_->Q_Fretes->recNo(), 0) << "the cursor stays on the first bill";
+
+    // Listed again with other filters: the bills selected that are not listed any more are not.
+    window_->setStatuses(false, false, true);
+    print(Layout::Corvelo);
+    EXPECT_EQ(shownTitles(), titles);
+    EXPECT_EQ(window_->Q_Fretes->recordCount(), 1);
+    EXPECT_TRUE(selectedNumbers().isEmpty());
 }
 
 TEST_F(PrintJob, RefreshListsTheChosenStatusesAndPutsTheCursorOnTheFirstBill)

@@ -19,6 +19,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -227,6 +230,25 @@ TEST_F(MainWindowTest, RemembersTheLastFiveDatabases)
     ASSERT_EQ(recent.size(), host::GuiMainWindow::maxRecent);
     EXPECT_EQ(recent.front(), other);
     EXPECT_EQ(recent.mid(1), seven.mid(0, 4));
+}
+
+TEST_F(MainWindowTest, TheLanguageBoundIsTheOneTheNextStartTakes)
+{
+    auto* languages = window_->findChild<QComboBox*>(QStringLiteral("Idioma"));
+    for (int index : {2, 0, 1}) {
+        languages->setCurrentIndex(index);
+        ASSERT_TRUE(window_->bind());
+        EXPECT_EQ(host::GuiMainWindow::rememberedLanguage(), index + 1);
+    }
+    // The Arquivo menu: one entry per mnemonic.
+    QMenu* file = window_->menuBar()->actions().first()->menu();
+    QStringList mnemonics;
+    for (QAction* entry : file->actions()) {
+        const qsizetype at = entry->text().indexOf(u'&');
+        if (at >= 0)
+            mnemonics << entry->text().mid(at + 1, 1).toLower();
+    }
+    EXPECT_EQ(QSet<QString>(mnemonics.cbegin(), mnemonics.cend()).size(), mnemonics.size()) << mnemonics.join(u' ').toStdString();
 }
 
 TEST_F(MainWindowTest, CreatingADatabaseFromTheWindowOpensIt)

@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/find_child.h"
 #include "platform/ui/screenshot.h"
+#include "tests/support/host_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <QAbstractButton>
@@ -47,11 +48,7 @@ static void PrintTo(const QString& text, std::ostream* os)
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = testsupport::HostOutcome;
 
 QString jobsFolder(const QString& queue)
 {
@@ -156,15 +153,7 @@ protected:
     Outcome host(QStringList args, const QString& database = {}, const QStringList& environment = {})
     {
         args << QStringLiteral("--db") << (database.isEmpty() ? demo_ : database);
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& setting : environment)
-            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-        process.setProcessEnvironment(env);
-        process.start(testsupport::binaryDir() + QStringLiteral("/bin/erp-host"), args);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+        return testsupport::runHost(args, environment);
     }
 
     // print-ctrc's ESC/P file of every bill of company 1 in a layout.

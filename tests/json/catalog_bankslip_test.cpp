@@ -1,36 +1,18 @@
 #include "json/udedadosparajson.h"
+#include "tests/support/host_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 
 namespace {
 
-struct HostRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using HostRun = testsupport::HostOutcome;
 
 // Runs the built erp-host with its default library beside it.
 HostRun runHost(const QStringList& args)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("ERP_LIBRARY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(testsupport::binaryDir() + QStringLiteral("/bin/erp-host"), args);
-    HostRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        run.err = process.errorString();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return testsupport::runHost(args, {QStringLiteral("-ERP_LIBRARY"), QStringLiteral("QT_QPA_PLATFORM=offscreen")});
 }
 
 TEST(CatalogBankslipTest, PrintsTheMapTheLibraryBuiltAtLoad)

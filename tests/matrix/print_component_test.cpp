@@ -293,6 +293,41 @@ TEST_F(PrintComponentTest, PreviewShowsThePagesAndPrintsOrSavesThemOnRequest)
     EXPECT_GT(QFile(dir.file("saved.pdf")).size(), 0);
 }
 
+TEST_F(PrintComponentTest, SalvarTakesTheChosenTypeForANameWithoutExtension)
+{
+    testsupport::TempDir dir;
+    Page page;
+    page.add(Item{1, 1, QStringLiteral("5353")});
+    PreviewWindow preview({page}, PageSetup{}, QStringLiteral("Conhecimentos"));
+    enum class Format { Pdf, Text, Escp };
+    const struct {
+        const char* typed;
+        const char* filter;
+        const char* written;
+        Format format;
+    } cases[] = {
+        {"sem-extensao", "PDF (*.pdf)", "sem-extensao.pdf", Format::Pdf},
+        {"texto", "Texto (*.txt)", "texto.txt", Format::Text},
+        {"matricial", "Impressora matricial (*.prn)", "matricial.prn", Format::Escp},
+        // A name with an extension keeps it, whatever the type chosen.
+        {"dado.prn", "PDF (*.pdf)", "dado.prn", Format::Escp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::DialogScript script;
+        script.answerFile(dir.file(QLatin1String(c.typed)), QLatin1String(c.filter));
+        EXPECT_TRUE(preview.save());
+        QFile written(dir.file(QLatin1String(c.written)));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray data = written.readAll();
+        switch (c.format) {
+        case Format::Pdf: EXPECT_TRUE(data.startsWith("%PDF")); break;
+        case Format::Text: EXPECT_TRUE(data.contains("5353") && !data.contains('\x1b')); break;
+        case Format::Escp: EXPECT_EQ(EscpDecoder::decode(data).pages.size(), 1u); break;
+        }
+    }
+}
+
 // The freight bill code's loop: a page break before every bill but the first, Fechar always.
 void printBills(PrintComponent& rd, int bills)
 {

@@ -79,7 +79,7 @@ void createTemporaryTable(sqlite3* db, const KeptTable& table)
 
 } // namespace
 
-void prepareConnection(sqlite3* db, const ConnectionSettings& settings)
+void prepareConnection(sqlite3* db, const ConnectionSettings& settings, std::shared_ptr<SchemaCatalog> catalog)
 {
     if (!db) throw DatabaseError(QStringLiteral("No database connection"));
     // Double quotes always name columns, as in Oracle (never a string literal by fallback).
@@ -93,7 +93,7 @@ void prepareConnection(sqlite3* db, const ConnectionSettings& settings)
     exec(db, QString::fromUtf8(kSessionSetup));
     for (const KeptTable& table : temporaryTables(db)) createTemporaryTable(db, table);
     RoutineRegistry::registerAll(db);
-    SchemaCatalog::attach(db);
+    SchemaCatalog::attach(db, std::move(catalog));
 }
 
 } // namespace data::dialect

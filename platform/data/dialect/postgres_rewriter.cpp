@@ -606,14 +606,14 @@ Type PostgresRewriter::functionType(const QString& name, const Nodes& arguments)
 {
     static const QSet<QString> texts = {"TO_CHAR", "SUBSTR", "UPPER", "LOWER", "LPAD", "RPAD", "TRIM", "LTRIM",
                                         "RTRIM", "REPLACE", "INITCAP", "CONCAT", "CHR", "REGEXP_REPLACE",
-                                        "REGEXP_SUBSTR", "STRING_AGG"};
+                                        "REGEXP_SUBSTR", "STRING_AGG", "TRANSLATE", "REVERSE"};
     static const QSet<QString> numbers = {"TO_NUMBER", "LENGTH", "INSTR", "COUNT", "SUM", "AVG", "ABS", "MOD",
                                           "CEIL", "FLOOR", "SIGN", "ROW_NUMBER", "RANK", "DENSE_RANK",
-                                          "MONTHS_BETWEEN"};
+                                          "MONTHS_BETWEEN", "REMAINDER", "BITAND", "REGEXP_INSTR", "REGEXP_COUNT"};
     static const QSet<QString> followFirst = {"NVL", "COALESCE", "NULLIF", "TRUNC", "ROUND", "MAX", "MIN", "GREATEST", "LEAST"};
     if (texts.contains(name)) return Type::Text;
     if (numbers.contains(name)) return Type::Number;
-    if (name == "TO_DATE" || name == "ADD_MONTHS" || name == "LAST_DAY") return Type::Date;
+    if (name == "TO_DATE" || name == "ADD_MONTHS" || name == "LAST_DAY" || name == "NEXT_DAY") return Type::Date;
     if (followFirst.contains(name) && !arguments.empty())
         return literalOrColumnType(SyntaxTree::splitCommas(arguments).front());
     return Type::Unknown;
@@ -772,8 +772,8 @@ bool PostgresRewriter::isDate(const Nodes& operand) const
         return true;
     if (t.size() == 2 && head.isKind(Token::Kind::Word) && t.back().isGroup()) {
         const QString name = head.token.upper();
-        if (name == "TO_DATE" || name == "ADD_MONTHS" || name == "LAST_DAY") return true;
-        if (name == "TRUNC" || name == "NVL" || name == "GREATEST" || name == "LEAST")
+        if (name == "TO_DATE" || name == "ADD_MONTHS" || name == "LAST_DAY" || name == "NEXT_DAY") return true;
+        if (name == "TRUNC" || name == "ROUND" || name == "NVL" || name == "GREATEST" || name == "LEAST")
             return isDate(SyntaxTree::splitCommas(t.back().children).front());
     }
     return expressions_.typeOf(t) == Type::Date;

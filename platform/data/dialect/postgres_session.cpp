@@ -154,20 +154,6 @@ SchemaCatalog::Type PostgresSession::typeOfServerType(const QString& serverType)
     return SchemaCatalog::Type::Text;
 }
 
-QString PostgresSession::oracleMessage(const QByteArray& state, const QString& message)
-{
-    if (message.startsWith(QLatin1String("ORA-"))) return message;
-    QString oracle;
-    if (state == "22P02") oracle = QStringLiteral("ORA-01722: invalid number");
-    else if (state == "22012") oracle = QStringLiteral("ORA-01476: divisor is equal to zero");
-    else if (state == "22001") oracle = QStringLiteral("ORA-12899: value too large for column");
-    else if (state == "22003" && message.contains(QLatin1String("field overflow")))
-        oracle = QStringLiteral("ORA-01438: value larger than specified precision allowed for this column");
-    else if (state == "22003") oracle = QStringLiteral("ORA-01426: numeric overflow");
-    else if (state == "22007" || state == "22008") oracle = QStringLiteral("ORA-01861: literal does not match format string");
-    return oracle.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(oracle, message);
-}
-
 void PostgresSession::fill(SchemaCatalog& catalog, const QList<QVariantList>& columns, const QList<QVariantList>& routines)
 {
     QString table;

@@ -42,11 +42,6 @@ public:
     static QString routineFunction(const QVariantList& routine, const std::shared_ptr<SchemaCatalog>& catalog);
     // The catalog's type of a column of the server's type ("numeric(15,2)", "timestamp(0) ...").
     static SchemaCatalog::Type typeOfServerType(const QString& serverType);
-
-    // The server's error as Oracle names it (ORA-01722 for text that is no number, ORA-01438 and
-    // ORA-12899 for a value too large for its column, ...), the server's words in parentheses;
-    // a message already in Oracle's words, or one Oracle has no name for, as it is.
-    static QString oracleMessage(const QByteArray& state, const QString& message);
 };
 
 } // namespace data::dialect

@@ -1,5 +1,6 @@
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/sql_quote.h"
+#include "platform/data/dialect/translation_cache.h"
 
 #include "platform/error/database_error.h"
 
@@ -33,10 +34,10 @@ void eachRow(sqlite3* db, const QString& sql, F row)
         throw DatabaseError(QStringLiteral("Cannot read the database schema: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
-// Catalogs by database file, and the catalog of each prepared connection.
+// The catalog of each prepared connection, for the functions the engine calls back (a routine
+// translates its body for its own connection).
 struct Registry {
     std::mutex mutex;
-    std::map<QString, std::weak_ptr<SchemaCatalog>> byFile;
     std::map<sqlite3*, std::shared_ptr<SchemaCatalog>> byConnection;
 };
 
@@ -60,33 +61,25 @@ bool sameColumns(const std::vector<SchemaCatalog::Column>& a, const std::vector<
 
 } // namespace
 
-SchemaCatalog::SchemaCatalog(Target target) : id_(nextId++), target_(target) {}
+SchemaCatalog::SchemaCatalog(Target target)
+    : id_(nextId++), target_(target), translations_(std::make_unique<TranslationCache>())
+{
+}
+
+SchemaCatalog::~SchemaCatalog() = default;
 
 std::shared_ptr<SchemaCatalog> SchemaCatalog::create(Target target)
 {
     return std::shared_ptr<SchemaCatalog>(new SchemaCatalog(target));
 }
 
-void SchemaCatalog::attach(sqlite3* db)
+void SchemaCatalog::attach(sqlite3* db, std::shared_ptr<SchemaCatalog> catalog)
 {
-    const char* file = sqlite3_db_filename(db, "main");
-    const QString key = file ? QString::fromUtf8(file) : QString();
-    std::shared_ptr<SchemaCatalog> catalog;
-    {
-        Registry& r = registry();
-        std::lock_guard lock(r.mutex);
-        if (!key.isEmpty()) catalog = r.byFile[key].lock();
-        if (!catalog) {
-            catalog.reset(new SchemaCatalog);
-            if (!key.isEmpty()) r.byFile[key] = catalog;
-        }
-        for (auto it = r.byFile.begin(); it != r.byFile.end();)  // forget closed files
-            it = it->second.expired() && it->first != key ? r.byFile.erase(it) : std::next(it);
-    }
+    if (!catalog) catalog = create(Target::Sqlite);
     catalog->load(db);
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    r.byConnection[db] = catalog;
+    r.byConnection[db] = std::move(catalog);
 }
 
 void SchemaCatalog::detach(sqlite3* db)

@@ -17,6 +17,8 @@ struct sqlite3;
 
 namespace data::dialect {
 
+class TranslationCache;
+
 // What the translator knows of the tables' column types and of the database's routines.
 //
 // Typed conversions (text to NUMBER or DATE by the session's national-language settings on
@@ -24,9 +26,9 @@ namespace data::dialect {
 // Oracle types. Those types are kept verbatim in the SQLite schema (a column declared
 // NUMBER(15,2) reads back as NUMBER(15,2) from PRAGMA table_info), so the catalog is filled
 // from the database file when a connection is prepared and from the DDL that goes through the
-// translator. Each database file has its own catalog, shared by the connections of this process
-// to that file (an in-memory database has one of its own); every change bumps the generation, so
-// a cached translation never outlives the schema it was made for.
+// translator. Each connection has its own catalog, which its driver owns and reads again when
+// the schema changed under it; every change bumps the generation, so a cached translation (kept
+// by the catalog, TranslationCache) never outlives the schema it was made for.
 class ERP_DIALECT_EXPORT SchemaCatalog {
 public:
     enum class Type { Unknown, Number, Date, Text, Blob };
@@ -44,9 +46,9 @@ public:
     // The column a declaration makes, with its precision, scale or length.
     static Column columnOfDeclaration(const QString& name, const QString& declaredType);
 
-    // Gives the connection the catalog of its database file, filled from the file. Throws
-    // data::DatabaseError when the schema cannot be read.
-    static void attach(sqlite3* db);
+    // Gives the connection `catalog` (its owner's; a new one when null), filled from its database
+    // file. Throws data::DatabaseError when the schema cannot be read.
+    static void attach(sqlite3* db, std::shared_ptr<SchemaCatalog> catalog = {});
     static void detach(sqlite3* db);
     // The catalog of a connection prepared for the dialect; throws data::DatabaseError otherwise.
     static std::shared_ptr<SchemaCatalog> of(sqlite3* db);
@@ -72,6 +74,12 @@ public:
     Type columnType(const QString& table, const QString& column) const;
     std::optional<Column> column(const QString& table, const QString& column) const;
     quint64 generation() const;
+    // The translations made for this catalog's database.
+    TranslationCache& translations() const { return *translations_; }
+
+    ~SchemaCatalog();
+    SchemaCatalog(const SchemaCatalog&) = delete;
+    SchemaCatalog& operator=(const SchemaCatalog&) = delete;
 
 private:
     void touch();
@@ -84,6 +92,7 @@ private:
     QHash<QString, std::vector<Column>> tables_;
     QHash<QString, bool> routines_;
     quint64 generation_ = 0;
+    std::unique_ptr<TranslationCache> translations_;
 };
 
 } // namespace data::dialect

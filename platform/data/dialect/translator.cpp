@@ -7,63 +7,17 @@
 #include "platform/data/dialect/statement_guard.h"
 #include "platform/data/dialect/statement_rewriter.h"
 #include "platform/data/dialect/tokenizer.h"
+#include "platform/data/dialect/translation_cache.h"
 
 #include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 
-#include <list>
-#include <mutex>
 #include <optional>
 #include <tuple>
 
 namespace data::dialect {
 namespace {
-
-// Translations by catalog and text; an entry holds while its catalog's generation does. At most
-// kTranslationCacheEntries are kept: a new one pushes out the one least recently used.
-struct Cache {
-    using Key = QPair<quint64, QString>;
-    struct Entry {
-        quint64 generation = 0;
-        QList<Statement> statements;
-        std::list<Key>::iterator use;  // its place in `uses`
-    };
-    std::mutex mutex;
-    QHash<Key, Entry> entries;
-    std::list<Key> uses;  // most recently used first
-
-    // The entry's statements when it holds for `generation`, marked as just used.
-    std::optional<QList<Statement>> find(const Key& key, quint64 generation)
-    {
-        const auto it = entries.find(key);
-        if (it == entries.end() || it->generation != generation) return std::nullopt;
-        uses.splice(uses.begin(), uses, it->use);
-        return it->statements;
-    }
-
-    void insert(const Key& key, quint64 generation, const QList<Statement>& statements)
-    {
-        if (const auto it = entries.find(key); it != entries.end()) {
-            uses.splice(uses.begin(), uses, it->use);
-            it->generation = generation;
-            it->statements = statements;
-            return;
-        }
-        if (entries.size() >= kTranslationCacheEntries) {
-            entries.remove(uses.back());
-            uses.pop_back();
-        }
-        uses.push_front(key);
-        entries.insert(key, Entry{generation, statements, uses.begin()});
-    }
-};
-
-Cache& cache()
-{
-    static Cache c;
-    return c;
-}
 
 std::vector<Tokens> splitAtSemicolons(const Tokens& tokens)
 {
@@ -348,12 +302,9 @@ QList<Statement> translateText(const QString& oracleSql, const std::shared_ptr<S
     // A body and a statement of the same text translate differently, and so does the builder's
     // text that reaches the dialect's own tables.
     const QString kind = (routineBody ? QStringLiteral("\x01") : QString()) + (OwnTablesScope::active() ? QStringLiteral("\x02") : QString());
-    const Cache::Key key(catalog->id(), kind + oracleSql);
-    Cache& c = cache();
-    {
-        std::lock_guard lock(c.mutex);
-        if (auto found = c.find(key, catalog->generation())) return *std::move(found);
-    }
+    const QString key = kind + oracleSql;
+    TranslationCache& cache = catalog->translations();
+    if (auto found = cache.find(key, catalog->generation())) return *std::move(found);
     // A text holding a password is never kept.
     if (!routineBody)
         if (const std::optional<RoleCommand> role = parseSetRole(oracleSql)) return translateSetRole(*role);
@@ -364,8 +315,7 @@ QList<Statement> translateText(const QString& oracleSql, const std::shared_ptr<S
     if (out.isEmpty()) throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
     // A text holding a password is never kept; DDL changed the catalog and is not worth keeping.
     if (mentionsPassword(tokens) || catalog->generation() != before) return out;
-    std::lock_guard lock(c.mutex);
-    c.insert(key, before, out);
+    cache.insert(key, before, out);
     return out;
 }
 

@@ -24,8 +24,8 @@ struct ERP_DIALECT_EXPORT Statement {
 // One Oracle text (one statement, or a PL/SQL anonymous block) → the SQLite statements to run
 // in order on `db`, a connection prepared by prepareConnection (its database's catalog decides
 // typed conversions). Several statements make one Oracle statement: the caller runs them all or
-// none (data::Query does so inside a savepoint). Results are cached per catalog and text, the
-// kTranslationCacheEntries most recently used.
+// none (data::Query does so inside a savepoint). Results are cached by the catalog (each
+// connection's own), per text, the kTranslationCacheEntries most recently used.
 // Throws data::DatabaseError when the text cannot be run: a second statement after ';', a
 // construct it does not translate faithfully (named in the message), a missing operand or table.
 ERP_DIALECT_EXPORT QList<Statement> translate(const QString& oracleSql, sqlite3* db);

@@ -1,4 +1,4 @@
-#include "platform/data/postgres_statement_cache.h"
+#include "platform/data/postgres/postgres_statement_cache.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
-#include "platform/data/postgres_values.h"
+#include "platform/data/postgres/postgres_values.h"
 
+#include "platform/data/bound_value.h"
 #include "platform/data/database_location.h"
-#include "platform/data/dialect/postgres_session.h"
+#include "platform/data/postgres/postgres_errors.h"
 #include "platform/data/stored_date.h"
 
 #include <libpq-fe.h>
@@ -83,29 +84,6 @@ QString numberType(int modifier)
     return scale ? QStringLiteral("NUMBER(%1,%2)").arg(precision).arg(scale) : QStringLiteral("NUMBER(%1)").arg(precision);
 }
 
-error::Kind kindOf(const QByteArray& state)
-{
-    if (state == "40P01" || state == "55P03" || state == "40001")
-        return error::Kind::Busy;
-    if (state == "42P01" || state == "42883" || state == "3D000")
-        return error::Kind::NotFound;
-    if (state.startsWith("22"))
-        return error::Kind::InvalidValue;
-    if (state == "0A000")
-        return error::Kind::Unsupported;
-    if (state.startsWith("08") || state.startsWith("53") || state.startsWith("58"))
-        return error::Kind::Io;
-    return error::Kind::Failed;
-}
-
-// SQLSTATE as a number for nativeCode(): its five characters read in base 36.
-int stateCode(const QByteArray& state)
-{
-    bool ok = false;
-    const int code = state.toInt(&ok, 36);
-    return ok ? code : 0;
-}
-
 } // namespace
 
 void PostgresValues::Parameters::typeUnknownAsText()
@@ -117,6 +95,25 @@ void PostgresValues::Parameters::typeUnknownAsText()
             types[i] = kText;
 }
 
+int PostgresValues::Parameters::textValued(const QByteArray& value) const
+{
+    if (value.isEmpty())
+        return -1;
+    for (size_t i = 0; i < types.size(); ++i)
+        if ((types[i] == 0 || types[i] == kText) && values[i] && storage[i] == value)
+            return int(i);
+    return -1;
+}
+
+void PostgresValues::Parameters::setNumber(int index, const QByteArray& text)
+{
+    const auto i = size_t(index);
+    storage[i] = text;
+    values[i] = storage[i].constData();
+    lengths[i] = int(storage[i].size());
+    types[i] = kNumeric;
+}
+
 PostgresValues::Parameters::Parameters(const QVariantList& list)
 {
     const auto n = size_t(list.size());
@@ -126,45 +123,35 @@ PostgresValues::Parameters::Parameters(const QVariantList& list)
     formats.resize(n, 0);
     types.resize(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        const QVariant given = list.at(qsizetype(i));
-        const QVariant value = StoredDate::engineValue(given);
-        if (value.isNull())
+        const BoundValue bound(list.at(qsizetype(i)));
+        switch (bound.kind()) {
+        case BoundValue::Kind::Null:
             continue;
-        if (given.typeId() == QMetaType::QDate || given.typeId() == QMetaType::QDateTime) {
-            storage[i] = value.toString().toUtf8();
-            types[i] = kTimestamp;
-            values[i] = storage[i].constData();
-            lengths[i] = int(storage[i].size());
-            continue;
-        }
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Bool:
-            storage[i] = QByteArray::number(value.toLongLong());
+        case BoundValue::Kind::Integer:
+            storage[i] = QByteArray::number(bound.integer());
             types[i] = kInt8;
             break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            storage[i] = QByteArray::number(value.toDouble(), 'g', 17);
+        case BoundValue::Kind::Real:
+            storage[i] = QByteArray::number(bound.real(), 'g', 17);
             types[i] = kNumeric;
             break;
-        case QMetaType::QByteArray:
-            storage[i] = value.toByteArray();
+        case BoundValue::Kind::Blob:
+            storage[i] = bound.bytes();
             types[i] = kBytea;
             formats[i] = 1;
             break;
-        default:
-            storage[i] = value.toString().toUtf8();
+        case BoundValue::Kind::Date:
+            storage[i] = bound.bytes();
+            types[i] = kTimestamp;
+            break;
+        case BoundValue::Kind::Text:
+            storage[i] = bound.bytes();
             if (storage[i].isEmpty()) // Oracle's empty text is null
                 continue;
             // The server infers the type from where the value stands (a DATE column takes the
             // text by the session's date style).
             types[i] = 0;
+            break;
         }
         values[i] = storage[i].constData();
         lengths[i] = int(storage[i].size());
@@ -245,8 +232,8 @@ DatabaseError PostgresValues::error(const pg_result* result, const pg_conn* conn
         message = QStringLiteral("The PostgreSQL server gave no result");
     if (connection && PQstatus(connection) != CONNECTION_OK && state.isEmpty())
         state = "08006";
-    return DatabaseError(DatabaseLocation::maskedMessage(dialect::PostgresSession::oracleMessage(state, message), location),
-                         kindOf(state), stateCode(state));
+    const DatabaseError mapped = PostgresErrors::of(state, message);
+    return DatabaseError(DatabaseLocation::maskedMessage(mapped.message(), location), mapped.kind(), mapped.nativeCode());
 }
 
 } // namespace data

@@ -1,12 +1,12 @@
-#include "platform/data/postgres_backend.h"
+#include "platform/data/postgres/postgres_driver.h"
 
 #include "platform/data/database_location.h"
 #include "platform/data/dialect/postgres_session.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/temporary_table_definition.h"
-#include "platform/data/postgres_cursor.h"
-#include "platform/data/postgres_statement_cache.h"
-#include "platform/data/postgres_values.h"
+#include "platform/data/postgres/postgres_cursor.h"
+#include "platform/data/postgres/postgres_statement_cache.h"
+#include "platform/data/postgres/postgres_values.h"
 #include "platform/crypto/password_hash.h"
 #include "platform/error/database_error.h"
 
@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QRegularExpression>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -41,16 +42,16 @@ std::int64_t changedRows(const pg_result* result)
 
 } // namespace
 
-void PostgresBackend::ResultDeleter::operator()(pg_result* result) const { PQclear(result); }
+void PostgresDriver::ResultDeleter::operator()(pg_result* result) const { PQclear(result); }
 
-PostgresBackend::PostgresBackend(const QString& location, const dialect::ConnectionSettings& settings)
+PostgresDriver::PostgresDriver(const QString& location, const dialect::ConnectionSettings& settings)
     : location_(location), catalog_(dialect::SchemaCatalog::create(dialect::Target::Postgres))
 {
     try {
         connect();
         requireOrafce();
         prepareSession(settings);
-        reloadCatalog();
+        readCatalog();
         installRoutines();
     } catch (...) {
         PQfinish(connection_);
@@ -59,14 +60,14 @@ PostgresBackend::PostgresBackend(const QString& location, const dialect::Connect
     }
 }
 
-PostgresBackend::~PostgresBackend()
+PostgresDriver::~PostgresDriver()
 {
     for (PostgresCursor* cursor : std::exchange(cursors_, {}))
         cursor->finish();
     PQfinish(connection_);
 }
 
-void PostgresBackend::connect()
+void PostgresDriver::connect()
 {
     // libpq reads the URL, the PG* variables and the password file itself; the password never
     // passes through here.
@@ -83,7 +84,7 @@ void PostgresBackend::connect()
         throw PostgresValues::error(nullptr, connection_, location_);
 }
 
-void PostgresBackend::requireOrafce()
+void PostgresDriver::requireOrafce()
 {
     ResultSet found;
     execute(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_extension WHERE extname = 'orafce'"), {}, &found);
@@ -98,7 +99,7 @@ void PostgresBackend::requireOrafce()
     }
 }
 
-void PostgresBackend::prepareSession(const dialect::ConnectionSettings& settings)
+void PostgresDriver::prepareSession(const dialect::ConnectionSettings& settings)
 {
     for (const QString& statement : dialect::PostgresSession::setupStatements())
         run(statement);
@@ -124,7 +125,13 @@ void PostgresBackend::prepareSession(const dialect::ConnectionSettings& settings
     }
 }
 
-void PostgresBackend::reloadCatalog()
+void PostgresDriver::reloadCatalog()
+{
+    readCatalog();
+    installRoutines();
+}
+
+void PostgresDriver::readCatalog()
 {
     ResultSet columns;
     ResultSet routines;
@@ -138,19 +145,42 @@ void PostgresBackend::reloadCatalog()
     routines_ = routines.rows;
 }
 
-void PostgresBackend::installRoutines()
+void PostgresDriver::installRoutines()
 {
     for (const QVariantList& routine : std::as_const(routines_))
         run(dialect::PostgresSession::routineFunction(routine, catalog_));
 }
 
-PostgresBackend::Result PostgresBackend::run(const QString& sql, const QVariantList& values)
+PostgresDriver::Result PostgresDriver::run(const QString& sql, const QVariantList& values)
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
     PostgresValues::Parameters parameters(values);
+    // Outside a transaction a failed statement leaves nothing to undo before it is tried again.
+    Result result = runTyped(sql, parameters, [this] { return PQtransactionStatus(connection_) == PQTRANS_IDLE; });
+    if (!succeeded(result))
+        throw PostgresValues::error(result.get(), connection_, location_);
+    return result;
+}
+
+bool PostgresDriver::succeeded(const Result& result)
+{
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY;
+}
+
+// Runs the statement, and again when the server failed only on how it typed a value: `recover`
+// undoes the failed attempt (false when it cannot, and the failure stands).
+// 42P18: a value whose type the statement does not decide; 42P08: one value in two places that
+// want different types (":d AS D ... WHERE DIA = :d"); 42804 also covers a polymorphic function
+// given a value of no type yet: stored dates go as dates, the rest as text. 22P02: a text value
+// the server took for a number it cannot read ('12,5' where an integer or numeric stands) goes as
+// the number the session's decimal character makes of it, as on SQLite.
+PostgresDriver::Result PostgresDriver::runTyped(const QString& sql, PostgresValues::Parameters& parameters,
+                                                const std::function<bool()>& recover)
+{
     const QByteArray text = sql.toUtf8();
-    const bool reusable = !values.isEmpty() && isReusable(sql);
+    const bool reusable = parameters.count() > 0 && isReusable(sql);
     const auto exec = [&] {
         if (reusable)
             return runPrepared(text, parameters);
@@ -158,26 +188,54 @@ PostgresBackend::Result PostgresBackend::run(const QString& sql, const QVariantL
                                    parameters.values.data(), parameters.lengths.data(), parameters.formats.data(), 0));
     };
     Result result = exec();
-    ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    // 42P18: a value whose type the statement does not decide; 42P08: one value in two places that
-    // want different types (":d AS D ... WHERE DIA = :d"). Stored dates go as dates, the rest as text.
-    const QByteArray state = result ? QByteArray(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)) : QByteArray();
-    // 42804 also covers a polymorphic function given a value of no type yet.
-    if (status == PGRES_FATAL_ERROR && (state == "42P18" || state == "42P08" || state == "42804")
-        && PQtransactionStatus(connection_) == PQTRANS_IDLE) {
-        parameters.typeUnknownAsText();
+    bool typedAsText = false;
+    for (int retries = 0; !succeeded(result) && result && retries <= parameters.count(); ++retries) {
+        const QByteArray state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+        const bool untyped = !typedAsText && (state == "42P18" || state == "42P08" || state == "42804");
+        const int number = state == "22P02" ? parameters.textValued(inputRefused(result.get())) : -1;
+        if ((!untyped && number < 0) || !recover())
+            break;
+        if (untyped) {
+            parameters.typeUnknownAsText();
+            typedAsText = true;
+        } else if (!readAsNumber(parameters, number)) {
+            break;
+        }
         result = exec();
-        status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     }
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
-        throw PostgresValues::error(result.get(), connection_, location_);
     return result;
+}
+
+// The value quoted in the server's "invalid input syntax for type integer: "12,5"".
+QByteArray PostgresDriver::inputRefused(const pg_result* result)
+{
+    const QByteArray message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    const qsizetype open = message.indexOf(": \"");
+    if (open < 0 || !message.endsWith('"'))
+        return {};
+    return message.mid(open + 3, message.size() - open - 4);
+}
+
+// The text value `index` as the number the session reads in it (pg_temp.ora_to_number, which
+// knows the session's decimal character); false when it holds none.
+bool PostgresDriver::readAsNumber(PostgresValues::Parameters& parameters, int index)
+{
+    const QByteArray value = parameters.storage[size_t(index)];
+    const char* values[] = {value.constData()};
+    const int lengths[] = {int(value.size())};
+    const int formats[] = {0};
+    const Result read(PQexecParams(connection_, "SELECT pg_temp.ora_to_number($1)::text", 1, nullptr, values, lengths,
+                                   formats, 0));
+    if (!succeeded(read) || PQntuples(read.get()) != 1 || PQgetisnull(read.get(), 0, 0))
+        return false;
+    parameters.setNumber(index, QByteArray(PQgetvalue(read.get(), 0, 0)));
+    return true;
 }
 
 // A query or a change with values is kept prepared on the server session, so that running it
 // again with other values (the freight bills' statements, once per bill) skips parsing and
 // planning. Anything else (DDL, settings, cursors, transaction control) runs as it comes.
-bool PostgresBackend::isReusable(const QString& sql)
+bool PostgresDriver::isReusable(const QString& sql)
 {
     const QString trimmed = sql.trimmed();
     for (const char* word : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"})
@@ -190,7 +248,7 @@ bool PostgresBackend::isReusable(const QString& sql)
 // returned as the statement's result, for the caller to report. A statement whose result columns
 // changed since it was prepared (a table altered meanwhile) is prepared again, once, when no
 // transaction is open to be spoiled by the failed attempt.
-PostgresBackend::Result PostgresBackend::runPrepared(const QByteArray& text, const PostgresValues::Parameters& parameters)
+PostgresDriver::Result PostgresDriver::runPrepared(const QByteArray& text, const PostgresValues::Parameters& parameters)
 {
     const QByteArray key = PostgresStatementCache::key(text, parameters.types);
     for (int attempt = 0;; ++attempt) {
@@ -222,7 +280,7 @@ PostgresBackend::Result PostgresBackend::runPrepared(const QByteArray& text, con
 
 // Best effort: in a failed transaction the server refuses even this, and the statement then stays
 // on the session until it ends, which is harmless.
-void PostgresBackend::deallocate(const QByteArray& name)
+void PostgresDriver::deallocate(const QByteArray& name)
 {
     const Result result(PQexec(connection_, ("DEALLOCATE " + name).constData()));
     Q_UNUSED(result);
@@ -230,7 +288,7 @@ void PostgresBackend::deallocate(const QByteArray& name)
 
 // SQLite opens a transaction for a savepoint taken outside one and commits it on release;
 // PostgreSQL refuses a savepoint outside a transaction. Returns true when the text was handled.
-bool PostgresBackend::emulatedSavepoint(const QString& sql)
+bool PostgresDriver::emulatedSavepoint(const QString& sql)
 {
     const QString name = sql.section(u' ', -1).trimmed();
     if (startsWithWord(sql, QLatin1String("SAVEPOINT"))) {
@@ -255,7 +313,7 @@ bool PostgresBackend::emulatedSavepoint(const QString& sql)
     return false;
 }
 
-std::int64_t PostgresBackend::execute(const QString& sql, const QVariantList& values, ResultSet* rows)
+std::int64_t PostgresDriver::execute(const QString& sql, const QVariantList& values, ResultSet* rows)
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
@@ -273,11 +331,11 @@ std::int64_t PostgresBackend::execute(const QString& sql, const QVariantList& va
     return changedRows(result.get());
 }
 
-// SET ROLE name [IDENTIFIED BY password] reaches the backend as ORA_SET_ROLE('NAME', hash), the
+// SET ROLE name [IDENTIFIED BY password] reaches the driver as ORA_SET_ROLE('NAME', hash), the
 // password's SHA-256 and never the password. The check value SYS_ROLE stores is verified here, as
 // the SQLite connection's function does: a role stored without one takes no password. The role
 // enabled is the session's setting erp.role. Returns false for any other statement.
-bool PostgresBackend::checkedRole(const QString& sql)
+bool PostgresDriver::checkedRole(const QString& sql)
 {
     static const QRegularExpression shape(
         QStringLiteral(R"(^SELECT\s+ORA_SET_ROLE\s*\(\s*'((?:[^']|'')*)'\s*,\s*(NULL|'([0-9a-fA-F]{64})')\s*\)$)"),
@@ -308,7 +366,7 @@ bool PostgresBackend::checkedRole(const QString& sql)
     return true;
 }
 
-bool PostgresBackend::hasUntypedValue(const QVariantList& values)
+bool PostgresDriver::hasUntypedValue(const QVariantList& values)
 {
     const PostgresValues::Parameters parameters(values);
     for (const unsigned int type : parameters.types)
@@ -317,12 +375,12 @@ bool PostgresBackend::hasUntypedValue(const QVariantList& values)
     return false;
 }
 
-bool PostgresBackend::inTransaction() const
+bool PostgresDriver::inTransaction() const
 {
     return PQtransactionStatus(connection_) == PQTRANS_INTRANS;
 }
 
-bool PostgresBackend::isTransactionControl(const QString& sql)
+bool PostgresDriver::isTransactionControl(const QString& sql)
 {
     for (const char* word : {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "END", "START"})
         if (startsWithWord(sql, QLatin1String(word)))
@@ -332,25 +390,29 @@ bool PostgresBackend::isTransactionControl(const QString& sql)
 
 // Inside a transaction a failed statement undoes only itself, as in Oracle and SQLite;
 // PostgreSQL would refuse everything after it until the transaction ends.
-PostgresBackend::Result PostgresBackend::runAtomically(const QString& sql, const QVariantList& values)
+PostgresDriver::Result PostgresDriver::runAtomically(const QString& sql, const QVariantList& values)
 {
     run(QStringLiteral("SAVEPOINT ora_each_statement"));
-    try {
-        Result result = run(sql, values);
-        run(QStringLiteral("RELEASE ora_each_statement"));
-        return result;
-    } catch (const DatabaseError&) {
+    PostgresValues::Parameters parameters(values);
+    // A failed attempt is undone back to the savepoint before the statement is tried again.
+    Result result = runTyped(sql, parameters, [this] {
+        return succeeded(Result(PQexec(connection_, "ROLLBACK TO ora_each_statement")));
+    });
+    if (!succeeded(result)) {
+        const DatabaseError failed = PostgresValues::error(result.get(), connection_, location_);
         try {
             run(QStringLiteral("ROLLBACK TO ora_each_statement"));
             run(QStringLiteral("RELEASE ora_each_statement"));
         } catch (const DatabaseError&) {
             // the statement's own error is the one to report
         }
-        throw;
+        throw failed;
     }
+    run(QStringLiteral("RELEASE ora_each_statement"));
+    return result;
 }
 
-std::unique_ptr<PostgresCursor> PostgresBackend::openCursor(const QString& sql, const QVariantList& values,
+std::unique_ptr<DriverCursor> PostgresDriver::openCursor(const QString& sql, const QVariantList& values,
                                                             ResultSet& header)
 {
     if (values.isEmpty() && checkedRole(sql.trimmed()))
@@ -382,5 +444,52 @@ std::unique_ptr<PostgresCursor> PostgresBackend::openCursor(const QString& sql, 
     PostgresValues::describe(described.get(), header);
     return cursor;
 }
+
+} // namespace data
+
+namespace data {
+
+// The server parses and plans the statement once, unnamed, so that a statement it refuses fails
+// here; its runs prepare it under a name of their own with the values' types.
+void PostgresDriver::prepare(const QString& sql)
+{
+    if (!connection_)
+        throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    const Result prepared(PQprepare(connection_, "", sql.toUtf8().constData(), 0, nullptr));
+    if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+        throw PostgresValues::error(prepared.get(), connection_, location_);
+}
+
+void PostgresDriver::begin() { execute(QStringLiteral("BEGIN"), {}, nullptr); }
+void PostgresDriver::commit() { execute(QStringLiteral("COMMIT"), {}, nullptr); }
+void PostgresDriver::rollback() { execute(QStringLiteral("ROLLBACK"), {}, nullptr); }
+
+void PostgresDriver::savepoint(const QString& name)
+{
+    execute(QStringLiteral("SAVEPOINT %1").arg(name), {}, nullptr);
+}
+
+void PostgresDriver::releaseSavepoint(const QString& name)
+{
+    execute(QStringLiteral("RELEASE %1").arg(name), {}, nullptr);
+}
+
+void PostgresDriver::rollbackToSavepoint(const QString& name)
+{
+    execute(QStringLiteral("ROLLBACK TO %1").arg(name), {}, nullptr);
+}
+
+Driver::Description PostgresDriver::description()
+{
+    ResultSet version;
+    execute(QStringLiteral("SELECT version()"), {}, &version);
+    return {QStringLiteral("PostgreSQL"), version.rows.value(0).value(0).toString(), true};
+}
+
+// Every statement reads a consistent snapshot without locks; a transaction would only add round
+// trips.
+bool PostgresDriver::beginRead() { return false; }
+
+void PostgresDriver::endRead() {}
 
 } // namespace data

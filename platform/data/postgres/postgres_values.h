@@ -26,6 +26,11 @@ public:
         // Values the server could not type from where they stand (":v IS NULL") go as text, or as
         // a date when they hold a stored date.
         void typeUnknownAsText();
+        // The index of a text value (untyped, or typed as text) holding exactly `value`; -1 when
+        // there is none.
+        int textValued(const QByteArray& value) const;
+        // Makes value `index` the number written in `text` (with a decimal point).
+        void setNumber(int index, const QByteArray& text);
         std::vector<QByteArray> storage;
         std::vector<const char*> values;
         std::vector<int> lengths;
@@ -39,8 +44,8 @@ public:
     // "VARCHAR2(40)"); empty for text computed by an expression.
     static QString declaredType(unsigned int typeOid, int modifier, bool tableColumn);
 
-    // A failed result or connection as a DatabaseError: the server's primary message (with its
-    // detail), the SQLSTATE as native code, the kind from its class; the location's password masked.
+    // A failed result or connection as a DatabaseError (PostgresErrors): the server's primary
+    // message with its detail, the location's password masked.
     static DatabaseError error(const pg_result* result, const pg_conn* connection, const QString& location);
 };
 

@@ -3,8 +3,9 @@
 #include "platform/data/data_export.h"
 
 #include "platform/data/dialect/connection_setup.h"
-#include "platform/data/postgres_statement_cache.h"
-#include "platform/data/postgres_values.h"
+#include "platform/data/driver.h"
+#include "platform/data/postgres/postgres_statement_cache.h"
+#include "platform/data/postgres/postgres_values.h"
 #include "platform/data/result_set.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct pg_conn;
@@ -28,25 +30,32 @@ class PostgresCursor;
 // A connection to a PostgreSQL server through libpq, prepared for the library's SQL: orafce's
 // functions first on the search path, the session's settings and temporary tables, and the
 // database's catalog for the translator. Statements take $1, $2, ... values; rows come back as the
-// SQLite backend gives them. A statement savepoint taken outside a transaction opens one (and its
+// SQLite driver gives them. A statement savepoint taken outside a transaction opens one (and its
 // release commits it), as SQLite does.
-class ERP_DATA_EXPORT PostgresBackend {
+class ERP_DATA_EXPORT PostgresDriver : public Driver {
 public:
     // Raises DatabaseError (the location's password masked) when the server cannot be reached,
     // refuses the login, or the database lacks orafce.
-    PostgresBackend(const QString& location, const dialect::ConnectionSettings& settings);
-    ~PostgresBackend();
-    PostgresBackend(const PostgresBackend&) = delete;
-    PostgresBackend& operator=(const PostgresBackend&) = delete;
+    PostgresDriver(const QString& location, const dialect::ConnectionSettings& settings);
+    ~PostgresDriver() override;
 
-    std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows);
-    std::unique_ptr<PostgresCursor> openCursor(const QString& sql, const QVariantList& values, ResultSet& header);
-
-    const std::shared_ptr<dialect::SchemaCatalog>& catalog() const { return catalog_; }
-    // Reads the catalog again from the server (after DDL that did not go through the translator).
-    void reloadCatalog();
-    // Makes the database's routines (SYS_ROUTINE, as last read) functions of this session.
-    void installRoutines();
+    std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows) override;
+    void prepare(const QString& sql) override;
+    std::unique_ptr<DriverCursor> openCursor(const QString& sql, const QVariantList& values,
+                                             ResultSet& header) override;
+    std::shared_ptr<dialect::SchemaCatalog> catalog() override { return catalog_; }
+    // Reads the catalog again from the server and makes the database's routines (SYS_ROUTINE)
+    // functions of this session.
+    void reloadCatalog() override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    void savepoint(const QString& name) override;
+    void releaseSavepoint(const QString& name) override;
+    void rollbackToSavepoint(const QString& name) override;
+    bool beginRead() override;
+    void endRead() override;
+    Description description() override;
     const QString& location() const { return location_; }
     pg_conn* handle() const { return connection_; }
 
@@ -59,6 +68,8 @@ public:
     void forget(PostgresCursor* cursor) { cursors_.removeOne(cursor); }
 
 private:
+    void readCatalog();
+    void installRoutines();
     void connect();
     void prepareSession(const dialect::ConnectionSettings& settings);
     void requireOrafce();
@@ -71,6 +82,10 @@ private:
     Result runPrepared(const QByteArray& text, const PostgresValues::Parameters& parameters);
     void deallocate(const QByteArray& name);
     Result runAtomically(const QString& sql, const QVariantList& values);
+    Result runTyped(const QString& sql, PostgresValues::Parameters& parameters, const std::function<bool()>& recover);
+    bool readAsNumber(PostgresValues::Parameters& parameters, int index);
+    static bool succeeded(const Result& result);
+    static QByteArray inputRefused(const pg_result* result);
 
     QString location_;
     pg_conn* connection_ = nullptr;

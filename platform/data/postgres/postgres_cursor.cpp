@@ -1,17 +1,17 @@
-#include "platform/data/postgres_cursor.h"
+#include "platform/data/postgres/postgres_cursor.h"
 
-#include "platform/data/postgres_backend.h"
-#include "platform/data/postgres_values.h"
+#include "platform/data/postgres/postgres_driver.h"
+#include "platform/data/postgres/postgres_values.h"
 #include "platform/error/database_error.h"
 
 #include <libpq-fe.h>
 
 namespace data {
 
-PostgresCursor::PostgresCursor(PostgresBackend& backend, const QString& name) : backend_(&backend), name_(name) {}
+PostgresCursor::PostgresCursor(PostgresDriver& driver, const QString& name) : driver_(&driver), name_(name) {}
 
-PostgresCursor::PostgresCursor(PostgresBackend& backend, PostgresBackend::Result rows)
-    : backend_(&backend), rows_(std::move(rows))
+PostgresCursor::PostgresCursor(PostgresDriver& driver, PostgresDriver::Result rows)
+    : driver_(&driver), rows_(std::move(rows))
 {
 }
 
@@ -19,16 +19,16 @@ PostgresCursor::~PostgresCursor() { finish(); }
 
 void PostgresCursor::finish()
 {
-    PostgresBackend* backend = std::exchange(backend_, nullptr);
-    if (!backend)
+    PostgresDriver* driver = std::exchange(driver_, nullptr);
+    if (!driver)
         return;
-    backend->forget(this);
+    driver->forget(this);
     if (rows_) {
         rows_.reset();
         return;
     }
     try {
-        backend->run(QStringLiteral("CLOSE %1").arg(name_));
+        driver->run(QStringLiteral("CLOSE %1").arg(name_));
     } catch (const DatabaseError&) {
         // a cursor the server already dropped (its transaction failed) needs no closing
     }
@@ -36,8 +36,8 @@ void PostgresCursor::finish()
 
 bool PostgresCursor::fetch(int count, QList<QVariantList>& rows)
 {
-    if (!backend_ || count <= 0)
-        return backend_ != nullptr;
+    if (!driver_ || count <= 0)
+        return driver_ != nullptr;
     if (rows_) {
         const int total = PQntuples(rows_.get());
         for (; next_ < total && count > 0; ++next_, --count)
@@ -48,9 +48,9 @@ bool PostgresCursor::fetch(int count, QList<QVariantList>& rows)
         }
         return true;
     }
-    PostgresBackend::Result result;
+    PostgresDriver::Result result;
     try {
-        result = backend_->run(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_));
+        result = driver_->run(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_));
     } catch (const DatabaseError&) {
         finish();
         throw;

@@ -1,0 +1,7 @@
+#include "platform/data/driver.h"
+
+namespace data {
+
+Driver::~Driver() = default;
+
+} // namespace data

@@ -1,0 +1,7 @@
+#include "platform/data/driver_cursor.h"
+
+namespace data {
+
+DriverCursor::~DriverCursor() = default;
+
+} // namespace data

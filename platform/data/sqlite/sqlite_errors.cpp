@@ -1,0 +1,78 @@
+#include "platform/data/sqlite/sqlite_errors.h"
+
+#include "platform/error/oracle_error.h"
+
+#include <sqlite3.h>
+
+namespace data {
+
+namespace {
+
+// The Oracle error for one of SQLite's, by its extended code or the start of its message; the
+// dialect's own functions raise theirs in Oracle's words already.
+struct OracleName {
+    int number = 0;
+    const char* text = nullptr;
+    error::Kind kind = error::Kind::Failed;
+};
+
+OracleName oracleNameOf(int code, const QString& message)
+{
+    switch (code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return {1, "unique constraint violated"};
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return {1400, "cannot insert NULL"};
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return {2291, "integrity constraint violated"};
+    default:
+        break;
+    }
+    static const struct {
+        const char* start;
+        OracleName name;
+    } starts[] = {
+        {"no such table:", {942, "table or view does not exist", error::Kind::NotFound}},
+        {"no such column:", {904, "invalid identifier", error::Kind::NotFound}},
+        {"no such function:", {904, "invalid identifier", error::Kind::NotFound}},
+    };
+    for (const auto& s : starts)
+        if (message.startsWith(QLatin1String(s.start)))
+            return s.name;
+    return {};
+}
+
+} // namespace
+
+DatabaseError SqliteErrors::last(sqlite3* db, const QString& path, int busyTimeoutMs)
+{
+    return of(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), path, busyTimeoutMs);
+}
+
+DatabaseError SqliteErrors::of(int code, const QString& message, const QString& path, int busyTimeoutMs)
+{
+    const error::NativeCode native{QStringLiteral("sqlite"), QString::number(code)};
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DatabaseError(QStringLiteral("database is locked: %1 is in use by another connection "
+                                            "(waited %2 ms)").arg(path).arg(busyTimeoutMs),
+                             error::Kind::Busy, native);
+    case SQLITE_NOTADB:
+        return DatabaseError(message, error::Kind::NotADatabase, native);
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+        return DatabaseError(message, error::Kind::Io, native);
+    default:
+        break;
+    }
+    const OracleName name = oracleNameOf(code, message);
+    if (name.number == 0 || error::OracleError::numberIn(message) != 0)
+        return DatabaseError(message, error::Kind::Failed, native);
+    return error::OracleError::make(name.number, name.kind, QString::fromLatin1(name.text), message, native);
+}
+
+} // namespace data
