@@ -107,8 +107,13 @@ public:
     }
     ~State()
     {
-        if (!ended_)
+        if (ended_)
+            return;
+        try {
             abort();
+        } catch (...) {
+            // Nothing leaves a destructor; the device has let the job go as far as it could.
+        }
     }
 
     bool nextPage()
