@@ -14,7 +14,6 @@ std::int64_t Driver::executeInto(const QString& sql, const QVariantList& values,
     header.columns << read.columns;
     header.declaredTypes << read.declaredTypes;
     rows.setColumns(int(read.columns.size()));
-    rows.reserveRows(int(read.rows.size()));
     for (const QVariantList& row : std::as_const(read.rows))
         rows.appendRow(row);
     return changed;

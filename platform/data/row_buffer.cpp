@@ -2,7 +2,7 @@
 
 #include "platform/error/database_error.h"
 
-#include <iterator>
+#include <algorithm>
 #include <utility>
 
 namespace data {
@@ -15,11 +15,23 @@ void RowBuffer::setColumns(int columns)
     columns_ = columns;
 }
 
+std::vector<QVariant>& RowBuffer::room()
+{
+    const size_t full = size_t(kBlockRows) * size_t(columns_);
+    if (blocks_.empty() || blocks_.back().size() == full)
+        blocks_.emplace_back();
+    std::vector<QVariant>& block = blocks_.back();
+    // A small result takes what it needs; a block grows to its full size at most.
+    if (block.size() == block.capacity())
+        block.reserve(std::min(full, std::max(size_t(columns_) * 4, block.capacity() * 2)));
+    return block;
+}
+
 void RowBuffer::appendRow(const QVariantList& row)
 {
     for (int c = 0; c < columns_; ++c)
-        values_.push_back(row.value(c));
-    ++rows_;
+        append(row.value(c));
+    endRow();
 }
 
 void RowBuffer::appendRows(RowBuffer&& other)
@@ -27,19 +39,21 @@ void RowBuffer::appendRows(RowBuffer&& other)
     if (other.isEmpty())
         return;
     setColumns(other.columns_);
-    if (values_.empty())
-        values_ = std::move(other.values_);
-    else
-        values_.insert(values_.end(), std::make_move_iterator(other.values_.begin()),
-                       std::make_move_iterator(other.values_.end()));
-    rows_ += other.rows_;
+    for (int r = 0; r < other.rows_; ++r) {
+        for (int c = 0; c < columns_; ++c)
+            append(std::move(other.at(r, c)));
+        endRow();
+    }
     other.clear();
 }
 
 QVariantList RowBuffer::row(int row) const
 {
-    const auto first = values_.begin() + std::ptrdiff_t(row) * columns_;
-    return QVariantList(first, first + columns_);
+    QVariantList values;
+    values.reserve(columns_);
+    for (int c = 0; c < columns_; ++c)
+        values.append(at(row, c));
+    return values;
 }
 
 void RowBuffer::setRow(int row, const QVariantList& values)
@@ -63,7 +77,7 @@ void RowBuffer::moveRowsTo(QList<QVariantList>& rows)
 
 void RowBuffer::clear()
 {
-    values_.clear();
+    blocks_.clear();
     rows_ = 0;
 }
 
