@@ -286,11 +286,12 @@ void TF_Preview::NumEdit1Enter(QObject*)
 {
     if (Executed)
         return;
-    if (report::Report* r = ppViewer1->report()) {
+    if (ppViewer1->report()) {
         try {
-            r->printToDevices();
+            // The first page now; the viewer makes the rest while the person reads.
+            ppViewer1->produce();
         } catch (const ui::Abort&) {
-            // Cancelled while the pages were made: there is nothing to look at.
+            // Cancelled before the first page was made: there is nothing to look at.
             QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
             throw;
         }

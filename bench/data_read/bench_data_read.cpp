@@ -4,8 +4,10 @@
 // a text, the date of emission as a QDateTime).
 //   plain   sqlite3_prepare_v2 and sqlite3_step, values as qint64, double or QString, the date
 //           read from its stored text by hand;
-//   query   data::Query: open reads every row, then each field's value, record by record;
-//   cursor  data::Connection::Cursor, 200 rows at a time, each packet dropped once read.
+//   query   data::Query: open reads every row (held flat, one array for the result), then each
+//           field's value, record by record;
+//   cursor  data::Connection::Cursor, 200 rows at a time into a flat buffer, each packet dropped
+//           once read.
 // Medians of alternating pairs; the ratios to the plain loop (goal: 1.5x at most) and the peak
 // memory each reader adds (the cursor's stays flat whatever the number of rows).
 //   build/bin/bench_data_read [rows [pairs]]
@@ -16,6 +18,7 @@
 #include "platform/data/database.h"
 #include "platform/data/field.h"
 #include "platform/data/query.h"
+#include "platform/data/row_buffer.h"
 #include "platform/data/statement_runner.h"
 #include "platform/data/stored_date.h"
 #include "platform/error/database_error.h"
@@ -155,14 +158,16 @@ Totals cursorRead(data::Connection& connection, int dateColumn)
         [&](const QString& sql, const QVariantList& values) {
             data::ResultSet header;
             const auto cursor = connection.openCursor(sql, values, header);
-            QList<QVariantList> packet;
+            data::RowBuffer packet;
             for (bool more = true; more;) {
                 packet.clear();
                 more = cursor->fetch(data::Query::kPacketRecords, packet);
-                for (const QVariantList& row : std::as_const(packet)) {
+                for (int r = 0; r < packet.rowCount(); ++r) {
                     ++totals.rows;
-                    for (int c = 0; c < row.size(); ++c)
-                        add(totals, c == dateColumn ? QVariant(data::StoredDate::fromText(row.at(c).toString())) : row.at(c));
+                    for (int c = 0; c < packet.columns(); ++c) {
+                        const QVariant& value = packet.at(r, c);
+                        add(totals, c == dateColumn ? QVariant(data::StoredDate::fromText(value.toString())) : value);
+                    }
                 }
             }
         });

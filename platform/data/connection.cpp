@@ -1,5 +1,7 @@
 #include "platform/data/connection.h"
 
+#include "platform/data/row_buffer.h"
+
 #include "platform/data/driver_cursor.h"
 #include "platform/data/driver_factory.h"
 #include "platform/data/session.h"
@@ -105,12 +107,20 @@ std::int64_t Connection::execute(const QString& sql, const QVariantList& values,
     return open().execute(sql, values, rows);
 }
 
+std::int64_t Connection::executeInto(const QString& sql, const QVariantList& values, ResultSet& header,
+                                     RowBuffer& rows)
+{
+    return open().executeInto(sql, values, header, rows);
+}
+
 void Connection::prepare(const QString& sql) { open().prepare(sql); }
 
 std::unique_ptr<Connection::Cursor> Connection::openCursor(const QString& sql, const QVariantList& values,
                                                            ResultSet& header)
 {
-    std::unique_ptr<Cursor> cursor(new Cursor(*this, open().openCursor(sql, values, header)));
+    const qsizetype known = header.columns.size();
+    std::unique_ptr<DriverCursor> opened = open().openCursor(sql, values, header);
+    std::unique_ptr<Cursor> cursor(new Cursor(*this, std::move(opened), int(header.columns.size() - known)));
     cursors_ << cursor.get();
     return cursor;
 }
@@ -122,8 +132,8 @@ void Connection::savepoint(const QString& name) { open().savepoint(name); }
 void Connection::releaseSavepoint(const QString& name) { open().releaseSavepoint(name); }
 void Connection::rollbackToSavepoint(const QString& name) { open().rollbackToSavepoint(name); }
 
-Connection::Cursor::Cursor(Connection& connection, std::unique_ptr<DriverCursor> cursor)
-    : connection_(&connection), cursor_(std::move(cursor))
+Connection::Cursor::Cursor(Connection& connection, std::unique_ptr<DriverCursor> cursor, int columns)
+    : connection_(&connection), cursor_(std::move(cursor)), columns_(columns)
 {
 }
 
@@ -143,6 +153,15 @@ void Connection::Cursor::finish()
 
 bool Connection::Cursor::fetch(int count, QList<QVariantList>& rows)
 {
+    RowBuffer read(columns_);
+    const bool more = fetch(count, read);
+    read.moveRowsTo(rows);
+    return more;
+}
+
+bool Connection::Cursor::fetch(int count, RowBuffer& rows)
+{
+    rows.setColumns(columns_);
     if (!cursor_)
         return false;
     bool more = false;

@@ -21,6 +21,7 @@ class SchemaCatalog;
 }
 
 class DriverCursor;
+class RowBuffer;
 class Session;
 
 // An open connection to a database: an SQLite file or, for a postgresql:// location (see
@@ -43,14 +44,17 @@ public:
         // Appends up to `count` more rows; false once the statement has no more rows. Raises
         // DatabaseError with the engine's message when reading fails (the cursor then ends).
         bool fetch(int count, QList<QVariantList>& rows);
+        // The same into a flat buffer, whose width is set to the statement's columns.
+        bool fetch(int count, RowBuffer& rows);
         bool done() const;
 
     private:
         friend class Connection;
-        Cursor(Connection& connection, std::unique_ptr<DriverCursor> cursor);
+        Cursor(Connection& connection, std::unique_ptr<DriverCursor> cursor, int columns);
         void finish();
         Connection* connection_;
         std::unique_ptr<DriverCursor> cursor_;
+        int columns_;
     };
 
     // Raises DatabaseError when the file is missing or empty (OpenMode::Existing), cannot be
@@ -95,6 +99,8 @@ public:
     // it fails. Prepared statements are kept per text (the least recently used go first), so a
     // statement run again with new values is not prepared again.
     std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows = nullptr);
+    // The same with the rows held flat: the columns go to `header`, the rows to `rows`.
+    std::int64_t executeInto(const QString& sql, const QVariantList& values, ResultSet& header, RowBuffer& rows);
     // Checks that the engine takes the statement, before any run; raises DatabaseError when not.
     void prepare(const QString& sql);
     // Prepares one statement with values for ?1, ?2, ... and describes its columns in `header`;

@@ -17,6 +17,7 @@ class SchemaCatalog;
 }
 
 class DriverCursor;
+class RowBuffer;
 
 // One engine under the data layer's kernel (Connection, Query, StatementRunner): a connection to
 // that engine, opened by the driver's constructor and closed by its destructor. A driver owns its
@@ -41,6 +42,10 @@ public:
     // Runs one statement with its values; when rows is given, the statement's columns and rows go
     // there. Returns the rows it inserted, updated or deleted. Raises DatabaseError.
     virtual std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows) = 0;
+    // The same with the rows held flat: the columns go to `header`, the rows to `rows` (its width
+    // set to the columns). A driver that can read straight into the buffer does; this one copies.
+    virtual std::int64_t executeInto(const QString& sql, const QVariantList& values, ResultSet& header,
+                                     RowBuffer& rows);
     // Checks that the engine takes the statement and keeps what it can of it for the runs to come.
     // Raises DatabaseError when the engine refuses it.
     virtual void prepare(const QString& sql) = 0;

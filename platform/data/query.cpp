@@ -9,6 +9,7 @@
 #include "platform/data/stored_date.h"
 #include "platform/data/session.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -91,41 +92,45 @@ QVariant fromEngine(const QVariant& raw, TextKind kind)
 // How each column reads is decided once per statement from its declared type, not per value.
 // Lists hold the same date in row after row: a column's text that equals the one before it
 // takes the value read for that one.
-void convertRows(QList<QVariantList>& rows, const QStringList& declaredTypes)
+void convertRows(RowBuffer& rows, const QStringList& declaredTypes)
 {
     struct Column {
+        int index;
         TextKind kind;
         QString lastText;
         QVariant lastValue;
     };
-    std::vector<Column> columns;
-    columns.reserve(declaredTypes.size());
-    for (const QString& declared : declaredTypes)
-        columns.push_back({textKindOf(declared), {}, {}});
-    for (QVariantList& row : rows) {
-        for (int c = 0; c < row.size() && c < int(columns.size()); ++c) {
-            Column& column = columns[size_t(c)];
-            if (column.kind == TextKind::Text || row.at(c).typeId() != QMetaType::QString)
+    std::vector<Column> converted; // the columns whose text may be a date
+    const int width = std::min(rows.columns(), int(declaredTypes.size()));
+    for (int c = 0; c < width; ++c)
+        if (const TextKind kind = textKindOf(declaredTypes.at(c)); kind != TextKind::Text)
+            converted.push_back({c, kind, {}, {}});
+    if (converted.empty())
+        return;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        for (Column& column : converted) {
+            QVariant& value = rows.at(r, column.index);
+            if (value.typeId() != QMetaType::QString)
                 continue;
-            const QString text = row.at(c).toString();
+            const QString& text = *static_cast<const QString*>(value.constData());
             if (column.lastValue.isValid() && text == column.lastText) {
-                row[c] = column.lastValue;
+                value = column.lastValue;
                 continue;
             }
-            row[c] = fromEngine(row.at(c), column.kind);
             column.lastText = text;
-            column.lastValue = row.at(c);
+            value = fromEngine(value, column.kind);
+            column.lastValue = value;
         }
     }
 }
 
-Field::Type typeOf(const QString& declared, const QList<QVariantList>& rows, int column)
+Field::Type typeOf(const QString& declared, const RowBuffer& rows, int column)
 {
     if (declaredAsDate(declared))
         return Field::Type::DateTime;
     bool integer = false;
-    for (const QVariantList& row : rows) {
-        switch (row.at(column).typeId()) {
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        switch (rows.at(r, column).typeId()) {
         case QMetaType::Double:
             return Field::Type::Float;
         case QMetaType::LongLong:
@@ -247,20 +252,27 @@ Database& Query::resolveDatabase() const
     return session_->database(databaseName_);
 }
 
-void Query::runStatements(Connection& connection, ResultSet* lastRows)
+void Query::runStatements(Connection& connection, ResultSet* header)
 {
     rowsAffected_ = 0;
-    StatementRunner::TakeLast openCursor;
-    if (lastRows && fetchOnDemand_)
-        openCursor = [&](const QString& sql, const QVariantList& values) {
-            cursor_ = connection.openCursor(sql, values, *lastRows);
-            cursor_->fetch(kPacketRecords, lastRows->rows);
+    rows_.clear();
+    StatementRunner::TakeLast readLast;
+    std::int64_t lastChanged = 0;
+    if (header)
+        readLast = [&](const QString& sql, const QVariantList& values) {
+            if (!fetchOnDemand_) {
+                lastChanged = connection.executeInto(sql, values, *header, rows_);
+                return;
+            }
+            cursor_ = connection.openCursor(sql, values, *header);
+            cursor_->fetch(kPacketRecords, rows_);
             if (cursor_->done())
                 cursor_.reset();
         };
     rowsAffected_ = StatementRunner::run(
-        connection, sqlText(), [this](const QString& name) { return paramByName(name).engineValue(); }, lastRows,
-        openCursor);
+        connection, sqlText(), [this](const QString& name) { return paramByName(name).engineValue(); }, header,
+        readLast);
+    rowsAffected_ += lastChanged;
 }
 
 void Query::open()
@@ -268,20 +280,22 @@ void Query::open()
     if (active())
         return;
     Database& database = resolveDatabase();
-    ResultSet rows;
+    ResultSet header;
     try {
-        runStatements(database.connectionForQuery(), &rows);
+        runStatements(database.connectionForQuery(), &header);
     } catch (...) {
         cursor_.reset();
+        rows_.clear();
         throw;
     }
-    if (rows.columns.isEmpty()) {
+    if (header.columns.isEmpty()) {
         cursor_.reset();
+        rows_.clear();
         throw DatabaseError(QStringLiteral("Error creating cursor handle"));
     }
     for (DataSource* source : dataSources_)
         source->queryAboutToReset();
-    install(rows);
+    install(header);
     database_ = &database;
     database.addDataset(*this);
     for (DataSource* source : dataSources_)
@@ -290,15 +304,14 @@ void Query::open()
         afterOpen_(*this);
 }
 
-void Query::install(ResultSet& rows)
+void Query::install(const ResultSet& header)
 {
-    convertRows(rows.rows, rows.declaredTypes);
-    rows_ = std::move(rows.rows);
-    declaredTypes_ = rows.declaredTypes;
+    convertRows(rows_, header.declaredTypes);
+    declaredTypes_ = header.declaredTypes;
     fields_.clear();
-    for (int c = 0; c < rows.columns.size(); ++c)
+    for (int c = 0; c < header.columns.size(); ++c)
         fields_.push_back(std::unique_ptr<Field>(new Field(
-            *this, c, rows.columns.at(c), rows.declaredTypes.at(c), typeOf(rows.declaredTypes.at(c), rows_, c))));
+            *this, c, header.columns.at(c), header.declaredTypes.at(c), typeOf(header.declaredTypes.at(c), rows_, c))));
     indexFieldNames();
     originals_.clear();
     editBuffer_.clear();
@@ -348,7 +361,7 @@ int Query::recordCount() const
 {
     requireActive();
     fetchAll();
-    return int(rows_.size());
+    return rows_.rowCount();
 }
 
 void Query::setFetchOnDemand(bool on)
@@ -362,7 +375,7 @@ bool Query::fetchMore(int count)
 {
     if (!cursor_ || count <= 0)
         return false;
-    QList<QVariantList> fetched;
+    RowBuffer fetched;
     try {
         cursor_->fetch(count, fetched);
     } catch (...) {
@@ -374,10 +387,10 @@ bool Query::fetchMore(int count)
     if (fetched.isEmpty())
         return false;
     convertRows(fetched, declaredTypes_);
-    const int first = int(rows_.size());
+    const int first = rows_.rowCount();
     for (DataSource* source : dataSources_)
-        source->queryRowsAboutToBeFetched(first, first + int(fetched.size()) - 1);
-    rows_ << fetched;
+        source->queryRowsAboutToBeFetched(first, first + fetched.rowCount() - 1);
+    rows_.appendRows(std::move(fetched));
     for (DataSource* source : dataSources_)
         source->queryRowsFetched();
     return true;
@@ -414,7 +427,7 @@ void Query::last()
 {
     requireActive();
     fetchAll();
-    moveTo(int(rows_.size()) - 1);
+    moveTo(rows_.rowCount() - 1);
     bof_ = rows_.isEmpty();
     eof_ = true;
 }
@@ -422,9 +435,9 @@ void Query::last()
 void Query::next()
 {
     requireActive();
-    if (current_ + 1 >= rows_.size())
+    if (current_ + 1 >= rows_.rowCount())
         fetchMore();
-    if (current_ + 1 < rows_.size()) {
+    if (current_ + 1 < rows_.rowCount()) {
         moveTo(current_ + 1);
         bof_ = false;
     } else {
@@ -513,7 +526,7 @@ Query::Bookmark Query::bookmark() const
 bool Query::bookmarkValid(const Bookmark& bookmark) const
 {
     return active() && !bookmark.isNull() && bookmark.generation == generation_ && bookmark.row >= 0
-           && bookmark.row < rows_.size();
+           && bookmark.row < rows_.rowCount();
 }
 
 void Query::gotoBookmark(const Bookmark& bookmark)
@@ -527,9 +540,9 @@ void Query::gotoBookmark(const Bookmark& bookmark)
 void Query::setRecNo(int row)
 {
     requireActive();
-    while (row >= rows_.size() && fetchMore()) {
+    while (row >= rows_.rowCount() && fetchMore()) {
     }
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || row >= rows_.rowCount())
         throw DatabaseError(QStringLiteral("Record not found"));
     moveTo(row);
     bof_ = eof_ = false;
@@ -551,7 +564,7 @@ void Query::edit()
         throw DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
     if (current_ < 0)
         throw DatabaseError(QStringLiteral("Cannot edit an empty dataset"));
-    editBuffer_ = rows_.at(current_);
+    editBuffer_ = rows_.row(current_);
     state_ = State::Edit;
 }
 
@@ -559,10 +572,10 @@ void Query::post()
 {
     if (state_ != State::Edit)
         return;
-    if (editBuffer_ != rows_.at(current_)) {
+    if (const QVariantList read = rows_.row(current_); editBuffer_ != read) {
         if (!originals_.contains(current_))
-            originals_.insert(current_, rows_.at(current_));
-        rows_[current_] = editBuffer_;
+            originals_.insert(current_, read);
+        rows_.setRow(current_, editBuffer_);
     }
     editBuffer_.clear();
     state_ = State::Browse;
@@ -583,7 +596,7 @@ void Query::cancelUpdates()
     cancel();
     const QHash<int, QVariantList> originals = std::exchange(originals_, {});
     for (auto it = originals.cbegin(); it != originals.cend(); ++it) {
-        rows_[it.key()] = it.value();
+        rows_.setRow(it.key(), it.value());
         rowChanged(it.key());
     }
 }
@@ -594,7 +607,7 @@ QVariant Query::currentValue(int column) const
         return editBuffer_.at(column);
     if (current_ < 0)
         return {};
-    return rows_.at(current_).at(column);
+    return rows_.at(current_, column);
 }
 
 void Query::setCurrentValue(int column, const QVariant& value)
@@ -607,11 +620,11 @@ void Query::setCurrentValue(int column, const QVariant& value)
 
 QVariant Query::valueAt(int row, int column) const
 {
-    if (row < 0 || row >= rows_.size() || column < 0 || column >= fieldCount())
+    if (row < 0 || row >= rows_.rowCount() || column < 0 || column >= fieldCount())
         return {};
     if (state_ == State::Edit && row == current_)
         return editBuffer_.at(column);
-    return rows_.at(row).at(column);
+    return rows_.at(row, column);
 }
 
 void Query::rowChanged(int row)

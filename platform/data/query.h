@@ -5,6 +5,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/field.h"
 #include "platform/data/param.h"
+#include "platform/data/row_buffer.h"
 
 #include <QHash>
 #include <QList>
@@ -83,7 +84,7 @@ public:
     void setFetchOnDemand(bool on);
     bool fetchOnDemand() const { return fetchOnDemand_; }
     // Rows read so far (all of them without fetch on demand).
-    int fetchedCount() const { return int(rows_.size()); }
+    int fetchedCount() const { return rows_.rowCount(); }
     bool allFetched() const { return !cursor_; }
     // Reads up to `count` more rows; false when there were none left.
     bool fetchMore(int count = kPacketRecords);
@@ -134,9 +135,9 @@ private:
     void requireActive() const;
     void moveTo(int row);
     Database& resolveDatabase() const;
-    void runStatements(Connection& connection, ResultSet* lastRows);
+    void runStatements(Connection& connection, ResultSet* header);
     void fetchAll() const;
-    void install(ResultSet& rows);
+    void install(const ResultSet& header);
     void indexFieldNames();
     void afterScroll();
     void rowChanged(int row);
@@ -151,7 +152,7 @@ private:
     // The fields by upper-case name, the first of each; empty when a name is not plain ASCII
     // (then names are compared one by one).
     QHash<QString, int> fieldIndex_;
-    QList<QVariantList> rows_;
+    RowBuffer rows_; // every row read, flat
     QHash<int, QVariantList> originals_;
     QVariantList editBuffer_;
     State state_ = State::Inactive;

@@ -31,11 +31,11 @@ bool BandProducer::layoutBand(Band& band, Output& out)
     return true;
 }
 
-void BandProducer::emitBand(Band& band, BandSink& sink)
+void BandProducer::emitBand(Band& band)
 {
     Output out;
     if (layoutBand(band, out))
-        sink.bandPrinted(band, std::move(out), context_.pipeline ? context_.pipeline->bookmark() : QVariant());
+        sink_->bandPrinted(band, std::move(out), context_.pipeline ? context_.pipeline->bookmark() : QVariant());
 }
 
 Output BandProducer::layoutAt(Band& band, const QVariant& bookmark)
@@ -60,62 +60,82 @@ Output BandProducer::layoutAt(Band& band, const QVariant& bookmark)
 
 void BandProducer::run(BandSink& sink)
 {
+    begin(sink);
+    while (step()) {
+    }
+}
+
+void BandProducer::begin(BandSink& sink)
+{
+    sink_ = &sink;
+    done_ = false;
     calcs_ = report_.calcFields();
     for (CalcField* c : calcs_)
         c->reset();
+    keys_.assign(report_.groups().size(), QVariant());
+    startFrom_ = 0;
+    emitBand(report_.title());
+    if (Pipeline* p = context_.pipeline)
+        p->first();
+}
 
-    emitBand(report_.title(), sink);
+bool BandProducer::step()
+{
+    if (done_)
+        return false;
     Pipeline* p = context_.pipeline;
     if (!p) {
         // Without data the detail prints once.
-        emitBand(report_.detail(), sink);
-        emitBand(report_.summary(), sink);
-        return;
+        emitBand(report_.detail());
+    } else if (!p->eof()) {
+        rowBands();
+        return true;
     }
+    emitBand(report_.summary());
+    done_ = true;
+    return false;
+}
 
+void BandProducer::rowBands()
+{
+    Pipeline* p = context_.pipeline;
     const auto& groups = report_.groups();
     const int n = int(groups.size());
-    std::vector<QVariant> keys(n);
-    int startFrom = 0; // first group level that begins on this row
-    p->first();
-    while (!p->eof()) {
-        for (int i = startFrom; i < n; ++i) {
-            Group& g = *groups[i];
-            keys[i] = p->value(g.breakField());
-            for (CalcField* c : calcs_)
-                if (c->resetGroup() == &g)
-                    c->reset();
-            sink.groupStarted(g, g.outlineText() ? g.outlineText()(*p) : formatValue(keys[i], {}));
-            emitBand(g.header(), sink);
-        }
+    for (int i = startFrom_; i < n; ++i) {
+        Group& g = *groups[i];
+        keys_[i] = p->value(g.breakField());
         for (CalcField* c : calcs_)
-            c->accumulate(context_);
-        emitBand(report_.detail(), sink);
-
-        const QVariant here = p->bookmark();
-        p->next();
-        int endFrom = n;
-        if (p->eof()) {
-            endFrom = 0;
-        } else {
-            for (int i = 0; i < n; ++i)
-                if (p->value(groups[i]->breakField()) != keys[i]) {
-                    endFrom = i;
-                    break;
-                }
-        }
-        if (endFrom < n) {
-            // Footers print on the last row of the group they close.
-            p->gotoBookmark(here);
-            for (int i = n - 1; i >= endFrom; --i) {
-                emitBand(groups[i]->footer(), sink);
-                sink.groupEnded(*groups[i]);
-            }
-            p->next();
-        }
-        startFrom = endFrom;
+            if (c->resetGroup() == &g)
+                c->reset();
+        sink_->groupStarted(g, g.outlineText() ? g.outlineText()(*p) : formatValue(keys_[i], {}));
+        emitBand(g.header());
     }
-    emitBand(report_.summary(), sink);
+    for (CalcField* c : calcs_)
+        c->accumulate(context_);
+    emitBand(report_.detail());
+
+    const QVariant here = p->bookmark();
+    p->next();
+    int endFrom = n;
+    if (p->eof()) {
+        endFrom = 0;
+    } else {
+        for (int i = 0; i < n; ++i)
+            if (p->value(groups[i]->breakField()) != keys_[i]) {
+                endFrom = i;
+                break;
+            }
+    }
+    if (endFrom < n) {
+        // Footers print on the last row of the group they close.
+        p->gotoBookmark(here);
+        for (int i = n - 1; i >= endFrom; --i) {
+            emitBand(groups[i]->footer());
+            sink_->groupEnded(*groups[i]);
+        }
+        p->next();
+    }
+    startFrom_ = endFrom;
 }
 
 } // namespace report

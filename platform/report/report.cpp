@@ -1,12 +1,10 @@
 #include "platform/report/report.h"
 
 #include "platform/report/archive_device.h"
-#include "platform/report/band_producer.h"
 #include "platform/report/calc_field.h"
 #include "platform/report/painter_device.h"
-#include "platform/report/paginator.h"
 #include "platform/report/pdf_device.h"
-#include "platform/report/print_observers.h"
+#include "platform/report/print_run.h"
 #include "platform/report/report_error.h"
 #include "platform/report/screen_device.h"
 #include "platform/report/sub_report.h"
@@ -101,101 +99,9 @@ std::vector<CalcField*> Report::calcFields() const
     return calcs;
 }
 
-namespace {
-// Hands each page to the device of the run and a copy to every print observer.
-class ObservedDevice : public Device {
-public:
-    ObservedDevice(Device& device, std::vector<Device*> observers) : device_(device), observers_(std::move(observers)) {}
-    void beginJob(const QString& title) override
-    {
-        for (Device* o : observers_)
-            o->beginJob(title);
-        device_.beginJob(title);
-    }
-    void addOutline(const OutlineEntry& entry) override
-    {
-        for (Device* o : observers_)
-            o->addOutline(entry);
-        device_.addOutline(entry);
-    }
-    void addPage(Page&& page) override
-    {
-        for (Device* o : observers_)
-            o->addPage(Page(page));
-        device_.addPage(std::move(page));
-    }
-    void describeDocument(const DocumentInfo& info) override
-    {
-        device_.describeDocument(info);
-        for (Device* o : observers_)
-            o->describeDocument(info);
-    }
-    void endJob() override
-    {
-        device_.endJob();
-        for (Device* o : observers_)
-            o->endJob();
-    }
-    void abortJob() override
-    {
-        device_.abortJob();
-        for (Device* o : observers_)
-            o->abortJob();
-    }
-
-private:
-    Device& device_;
-    std::vector<Device*> observers_;
-};
-
-// Counts the pages handed on; a cancel stops the run after the page that was being made.
-class ProgressDevice : public Device {
-public:
-    ProgressDevice(Device& device, ui::Progress& progress) : device_(device), progress_(progress) {}
-    void beginJob(const QString& title) override { device_.beginJob(title); }
-    void addOutline(const OutlineEntry& entry) override { device_.addOutline(entry); }
-    void addPage(Page&& page) override
-    {
-        device_.addPage(std::move(page));
-        progress_.step();
-    }
-    void describeDocument(const DocumentInfo& info) override { device_.describeDocument(info); }
-    void endJob() override { device_.endJob(); }
-    void abortJob() override { device_.abortJob(); }
-
-private:
-    Device& device_;
-    ui::Progress& progress_;
-};
-} // namespace
-
-void Report::printTo(Device& target)
+void Report::printTo(Device& device)
 {
-    std::optional<ObservedDevice> observed;
-    if (!PrintObservers::all().empty())
-        observed.emplace(target, PrintObservers::all());
-    Device* chosen = observed ? static_cast<Device*>(&*observed) : &target;
-    std::optional<ProgressDevice> counted;
-    if (progress_)
-        chosen = &counted.emplace(*chosen, *progress_);
-    Device& device = *chosen;
-    LayoutContext context;
-    context.printTime = QDateTime::currentDateTime();
-    device.beginJob(name_);
-    try {
-        if (beforePrint_)
-            beforePrint_(*this);
-        BandProducer producer(*this, context);
-        Paginator paginator(*this, producer, device);
-        producer.run(paginator);
-        paginator.finish();
-        pageCount_ = paginator.pageCount();
-        device.describeDocument(documentInfo_);
-        device.endJob();
-    } catch (...) {
-        device.abortJob();
-        throw;
-    }
+    PrintRun(*this, device).toEnd();
 }
 
 void Report::attachDevice(Device* device)
@@ -225,15 +131,6 @@ public:
     }
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
-
-    // The pages are made: a window that follows (the preview) must not have the progress on top.
-    void finish()
-    {
-        if (!dialog_)
-            return;
-        dialog_->finish();
-        report_.progress_ = nullptr;
-    }
 
 private:
     Report& report_;
@@ -282,10 +179,8 @@ void Report::printOnScreen()
     layout->addWidget(viewer);
     window.resize(900, 700);
     viewer->setReport(this);
-    {
-        ProgressScope scope(*this);
-        viewer->produce();
-    }
+    // The first page now, the rest while the window is read.
+    viewer->produce();
     ui::dialogs().showModal(&window);
 }
 

@@ -120,7 +120,8 @@ public:
     void setTextSearchEnabled(bool on) { textSearch_ = on; }
 
     // Prints on the device type: "Screen" to the attached screen devices (a preview window of
-    // its own when none is attached), "Printer" through the print dialog when it is to be
+    // its own when none is attached, whose viewer shows the first page at once and makes the
+    // rest while it is shown), "Printer" through the print dialog when it is to be
     // shown (printer, page range, PDF file, or an archive when the file name ends in .raf),
     // "PDFFile" to the output file. Throws ReportError for an unknown type or a file that
     // cannot be written.
@@ -152,6 +153,7 @@ public:
     int pageCount() const { return pageCount_; }
 
 private:
+    friend class PrintRun;
     class ProgressScope;
     void printOnScreen();
     void printToPrinterDevice();

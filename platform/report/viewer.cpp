@@ -6,28 +6,62 @@
 #include "platform/report/page_view.h"
 #include "platform/report/painter_device.h"
 #include "platform/report/pdf_device.h"
+#include "platform/report/print_run.h"
 #include "platform/report/report.h"
 #include "platform/report/thumbnail_model.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
+#include <QLabel>
 #include <QListView>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <limits>
+#include <optional>
 
 namespace report {
+
+namespace {
+// Longest stretch of page making between two turns of the event loop while the person reads.
+constexpr qint64 kSliceMs = 25;
+} // namespace
 
 Viewer::Viewer(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     splitter_ = new QSplitter(Qt::Horizontal, this);
-    layout->addWidget(splitter_);
+    layout->addWidget(splitter_, 1);
+
+    productionBar_ = new QWidget(this);
+    productionBar_->setObjectName(QStringLiteral("productionBar"));
+    auto* bar = new QHBoxLayout(productionBar_);
+    bar->setContentsMargins(4, 2, 4, 2);
+    productionLabel_ = new QLabel(productionBar_);
+    cancel_ = new QPushButton(QStringLiteral("Cancelar"), productionBar_);
+    cancel_->setObjectName(QStringLiteral("cancelProduction"));
+    cancel_->setFocusPolicy(Qt::NoFocus);
+    cancel_->setToolTip(QString::fromUtf8("Parar de gerar páginas; as geradas ficam"));
+    bar->addWidget(productionLabel_, 1);
+    bar->addWidget(cancel_);
+    layout->addWidget(productionBar_);
+    productionBar_->hide();
+    connect(cancel_, &QPushButton::clicked, this, [this] { stopProducing(); });
+    idle_.setInterval(0);
+    connect(&idle_, &QTimer::timeout, this, [this] { produceSlice(); });
 
     side_ = new QTabWidget(splitter_);
     side_->setFocusPolicy(Qt::NoFocus);
@@ -60,36 +94,45 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent)
         page_ = 0;
         view_->setPage(nullptr);
         outline_->clear();
-        setStatus(QStringLiteral("Gerando páginas..."));
+        outlineShown_ = 0;
+        outlineParents_.clear();
+        setStatus(QString::fromUtf8("Gerando páginas..."));
     });
-    connect(&device_, &ScreenDevice::pageAdded, this, [this](int count) {
+    connect(&device_, &ScreenDevice::pageAdded, this, [this](int) {
         if (page_ == 0)
             gotoPage(1);
         else
             view_->setPage(&device_.pages()[page_ - 1]); // the list may have moved in memory
-        setStatus(QStringLiteral("Gerando página %1").arg(count));
+        showPageStatus();
     });
     connect(&device_, &ScreenDevice::reportGone, this, [this](Report* gone) {
-        if (report_ == gone)
-            report_ = nullptr;
+        if (report_ != gone)
+            return;
+        endRun(true); // a run does not outlive its report
+        report_ = nullptr;
     });
     connect(&device_, &ScreenDevice::finished, this, [this] {
-        rebuildOutline();
+        appendOutline();
         if (page_ == 0 && pageCount() > 0)
             gotoPage(1);
-        setStatus(pageCount() ? QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount())
-                              : QStringLiteral("Nenhuma página"));
+        showPageStatus();
     });
 }
 
 Viewer::~Viewer()
 {
+    // A run still going ends without telling anyone: the window around may be half gone.
+    device_.blockSignals(true);
+    blockSignals(true);
+    idle_.stop();
+    run_.reset();
     if (report_)
         report_->detachDevice(&device_);
 }
 
 void Viewer::setReport(Report* report)
 {
+    endRun(true);
     if (report_)
         report_->detachDevice(&device_);
     report_ = report;
@@ -101,10 +144,168 @@ void Viewer::setReport(Report* report)
     }
 }
 
+// ---- production --------------------------------------------------------------------------------
+
+// Makes pages in front of the person, counting on `progress`. A failure or a cancel ends the
+// production and reaches the caller.
+template <typename Work>
+void Viewer::runForeground(Work work, ui::Progress* progress)
+{
+    inRun_ = true;
+    running_ = progress;
+    try {
+        work();
+    } catch (...) {
+        inRun_ = false;
+        running_ = nullptr;
+        stopWanted_ = false;
+        endRun(true);
+        throw;
+    }
+    inRun_ = false;
+    running_ = nullptr;
+    if (run_) {
+        run_->setProgress(nullptr);
+        if (run_->ended() || stopWanted_)
+            endRun(!run_->complete());
+    }
+    stopWanted_ = false;
+    updateProduction();
+}
+
 void Viewer::produce()
 {
-    if (report_)
-        report_->printTo(device_);
+    if (inRun_)
+        return; // asked again while its first page is being made
+    endRun(true);
+    if (!report_)
+        return;
+    interrupted_ = false;
+    stopWanted_ = false;
+    std::optional<ui::ProgressDialog> dialog;
+    ui::Progress* progress = report_->progress();
+    if (!progress)
+        progress = &dialog.emplace(window(), report_->caption()).progress();
+    runForeground([&] {
+        if (dialog)
+            progress->start(0, QString::fromUtf8("Páginas"));
+        run_ = std::make_unique<PrintRun>(*report_, device_);
+        run_->setProgress(progress);
+        run_->nextPage();
+    }, progress);
+}
+
+bool Viewer::produceUpTo(int pageNo)
+{
+    if (!run_ || inRun_ || pageCount() >= pageNo)
+        return true;
+    ui::ProgressDialog dialog(window(), report_ ? report_->caption() : QString());
+    ui::Progress& progress = dialog.progress();
+    try {
+        // The dialog lets the event loop turn: from here on no slice runs in between.
+        runForeground([&] {
+            progress.start(0, QString::fromUtf8("Páginas"));
+            progress.advance(pageCount());
+            run_->setProgress(&progress);
+            while (pageCount() < pageNo && run_->nextPage()) {
+            }
+        }, &progress);
+    } catch (const ui::Abort&) {
+        return false;
+    }
+    return true;
+}
+
+bool Viewer::produceAll() { return produceUpTo(std::numeric_limits<int>::max()); }
+
+void Viewer::produceSlice()
+{
+    if (!run_ || inRun_)
+        return; // pages made in front of the person: that loop goes on
+    inRun_ = true;
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    ui::dispatch([&] {
+        try {
+            while (!stopWanted_ && clock.elapsed() < kSliceMs && (more = run_->nextPage())) {
+            }
+        } catch (...) {
+            inRun_ = false;
+            stopWanted_ = false;
+            endRun(true); // a query that fails stops the pages here; the person reads why
+            throw;
+        }
+    });
+    if (!inRun_)
+        return;
+    inRun_ = false;
+    if (!more || stopWanted_)
+        endRun(more);
+    stopWanted_ = false;
+    updateProduction();
+}
+
+void Viewer::stopProducing()
+{
+    if (inRun_) {
+        // Pages are being made below this call: they stop at the next page.
+        stopWanted_ = true;
+        if (running_)
+            running_->cancel();
+        return;
+    }
+    endRun(true);
+}
+
+void Viewer::endRun(bool interrupted)
+{
+    if (inRun_) {
+        stopProducing(); // not under the loop that makes the pages: it ends the run itself
+        return;
+    }
+    idle_.stop();
+    if (!run_)
+        return;
+    std::unique_ptr<PrintRun> run = std::move(run_);
+    interrupted_ = interrupted && !run->complete();
+    run.reset(); // aborts the job when it has not ended: the device keeps the pages made
+    updateProduction();
+    showPageStatus();
+}
+
+void Viewer::updateProduction()
+{
+    const bool on = bool(run_);
+    if (on && !idle_.isActive())
+        idle_.start();
+    productionBar_->setVisible(on);
+    if (on)
+        productionLabel_->setText(QString::fromUtf8("Gerando páginas: %1").arg(pageCount()));
+    appendOutline();
+}
+
+void Viewer::showPageStatus()
+{
+    if (pageCount() == 0) {
+        setStatus(device_.isRunning() || run_ ? QString::fromUtf8("Gerando páginas...")
+                                              : QStringLiteral("Nenhuma página"));
+        return;
+    }
+    QString text = QString::fromUtf8("Página %1 de %2").arg(std::max(page_, 1)).arg(pageCount());
+    if (run_ || device_.isRunning())
+        text += QStringLiteral("...");
+    else if (interrupted_)
+        text += QStringLiteral(" (interrompido)");
+    setStatus(text);
+}
+
+void Viewer::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Closed (not minimised): nobody reads, and the report's rows may go away.
+    if (!event->spontaneous())
+        stopProducing();
 }
 
 void Viewer::openArchive(const QString& fileName)
@@ -149,6 +350,8 @@ void Viewer::applyZoom()
 
 void Viewer::gotoPage(int pageNo)
 {
+    if (pageNo > pageCount())
+        produceUpTo(pageNo); // cancelled: the last page made
     if (pageCount() == 0)
         return;
     const int target = std::clamp(pageNo, 1, pageCount());
@@ -157,17 +360,19 @@ void Viewer::gotoPage(int pageNo)
     view_->setPage(&device_.pages()[page_ - 1]);
     applyZoom();
     updateHighlights();
-    if (changed) {
+    if (changed)
         emit pageChanged();
-        if (!device_.isRunning())
-            setStatus(QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount()));
-    }
+    showPageStatus();
 }
 
 void Viewer::firstPage() { gotoPage(1); }
 void Viewer::priorPage() { gotoPage(page_ - 1); }
 void Viewer::nextPage() { gotoPage(page_ + 1); }
-void Viewer::lastPage() { gotoPage(pageCount()); }
+void Viewer::lastPage()
+{
+    produceAll();
+    gotoPage(pageCount());
+}
 
 QScrollBar* Viewer::verticalScrollBar() const { return view_->verticalScrollBar(); }
 QScrollBar* Viewer::horizontalScrollBar() const { return view_->horizontalScrollBar(); }
@@ -181,17 +386,17 @@ void Viewer::setStatus(const QString& text)
     emit statusChanged();
 }
 
-void Viewer::rebuildOutline()
+void Viewer::appendOutline()
 {
-    outline_->clear();
-    std::vector<QTreeWidgetItem*> parents;
-    for (const OutlineEntry& e : device_.outline()) {
-        const int level = std::clamp(e.level, 0, int(parents.size()));
-        parents.resize(level);
-        auto* item = level == 0 ? new QTreeWidgetItem(outline_) : new QTreeWidgetItem(parents.back());
+    const std::vector<OutlineEntry>& entries = device_.outline();
+    for (; outlineShown_ < entries.size(); ++outlineShown_) {
+        const OutlineEntry& e = entries[outlineShown_];
+        const int level = std::clamp(e.level, 0, int(outlineParents_.size()));
+        outlineParents_.resize(level);
+        auto* item = level == 0 ? new QTreeWidgetItem(outline_) : new QTreeWidgetItem(outlineParents_.back());
         item->setText(0, e.text);
         item->setData(0, Qt::UserRole, e.page);
-        parents.push_back(item);
+        outlineParents_.push_back(item);
     }
 }
 
@@ -215,6 +420,7 @@ void Viewer::updateHighlights()
 
 int Viewer::findText(const QString& text)
 {
+    produceAll();
     search_ = text;
     int total = 0;
     int firstPage = 0;
@@ -264,6 +470,8 @@ void copyPages(Device& out, const std::vector<Page>& pages, ui::Progress* progre
 
 void Viewer::printTo(QPrinter& printer)
 {
+    if (!produceAll())
+        ui::abort();
     printHeld(printer, nullptr);
 }
 
@@ -294,6 +502,8 @@ void Viewer::printHeld(QPrinter& printer, ui::Progress* progress)
 
 bool Viewer::print()
 {
+    if (!produceAll())
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     if (report_)
         printer.setDocName(report_->caption());

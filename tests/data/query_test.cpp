@@ -244,6 +244,31 @@ TEST_P(QueryTest, RepeatedValuesOfAColumnReadLikeTheFirst)
     EXPECT_TRUE(q.eof());
 }
 
+TEST_P(QueryTest, RepeatedTextsReadAsTheirOwn)
+{
+    // Row after row of the same text, and texts that only nearly equal the one above.
+    const char* const texts[] = {"São Paulo", "São Paulo", "São Paulo ", "São Paul", "são paulo", nullptr,
+                                 "São Paulo", "Sao Paulo", "Sao Paulo"};
+    QStringList sql;
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        sql << QStringLiteral("%1 SELECT %2 AS N, %3 AS CIDADE FROM UM_REGISTRO")
+                   .arg(i ? QStringLiteral("UNION ALL") : QString())
+                   .arg(i)
+                   .arg(texts[i] ? QStringLiteral("'%1'").arg(QString::fromUtf8(texts[i])) : QStringLiteral("NULL"));
+    q.setSql(sql << QStringLiteral("ORDER BY 1"));
+    for (const bool onDemand : {false, true}) {
+        q.close();
+        q.setFetchOnDemand(onDemand);
+        q.open();
+        for (const char* text : texts) {
+            const QVariant expected = text ? QVariant(QString::fromUtf8(text)) : QVariant();
+            EXPECT_EQ(q.fieldByName(QStringLiteral("CIDADE")).value(), expected) << (text ? text : "null");
+            q.next();
+        }
+        EXPECT_TRUE(q.eof());
+    }
+}
+
 TEST_P(QueryTest, FieldValuesAreTyped)
 {
     openPeople();

@@ -6,8 +6,10 @@
 #include "tests/delivery_map/mapa_fixture.h"
 
 #include "datamodule/rotinas_banco.h"
+#include "forms/u_preview.h"
 #include "platform/report/data_field.h"
 #include "platform/report/print_observers.h"
+#include "platform/report/viewer.h"
 #include "platform/text/date_time_value.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog_script.h"
@@ -267,6 +269,32 @@ TEST_F(MapaFormTest, VisualizaPreviewsOnTheScreen)
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(form->ppRelatorio.deviceType(), report::Report::Screen);
     EXPECT_EQ(printedManifests(), QStringList{"121"}) << "the preview produced the report's pages";
+}
+
+// The preview makes its pages while they are read; once made, they are the pages Imprime prints
+// (but for the moment of printing in the footer).
+TEST_F(MapaFormTest, VisualizaShowsThePagesImprimePrints)
+{
+    fill("05/03/2024", "07/03/2024");
+    QStringList shown;
+    script.onModal(QStringLiteral("F_Preview"), [&](QWidget& w) {
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        report::Viewer* viewer = F_Preview->ppViewer1;
+        EXPECT_GE(viewer->pageCount(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer->producing(); }));
+        shown = allTexts(viewer->device().pages());
+    }, ui::Result::Cancel);
+    form->B_Visualiza->click();
+    ASSERT_FALSE(shown.isEmpty());
+    printed.pages.clear();
+    imprime();
+    const QRegularExpression clock(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+    QStringList expected = allTexts(printed.pages);
+    expected.replaceInStrings(clock, QStringLiteral("hh:mm:ss"));
+    shown.replaceInStrings(clock, QStringLiteral("hh:mm:ss"));
+    EXPECT_EQ(shown, expected);
+    EXPECT_GT(expected.size(), 0);
 }
 
 TEST_F(MapaFormTest, DeliverySequenceFollowsTheCheckBox)

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ TEST_F(PreviewTest, ProducesTheReportOncePerShowing)
     execute([&] {
         EXPECT_TRUE(form->NumEdit1->hasFocus());
         EXPECT_EQ(sample.runs, 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->ppViewer1->producing(); }));
         EXPECT_EQ(form->ppViewer1->pageCount(), 4);
         EXPECT_EQ(form->L_Status->text(), QString::fromUtf8("Página 1 de 4"));
         form->ZiriroComboBox1->setCurrentIndex(4); // zoom change puts the focus back in the box
@@ -112,6 +114,36 @@ TEST_F(PreviewTest, TheReportIsMadeUnderItsProgressAndCancelarClosesTheWindow)
     EXPECT_TRUE(closed) << "nothing to look at: the window closes";
 }
 
+// The window shows the first page while the rest are made: the count grows in the status line
+// until it is final; Cancelar of the production keeps the window and the pages made.
+TEST_F(PreviewTest, TheFirstPageShowsWhileTheRestAreMade)
+{
+    sample.report.detail().setBeforePrint([](report::Band&) { QThread::usleep(3000); });
+    QStringList statuses;
+    QObject::connect(form->ppViewer1, &report::Viewer::statusChanged,
+                     [&] { statuses << form->L_Status->text(); });
+    execute([&] {
+        EXPECT_TRUE(form->executed());
+        EXPECT_GE(form->ppViewer1->pageCount(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->ppViewer1->producing(); }));
+        EXPECT_EQ(form->L_Status->text(), QString::fromUtf8("Página 1 de 4"));
+        EXPECT_TRUE(statuses.contains(QString::fromUtf8("Página 1 de 1...")));
+        EXPECT_TRUE(statuses.contains(QString::fromUtf8("Página 1 de 3...")));
+    });
+    statuses.clear();
+    execute([&] {
+        ASSERT_TRUE(form->ppViewer1->producing());
+        QPushButton* cancelar = form->ppViewer1->cancelButton();
+        EXPECT_EQ(cancelar->text(), "Cancelar");
+        cancelar->click();
+        EXPECT_FALSE(form->ppViewer1->producing());
+        EXPECT_TRUE(form->isVisible()) << "the pages made stay on the screen";
+        const int made = form->ppViewer1->pageCount();
+        EXPECT_LT(made, 4);
+        EXPECT_EQ(form->L_Status->text(), QString::fromUtf8("Página 1 de %1 (interrompido)").arg(made));
+    });
+}
+
 TEST_F(PreviewTest, FailedProductionIsRetriedOnTheNextEntry)
 {
     bool fail = true;
@@ -128,6 +160,7 @@ TEST_F(PreviewTest, FailedProductionIsRetriedOnTheNextEntry)
         key(Qt::Key_Z, Qt::ControlModifier); // to the zoom list and back
         form->ZiriroComboBox1->setCurrentIndex(1);
         EXPECT_TRUE(form->executed());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->ppViewer1->producing(); }));
         EXPECT_EQ(form->ppViewer1->pageCount(), 4);
     });
     EXPECT_EQ(reported, QStringList({"ORA-00942: table or view does not exist"}));
@@ -225,6 +258,7 @@ TEST_F(PreviewTest, ShortcutsWorkAnywhereInTheWindow)
         form->ZiriroComboBox1->setFocus();
         key(Qt::Key_P, Qt::ControlModifier);
         EXPECT_TRUE(QFile::exists(printed));
+        EXPECT_EQ(form->ppViewer1->pageCount(), 4) << "the pages still to come are made first";
         key(Qt::Key_G, Qt::ControlModifier);
         EXPECT_TRUE(form->NumEdit1->hasFocus());
         key(Qt::Key_Z, Qt::ControlModifier); // not the edit box's undo

@@ -4,11 +4,11 @@
 #include "host/database/database_creator.h"
 #include "platform/data/connection.h"
 #include "platform/matrix/escp_decoder.h"
+#include "tests/support/host_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,7 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = testsupport::HostOutcome;
 
 class PrintCtrc : public ::testing::Test {
 protected:
@@ -39,17 +35,7 @@ protected:
     {
         args.prepend(QStringLiteral("print-ctrc"));
         args << QStringLiteral("--db") << (database.isEmpty() ? demo_ : database);
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& setting : environment)
-            env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-        process.setProcessEnvironment(env);
-        process.start(testsupport::binaryDir() + QStringLiteral("/bin/erp-host"), args);
-        process.write(input);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+        return testsupport::runHost(args, environment, input);
     }
 
     void writeFile(const QString& name, const QByteArray& bytes) const

@@ -3,6 +3,8 @@
 
 #include "platform/file/file_error.h"
 #include "platform/report/archive_device.h"
+#include "platform/report/pdf_device.h"
+#include "platform/report/print_run.h"
 #include "platform/report/report_error.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/abort.h"
@@ -120,6 +122,34 @@ TEST(ProgressTest, ACancelledPdfStopsBetweenPagesAndLeavesNoFile)
     EXPECT_THROW(sample.report.print(), ui::Abort);
     EXPECT_EQ(pagesSeen, 2);
     EXPECT_FALSE(QFile::exists(dir.file("x.pdf")));
+}
+
+// A run made a page at a time hands the device one page per step, ends the job after the last,
+// and, let go before its end, aborts it: a PDF file is then not written.
+TEST(PrintRunTest, PagesOneAtATimeAndAnUnfinishedRunWritesNoFile)
+{
+    testsupport::TempDir dir;
+    SampleReport sample(3, 30);
+    {
+        PdfDevice pdf(dir.file("whole.pdf"));
+        PrintRun run(sample.report, pdf);
+        std::vector<int> made;
+        while (run.nextPage())
+            made.push_back(run.pagesMade());
+        EXPECT_EQ(made, (std::vector<int>{1, 2}));
+        EXPECT_EQ(run.pagesMade(), 3);
+        EXPECT_TRUE(run.complete());
+        EXPECT_FALSE(run.nextPage());
+    }
+    EXPECT_TRUE(QFile::exists(dir.file("whole.pdf")));
+    EXPECT_EQ(sample.report.pageCount(), 3);
+    {
+        PdfDevice pdf(dir.file("half.pdf"));
+        PrintRun run(sample.report, pdf);
+        ASSERT_TRUE(run.nextPage());
+        EXPECT_FALSE(run.ended());
+    }
+    EXPECT_FALSE(QFile::exists(dir.file("half.pdf")));
 }
 
 TEST(PrinterDeviceTest, DialogChoosesPageRangeAndArchive)

@@ -34,14 +34,14 @@ void PostgresCursor::finish()
     }
 }
 
-bool PostgresCursor::fetch(int count, QList<QVariantList>& rows)
+bool PostgresCursor::fetch(int count, RowBuffer& rows)
 {
     if (!driver_ || count <= 0)
         return driver_ != nullptr;
     if (rows_) {
         const int total = PQntuples(rows_.get());
         for (; next_ < total && count > 0; ++next_, --count)
-            rows << PostgresValues::row(rows_.get(), next_);
+            PostgresValues::appendRow(rows_.get(), next_, rows);
         if (next_ >= total && count > 0) {
             finish();
             return false;
@@ -57,7 +57,7 @@ bool PostgresCursor::fetch(int count, QList<QVariantList>& rows)
     }
     const int read = PQntuples(result.get());
     for (int r = 0; r < read; ++r)
-        rows << PostgresValues::row(result.get(), r);
+        PostgresValues::appendRow(result.get(), r, rows);
     if (read < count) {
         finish();
         return false;

@@ -23,7 +23,7 @@ public:
 
     // Appends up to `count` more rows; false once there are no more. Raises DatabaseError when
     // the server fails (the cursor then ends).
-    bool fetch(int count, QList<QVariantList>& rows) override;
+    bool fetch(int count, RowBuffer& rows) override;
     bool done() const override { return driver_ == nullptr; }
     // Ends the cursor, closing it on the server while the connection lives.
     void finish() override;

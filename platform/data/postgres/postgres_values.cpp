@@ -199,6 +199,16 @@ void PostgresValues::describe(const pg_result* result, ResultSet& header)
     }
 }
 
+void PostgresValues::appendRow(const pg_result* result, int row, RowBuffer& rows)
+{
+    const int columns = PQnfields(result);
+    for (int c = 0; c < columns; ++c)
+        rows.append(PQgetisnull(result, row, c)
+                        ? QVariant()
+                        : valueOf(PQftype(result, c), PQgetvalue(result, row, c), PQgetlength(result, row, c)));
+    rows.endRow();
+}
+
 QVariantList PostgresValues::row(const pg_result* result, int row)
 {
     const int columns = PQnfields(result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/result_set.h"
+#include "platform/data/row_buffer.h"
 #include "platform/error/database_error.h"
 
 #include <QByteArray>
@@ -40,6 +41,7 @@ public:
 
     static void describe(const pg_result* result, ResultSet& header);
     static QVariantList row(const pg_result* result, int row);
+    static void appendRow(const pg_result* result, int row, RowBuffer& rows);
     // The declared type name for a column's type and modifier ("NUMBER(15,2)", "DATE",
     // "VARCHAR2(40)"); empty for text computed by an expression.
     static QString declaredType(unsigned int typeOid, int modifier, bool tableColumn);

@@ -21,7 +21,7 @@ void SqliteCursor::finish()
     statement_ = nullptr;
 }
 
-bool SqliteCursor::fetch(int count, QList<QVariantList>& rows)
+bool SqliteCursor::fetch(int count, RowBuffer& rows)
 {
     if (!statement_)
         return false;
@@ -37,7 +37,7 @@ bool SqliteCursor::fetch(int count, QList<QVariantList>& rows)
             finish();
             throw error;
         }
-        rows << SqliteValues::row(statement_, columns);
+        SqliteValues::appendRow(statement_, columns, rows);
     }
     return true;
 }

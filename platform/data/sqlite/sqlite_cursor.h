@@ -17,7 +17,7 @@ public:
     SqliteCursor(const SqliteDriver& driver, sqlite3_stmt* statement);
     ~SqliteCursor() override;
 
-    bool fetch(int count, QList<QVariantList>& rows) override;
+    bool fetch(int count, RowBuffer& rows) override;
     bool done() const override { return statement_ == nullptr; }
     void finish() override;
 

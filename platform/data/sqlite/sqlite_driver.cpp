@@ -6,6 +6,7 @@
 #include "platform/data/sqlite/sqlite_cursor.h"
 #include "platform/data/sqlite/sqlite_errors.h"
 #include "platform/data/sqlite/sqlite_values.h"
+#include "platform/data/row_buffer.h"
 
 #include <QFileInfo>
 
@@ -137,6 +138,22 @@ void SqliteDriver::bindAll(sqlite3_stmt* statement, const QVariantList& values) 
 
 std::int64_t SqliteDriver::execute(const QString& sql, const QVariantList& values, ResultSet* rows)
 {
+    if (!rows)
+        return step(sql, values, nullptr, nullptr);
+    RowBuffer read;
+    const std::int64_t changed = step(sql, values, rows, &read);
+    read.moveRowsTo(rows->rows);
+    return changed;
+}
+
+std::int64_t SqliteDriver::executeInto(const QString& sql, const QVariantList& values, ResultSet& header,
+                                      RowBuffer& rows)
+{
+    return step(sql, values, &header, &rows);
+}
+
+std::int64_t SqliteDriver::step(const QString& sql, const QVariantList& values, ResultSet* header, RowBuffer* rows)
+{
     Lease lease(*this, sql);
     sqlite3_stmt* raw = lease.get();
     if (!raw) // only blanks or a comment: nothing to run
@@ -146,12 +163,14 @@ std::int64_t SqliteDriver::execute(const QString& sql, const QVariantList& value
     int rc = sqlite3_step(raw);
     // Columns are read after the first step: a kept statement is compiled again there when the
     // schema changed since, and "*" may stand for other columns now.
-    if (rows && (rc == SQLITE_ROW || rc == SQLITE_DONE))
-        SqliteValues::describe(raw, *rows);
+    if (header && (rc == SQLITE_ROW || rc == SQLITE_DONE))
+        SqliteValues::describe(raw, *header);
     const int columns = sqlite3_column_count(raw);
+    if (rows)
+        rows->setColumns(columns);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(raw))
         if (rows)
-            rows->rows << SqliteValues::row(raw, columns);
+            SqliteValues::appendRow(raw, columns, *rows);
     if (rc != SQLITE_DONE)
         throw lastError();
     // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE across other kinds of

@@ -28,6 +28,8 @@ public:
     ~SqliteDriver() override;
 
     std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows) override;
+    std::int64_t executeInto(const QString& sql, const QVariantList& values, ResultSet& header,
+                             RowBuffer& rows) override;
     void prepare(const QString& sql) override;
     std::unique_ptr<DriverCursor> openCursor(const QString& sql, const QVariantList& values,
                                              ResultSet& header) override;
@@ -56,6 +58,8 @@ private:
     void useWriteAheadLog();
     sqlite3_stmt* prepared(const QString& sql);
     void bindAll(sqlite3_stmt* statement, const QVariantList& values) const;
+    // Runs the statement; its columns go to header and its rows to rows, each when given.
+    std::int64_t step(const QString& sql, const QVariantList& values, ResultSet* header, RowBuffer* rows);
 
     QString file_;
     int busyTimeoutMs_;

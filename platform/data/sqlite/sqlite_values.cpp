@@ -2,6 +2,10 @@
 
 #include "platform/data/bound_value.h"
 #include "platform/data/result_set.h"
+#include "platform/data/row_buffer.h"
+
+#include <QAnyStringView>
+#include <QUtf8StringView>
 
 #include <sqlite3.h>
 
@@ -28,9 +32,11 @@ int SqliteValues::bind(sqlite3_stmt* statement, int index, const QVariant& value
                                SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-QVariant SqliteValues::column(sqlite3_stmt* statement, int column)
+namespace {
+
+QVariant valueOf(sqlite3_stmt* statement, int column, int type)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    switch (type) {
     case SQLITE_INTEGER:
         return QVariant(qint64(sqlite3_column_int64(statement, column)));
     case SQLITE_FLOAT:
@@ -48,13 +54,36 @@ QVariant SqliteValues::column(sqlite3_stmt* statement, int column)
     }
 }
 
-QVariantList SqliteValues::row(sqlite3_stmt* statement, int columns)
+// A list repeats many texts from row to row (the company, the city, the status): a text equal
+// to the one above it shares that one's string instead of making its own.
+QVariant textSharedWith(sqlite3_stmt* statement, int column, const QVariant* above)
 {
-    QVariantList row;
-    row.reserve(columns);
-    for (int c = 0; c < columns; ++c)
-        row << column(statement, c);
-    return row;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int bytes = sqlite3_column_bytes(statement, column);
+    if (above && above->typeId() == QMetaType::QString
+        && QAnyStringView::equal(QUtf8StringView(text, bytes), *static_cast<const QString*>(above->constData())))
+        return *above;
+    return QVariant(QString::fromUtf8(text, bytes));
+}
+
+} // namespace
+
+QVariant SqliteValues::column(sqlite3_stmt* statement, int column)
+{
+    return valueOf(statement, column, sqlite3_column_type(statement, column));
+}
+
+void SqliteValues::appendRow(sqlite3_stmt* statement, int columns, RowBuffer& rows)
+{
+    const int above = rows.rowCount() - 1;
+    for (int c = 0; c < columns; ++c) {
+        const int type = sqlite3_column_type(statement, c);
+        if (type == SQLITE_TEXT)
+            rows.append(textSharedWith(statement, c, above >= 0 ? &rows.at(above, c) : nullptr));
+        else
+            rows.append(valueOf(statement, c, type));
+    }
+    rows.endRow();
 }
 
 void SqliteValues::describe(sqlite3_stmt* statement, ResultSet& header)

@@ -176,10 +176,12 @@ TEST_F(DeliveryMapDisplay, ManifestsTypedAndPickedWithF3ThenThePreviewPaged)
         const QPointer<QWidget> preview = person.waitForWindow(QString::fromUtf8("Visualização"));
         ASSERT_TRUE(preview);
         auto* viewer = child<report::Viewer>(person, preview, "ppViewer1");
-        ASSERT_TRUE(person.waitFor([&] { return viewer->pageCount() >= 2; }, 60000));
-        const int pages = person.gui([&] { return viewer->pageCount(); });
+        ASSERT_TRUE(person.waitFor([&] { return viewer->pageCount() >= 1; }, 60000));
+        // The last page, made first when the rest are still to come.
         person.key(QStringLiteral("ctrl+End"));
-        EXPECT_TRUE(person.waitFor([&] { return viewer->absolutePageNo() == pages; }));
+        EXPECT_TRUE(person.waitFor([&] {
+            return !viewer->producing() && viewer->pageCount() >= 2 && viewer->absolutePageNo() == viewer->pageCount();
+        }));
         person.key(QStringLiteral("ctrl+Home"));
         EXPECT_TRUE(person.waitFor([&] { return viewer->absolutePageNo() == 1; }));
         person.click(child<QToolButton>(person, preview, "SpeedButton5"));
