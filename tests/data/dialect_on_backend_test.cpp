@@ -315,6 +315,10 @@ TEST_P(DialectOnBackendTest, ATextParameterWithADecimalCommaIsANumberInArithmeti
         {"SELECT COUNT(*) FROM PESSOA WHERE SALDO > :v", "12,5", "1"},
         {"SELECT COUNT(*) FROM PESSOA WHERE ID < :v", "1,25", "1"},
         {"SELECT NOME FROM PESSOA WHERE SALDO - :v = 0", "12,5", "Bruno"},
+        // A function's result is a number by the same rule on every engine.
+        {"SELECT COUNT(*) FROM PESSOA WHERE ROUND(SALDO, 1) = :v", "12,5", "1"},
+        {"SELECT COUNT(*) FROM PESSOA WHERE CEIL(SALDO) > :v", "12,5", "2"},
+        {"SELECT COUNT(*) FROM PESSOA WHERE NULLIF(SALDO, 0) = :v", "12,5", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);

@@ -125,6 +125,38 @@ TEST_F(DialectRefusals, StatementsFailWithOraclesError)
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM ORVEL.T")), "1");
 }
 
+// A caller tells a refusal from a failed statement by the error's kind, and Oracle's error by
+// its number, without reading the text.
+TEST_F(DialectRefusals, TranslationErrorsCarryTheirKindAndOracleNumber)
+{
+    using error::Kind;
+    const struct {
+        const char* sql;
+        int number;
+        Kind kind;
+    } cases[] = {
+        {"CREATE VIEW", 900, Kind::Unsupported},
+        {"SELECT X FROM ORVEL.T WHERE ROWNUM > 1", 900, Kind::Unsupported},
+        {"SELECT A.X FROM ORVEL.T A, ORVEL.T B WHERE A.X = B.X(+) OR A.X = 1", 900, Kind::Unsupported},
+        {"SELECT E'a' FROM DUAL", 900, Kind::Unsupported},
+        {"SELECT ORA_ARITH() FROM DUAL", 904, Kind::NotFound},
+        {"SELECT * FROM SYS_TEMP_TABLE", 942, Kind::NotFound},
+        {"SELECT SEQ_NF.NEXTVAL FROM DUAL", 2289, Kind::NotFound},
+        {"SELECT DATE '2026-13-01' FROM DUAL", 1861, Kind::InvalidValue},
+        {"DELETE", 903, Kind::Failed},
+        {"SELECT 1 + FROM DUAL", 936, Kind::Failed},
+    };
+    for (const auto& c : cases) {
+        try {
+            data::dialect::translate(QString::fromUtf8(c.sql), db->handle());
+            ADD_FAILURE() << c.sql << " translated";
+        } catch (const data::DatabaseError& e) {
+            EXPECT_EQ(e.oracleCode(), c.number) << c.sql << " -> " << e.message().toStdString();
+            EXPECT_EQ(e.kind(), c.kind) << c.sql << " -> " << error::kindName(e.kind());
+        }
+    }
+}
+
 TEST_F(DialectRefusals, HugeOrDeepStatementsAreAnsweredWithinSeconds)
 {
     const QString deep = QStringLiteral("SELECT %1 1 %2 FROM DUAL").arg(QString(20000, u'('), QString(20000, u')'));

@@ -81,7 +81,7 @@ void createTemporaryTable(sqlite3* db, const KeptTable& table)
 
 void prepareConnection(sqlite3* db, const ConnectionSettings& settings, std::shared_ptr<SchemaCatalog> catalog)
 {
-    if (!db) throw DatabaseError(QStringLiteral("No database connection"));
+    if (!db) throw DatabaseError(QStringLiteral("No database connection"), error::Kind::InvalidState);
     // Double quotes always name columns, as in Oracle (never a string literal by fallback).
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);

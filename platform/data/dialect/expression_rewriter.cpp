@@ -1,7 +1,10 @@
 #include "platform/data/dialect/expression_rewriter.h"
+#include "platform/data/dialect/refusal.h"
 #include "platform/data/dialect/sql_quote.h"
 
 #include "platform/error/database_error.h"
+#include "platform/error/oracle_error.h"
+#include "platform/data/dialect/function_catalog.h"
 #include "platform/data/dialect/outer_join_rewriter.h"
 #include "platform/data/dialect/postgres_rewriter.h"
 #include "platform/data/dialect/rownum_rewriter.h"
@@ -52,48 +55,11 @@ QString unquoted(const QString& part)
     return part.toUpper();
 }
 
-// Oracle function → the function registered on every connection.
-const QHash<QString, QString>& renamedFunctions()
+// Oracle function → the function registered on every connection, when its name differs.
+const FunctionCatalog::Function* renamedFunction(const QString& name)
 {
-    static const QHash<QString, QString> map = {
-        {"NVL", "ORA_NVL"}, {"NVL2", "ORA_NVL2"}, {"DECODE", "ORA_DECODE"}, {"TRUNC", "ORA_TRUNC"},
-        {"TO_CHAR", "ORA_TO_CHAR"}, {"TO_DATE", "ORA_TO_DATE"}, {"TO_NUMBER", "ORA_TO_NUMBER"},
-        {"SUBSTR", "ORA_SUBSTR"}, {"INSTR", "ORA_INSTR"}, {"LPAD", "ORA_LPAD"}, {"RPAD", "ORA_RPAD"},
-        {"REPLACE", "ORA_REPLACE"}, {"TRIM", "ORA_TRIM"}, {"LTRIM", "ORA_LTRIM"}, {"RTRIM", "ORA_RTRIM"},
-        {"MOD", "ORA_MOD"}, {"LENGTH", "ORA_LENGTH"}, {"INITCAP", "ORA_INITCAP"}, {"UPPER", "ORA_UPPER"},
-        {"LOWER", "ORA_LOWER"}, {"CHR", "CHAR"}, {"ASCII", "UNICODE"}, {"GREATEST", "ORA_GREATEST"}, {"LEAST", "ORA_LEAST"},
-        {"ADD_MONTHS", "ORA_ADD_MONTHS"}, {"LAST_DAY", "ORA_LAST_DAY"}, {"CONCAT", "ORA_CONCAT"},
-        {"ROUND", "ORA_ROUND"}, {"MONTHS_BETWEEN", "ORA_MONTHS_BETWEEN"}, {"REGEXP_LIKE", "ORA_REGEXP_LIKE"},
-        {"REGEXP_REPLACE", "ORA_REGEXP_REPLACE"}, {"REGEXP_SUBSTR", "ORA_REGEXP_SUBSTR"},
-        {"REGEXP_INSTR", "ORA_REGEXP_INSTR"}, {"REGEXP_COUNT", "ORA_REGEXP_COUNT"}, {"TRANSLATE", "ORA_TRANSLATE"},
-        {"REVERSE", "ORA_REVERSE"}, {"NEXT_DAY", "ORA_NEXT_DAY"}, {"BITAND", "ORA_BITAND"},
-        {"REMAINDER", "ORA_REMAINDER"}};
-    return map;
-}
-
-Type typeOfFunction(const QString& name)
-{
-    static const QSet<QString> dates = {"ORA_SYSDATE", "ORA_TO_DATE", "ORA_TEXT_DATE", "ORA_ADD_MONTHS",
-                                        "ORA_LAST_DAY", "ORA_NEXT_DAY"};
-    static const QSet<QString> numbers = {"ORA_TO_NUMBER", "ORA_IN_NUMBER", "ORA_TERM", "ORA_DECIMAL", "ORA_EXTRACT", "ORA_MONTHS_BETWEEN", "COUNT", "SUM", "AVG", "ORA_MOD", "ORA_LENGTH",
-                                          "ORA_INSTR", "ROW_NUMBER", "RANK", "DENSE_RANK", "ABS", "ORA_BITAND",
-                                          "ORA_REMAINDER", "ORA_REGEXP_INSTR", "ORA_REGEXP_COUNT"};
-    static const QSet<QString> texts = {"ORA_TO_CHAR", "ORA_SUBSTR", "ORA_UPPER", "ORA_LOWER", "ORA_LPAD",
-                                        "ORA_RPAD", "ORA_TRIM", "ORA_LTRIM", "ORA_RTRIM", "ORA_REPLACE",
-                                        "ORA_CONCAT", "ORA_INITCAP", "ORA_LISTAGG", "ORA_CAST_TEXT", "ORA_USER",
-                                        "ORA_TRIM_CHAR", "ORA_REGEXP_REPLACE", "ORA_REGEXP_SUBSTR",
-                                        "ORA_TRANSLATE", "ORA_REVERSE"};
-    if (dates.contains(name)) return Type::Date;
-    if (numbers.contains(name)) return Type::Number;
-    if (texts.contains(name)) return Type::Text;
-    return Type::Unknown;
-}
-
-// Functions whose result has the type of their first argument.
-bool followsFirstArgument(const QString& name)
-{
-    static const QSet<QString> set = {"ORA_TRUNC", "ORA_ROUND", "ORA_NVL", "COALESCE", "MAX", "MIN", "ORA_DECODE", "ORA_GREATEST", "ORA_LEAST"};
-    return set.contains(name);
+    const FunctionCatalog::Function* f = FunctionCatalog::find(name);
+    return f && f->oracle && f->sqlite && name != QLatin1String(f->sqlite) ? f : nullptr;
 }
 
 int matchingCase(const Nodes& list, int end)
@@ -160,20 +126,16 @@ QString ExpressionRewriter::dateLiteral(const QString& quoted)
     const QRegularExpressionMatch m = shape.match(text);
     const QDate date = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
     if (!date.isValid() || date.year() < 1)
-        throw DatabaseError(QStringLiteral("ORA-01861: literal does not match format string (DATE %1: YYYY-MM-DD)").arg(quoted));
+        throw error::OracleError::make(1861, error::Kind::InvalidValue, QStringLiteral("literal does not match format string"),
+                                       QStringLiteral("DATE %1: YYYY-MM-DD").arg(quoted));
     return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
 
 namespace {
 
-[[noreturn]] void unsupported(const QString& what)
-{
-    throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: %1)").arg(what));
-}
-
 [[noreturn]] void missingExpression(const QString& op)
 {
-    throw DatabaseError(QStringLiteral("ORA-00936: missing expression (an operand of %1)").arg(op));
+    throw error::OracleError::make(936, error::Kind::Failed, QStringLiteral("missing expression"), QStringLiteral("an operand of ") + op);
 }
 
 // The arguments are one text literal, as written in the statement.
@@ -317,6 +279,22 @@ PrimarySpan primaryBackward(const Nodes& list, int last)
     return {e, e};
 }
 
+ConcatenationChain concatenationAt(const Nodes& list, int at)
+{
+    const PrimarySpan first = primaryBackward(list, at - 1);
+    if (!first.valid()) return {};
+    ConcatenationChain chain{first.begin, first.end, {first.nodes(list)}};
+    int op = at;
+    while (op >= 0 && list[op].isSymbol("||")) {
+        const PrimarySpan next = primaryForward(list, op + 1);
+        if (!next.valid()) return {};
+        chain.operands.push_back(next.nodes(list));
+        chain.end = next.end;
+        op = SyntaxTree::nextSignificant(list, chain.end + 1);
+    }
+    return chain;
+}
+
 ExpressionRewriter::ExpressionRewriter(const SchemaCatalog& catalog, Context context) : catalog_(catalog), context_(context) {}
 
 void ExpressionRewriter::refuseUnsupported(const Nodes& list)
@@ -326,18 +304,19 @@ void ExpressionRewriter::refuseUnsupported(const Nodes& list)
         if (n.isGroup()) {
             const int only = SyntaxTree::nextSignificant(n.children, 0);
             if (only >= 0 && n.children[only].isSymbol("+") && SyntaxTree::nextSignificant(n.children, only + 1) < 0)
-                unsupported(QStringLiteral("the outer join operator (+); write LEFT JOIN ... ON"));
+                Refusal::notSupported(QStringLiteral("the outer join operator (+); write LEFT JOIN ... ON"));
             refuseUnsupported(n.children);
         } else if (n.isWord("CONNECT") && SyntaxTree::nextSignificant(list, i + 1) >= 0
                    && list[SyntaxTree::nextSignificant(list, i + 1)].isWord("BY")) {
-            unsupported(QStringLiteral("CONNECT BY (hierarchical queries)"));
+            Refusal::notSupported(QStringLiteral("CONNECT BY (hierarchical queries)"));
         } else if (n.isWord("ROWNUM")) {  // left where RownumRewriter does not go (DML, DDL)
-            unsupported(QStringLiteral("ROWNUM outside a query"));
+            Refusal::notSupported(QStringLiteral("ROWNUM outside a query"));
         } else if (n.kind == Node::Kind::Name
                    && (n.parts.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0
                        || n.parts.last().compare(QLatin1String("CURRVAL"), Qt::CaseInsensitive) == 0)) {
             // No sequence objects exist on this engine; keys come from the tables themselves.
-            throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(n.parts.mid(0, n.parts.size() - 1).join(u'.')));
+            throw error::OracleError::make(2289, error::Kind::NotFound, QStringLiteral("sequence does not exist"),
+                                           n.parts.mid(0, n.parts.size() - 1).join(u'.'));
         }
     }
 }
@@ -503,8 +482,8 @@ void ExpressionRewriter::rewriteFunctions(Nodes& list) const
                 if (part.isGroup()) rewriteFunctions(part.children);
             collapse(list, span.begin, span.end, call(QStringLiteral("ORA_DECIMAL"), std::move(total)));
             i = span.end;
-        } else if (hasArguments && renamedFunctions().contains(word)) {
-            n = Node::word(renamedFunctions().value(word));
+        } else if (const FunctionCatalog::Function* renamed = hasArguments ? renamedFunction(word) : nullptr) {
+            n = Node::word(QLatin1String(renamed->sqlite));
         }
     }
 }
@@ -530,7 +509,7 @@ void ExpressionRewriter::rewriteListagg(Nodes& list, int at) const
         const int orderWord = SyntaxTree::nextSignificant(keys, 0);
         const int by = orderWord >= 0 && keys[orderWord].isWord("ORDER") ? SyntaxTree::nextSignificant(keys, orderWord + 1) : -1;
         if (by < 0 || !keys[by].isWord("BY"))
-            throw DatabaseError(QStringLiteral("ORA-30491: missing ORDER BY clause (WITHIN GROUP of LISTAGG)"));
+            throw error::OracleError::make(30491, error::Kind::Failed, QStringLiteral("missing ORDER BY clause"), QStringLiteral("WITHIN GROUP of LISTAGG"));
         for (Nodes key : SyntaxTree::splitCommas(Nodes(keys.begin() + (by + 1), keys.end()))) {
             key = SyntaxTree::trimmed(key);
             bool descending = false;
@@ -589,7 +568,7 @@ void ExpressionRewriter::rewriteExtract(Nodes& list, int at, int group) const
     const int field = SyntaxTree::nextSignificant(inner, 0);
     const int from = field < 0 ? -1 : SyntaxTree::nextSignificant(inner, field + 1);
     if (field < 0 || !inner[field].isKind(Token::Kind::Word) || from < 0 || !inner[from].isWord("FROM"))
-        unsupported(QStringLiteral("EXTRACT without field FROM value"));
+        Refusal::notSupported(QStringLiteral("EXTRACT without field FROM value"));
     Nodes value(inner.begin() + from + 1, inner.end());
     if (SyntaxTree::nextSignificant(value, 0) < 0) missingExpression(QStringLiteral("EXTRACT"));
     rewriteFunctions(value);
@@ -637,7 +616,7 @@ bool ExpressionRewriter::rewriteDistinctWindow(Nodes& list, int at, int group) c
     const QString function = list[at].token.upper();
     const int window = SyntaxTree::nextSignificant(list, over + 1);
     if (function != "COUNT" || window < 0 || !list[window].isGroup())
-        unsupported(function + QStringLiteral("(DISTINCT ...) OVER (...)"));
+        Refusal::notSupported(function + QStringLiteral("(DISTINCT ...) OVER (...)"));
     Nodes value(inner.begin() + distinct + 1, inner.end());
     if (SyntaxTree::nextSignificant(value, 0) < 0) missingExpression(QStringLiteral("COUNT(DISTINCT)"));
     Nodes partition = list[window].children;
@@ -645,10 +624,12 @@ bool ExpressionRewriter::rewriteDistinctWindow(Nodes& list, int at, int group) c
     if (p >= 0) {
         const int by = SyntaxTree::nextSignificant(partition, p + 1);
         if (!partition[p].isWord("PARTITION") || by < 0 || !partition[by].isWord("BY"))
-            throw DatabaseError(QStringLiteral("ORA-30487: ORDER BY not allowed here (COUNT(DISTINCT ...) OVER takes only PARTITION BY)"));
+            throw error::OracleError::make(30487, error::Kind::Failed, QStringLiteral("ORDER BY not allowed here"),
+                                           QStringLiteral("COUNT(DISTINCT ...) OVER takes only PARTITION BY"));
         for (const Node& n : partition)
             if (n.isWord("ORDER") || n.isWord("ROWS") || n.isWord("RANGE"))
-                throw DatabaseError(QStringLiteral("ORA-30487: ORDER BY not allowed here (COUNT(DISTINCT ...) OVER takes only PARTITION BY)"));
+                throw error::OracleError::make(30487, error::Kind::Failed, QStringLiteral("ORDER BY not allowed here"),
+                                           QStringLiteral("COUNT(DISTINCT ...) OVER takes only PARTITION BY"));
     }
     rewriteFunctions(value);
     rewriteFunctions(partition);
@@ -819,7 +800,8 @@ void ExpressionRewriter::groupMixedChains(Nodes& list)
             // Each turn nests one level deeper, as parentheses do: held to as many.
             if (k > 0 && concatenation != list[ops[k - 1]].isSymbol("||") && ++turns > kMaxChainTurns)
                 throw DatabaseError(QStringLiteral("Statement too complex: || and + or - alternate more than %1 times in one "
-                                                   "expression; write parentheses").arg(kMaxChainTurns));
+                                                   "expression; write parentheses").arg(kMaxChainTurns),
+                                    error::Kind::Unsupported);
             if (k > 0 && concatenation != list[ops[k - 1]].isSymbol("||"))
                 chain = {concatenation ? Node::group(std::move(chain)) : call(QStringLiteral("TO_NUMBER"), std::move(chain))};
             const int until = k + 1 < ops.size() ? ops[k + 1] : ends[k] + 1;
@@ -1015,7 +997,6 @@ SchemaCatalog::Type ExpressionRewriter::typeOf(const Nodes& expression) const
     if (first.kind == Node::Kind::Leaf && first.token.kind == Token::Kind::Word && g == int(e.size()) - 1
         && e[g].isGroup()) {
         const QString name = first.token.upper();
-        if (followsFirstArgument(name)) return typeOf(SyntaxTree::splitCommas(e[g].children).front());
         if (name == "ORA_ARITH") {  // term, '+' or '-', term, ...
             const std::vector<Nodes> args = SyntaxTree::splitCommas(e[g].children);
             Type type = termType(args.front());
@@ -1029,7 +1010,10 @@ SchemaCatalog::Type ExpressionRewriter::typeOf(const Nodes& expression) const
             }
             return type;
         }
-        return typeOfFunction(name);
+        return FunctionCatalog::resultType(FunctionCatalog::written(name), [&](int argument) {
+            const std::vector<Nodes> args = SyntaxTree::splitCommas(e[g].children);
+            return argument < int(args.size()) ? typeOf(args[argument]) : Type::Unknown;
+        });
     }
     return Type::Unknown;
 }
@@ -1146,26 +1130,17 @@ void ExpressionRewriter::rewriteConcatenation(Nodes& list) const
         if (n.isGroup()) rewriteConcatenation(n.children);
     for (int i = 0; i < int(list.size()); ++i) {
         if (!list[i].isSymbol("||")) continue;
-        const PrimarySpan first = primaryBackward(list, i - 1);
-        if (!first.valid()) missingExpression(QStringLiteral("||"));
-        std::vector<Nodes> operands{first.nodes(list)};
-        int end = first.end;
-        int op = i;
-        while (op >= 0 && list[op].isSymbol("||")) {
-            const PrimarySpan next = primaryForward(list, op + 1);
-            if (!next.valid()) missingExpression(QStringLiteral("||"));
-            operands.push_back(next.nodes(list));
-            end = next.end;
-            op = SyntaxTree::nextSignificant(list, end + 1);
-        }
+        ConcatenationChain chain = concatenationAt(list, i);
+        if (!chain.valid()) missingExpression(QStringLiteral("||"));
+        std::vector<Nodes>& operands = chain.operands;
         for (Nodes& operand : operands) {
             if (operand.size() == 1 && operand.front().isKind(Token::Kind::Parameter))
                 operand = {call(QStringLiteral("ORA_PARAM_TEXT"), operand)};
             else if (typeOf(operand) == Type::Date)
                 operand = {call(QStringLiteral("ORA_DATE_TEXT"), operand)};
         }
-        collapse(list, first.begin, end, chainedCall(QStringLiteral("ORA_CONCAT"), operands, 1));
-        i = end;
+        collapse(list, chain.begin, chain.end, chainedCall(QStringLiteral("ORA_CONCAT"), operands, 1));
+        i = chain.end;
     }
 }
 

@@ -83,6 +83,16 @@ struct PrimarySpan {
 };
 PrimarySpan primaryForward(const Nodes& list, int start);
 PrimarySpan primaryBackward(const Nodes& list, int last);
+// The operands of the || chain whose first || is at `at`, and the extent of the whole chain from
+// its first operand to its last (not valid() when an operand is missing). Each writer then
+// writes the chain in its engine's terms.
+struct ConcatenationChain {
+    int begin = -1;
+    int end = -1;  // inclusive
+    std::vector<Nodes> operands;
+    bool valid() const { return begin >= 0; }
+};
+ConcatenationChain concatenationAt(const Nodes& list, int at);
 // The span is a whole operand of the comparison around it: no || or arithmetic joins it to a
 // neighbour (a || b = 1 compares the joined text, not b).
 bool standsAlone(const Nodes& list, const PrimarySpan& span);

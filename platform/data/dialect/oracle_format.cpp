@@ -1,6 +1,7 @@
 #include "platform/data/dialect/oracle_format.h"
 
 #include "platform/error/database_error.h"
+#include "platform/error/oracle_error.h"
 
 #include <QStringList>
 
@@ -736,7 +737,7 @@ QString OracleFormat::formatNumber(double value, const QString& format, const Nl
 {
     std::u16string out;
     const NumberMask mask(format);
-    if (!mask.valid()) throw DatabaseError(QStringLiteral("ORA-01481: invalid number format model (%1)").arg(format));
+    if (!mask.valid()) throw error::OracleError::make(1481, error::Kind::InvalidValue, QStringLiteral("invalid number format model"), format);
     mask.write(value, nls, out);
     return QString::fromStdU16String(out);
 }

@@ -1,4 +1,5 @@
 #include "platform/data/dialect/oracle_functions.h"
+#include "platform/data/dialect/function_catalog.h"
 
 #include "platform/crypto/password_hash.h"
 #include "platform/error/database_error.h"
@@ -1436,45 +1437,44 @@ using Scalar = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 struct ScalarFunction {
     const char* name;
-    int minArgs;
-    int maxArgs;  // -1: any number from minArgs on (the function checks it)
     Scalar fn;
     bool deterministic;
 };
 
-// Each function is registered for exactly the argument counts it reads, so that any other count
-// is the engine's "wrong number of arguments" and never a read past the arguments.
+// Each function is registered for exactly the argument counts it reads (the function catalogue's),
+// so that any other count is the engine's "wrong number of arguments" and never a read past the
+// arguments.
 const ScalarFunction kFunctions[] = {
-    {"ORA_TO_DATE", 1, 2, toDate, true},         {"ORA_IN_DATE", 1, 1, toDate, true},
-    {"ORA_TEXT_DATE", 1, 1, textDate, true},     {"ORA_NEXT_DAY", 2, 2, nextDay, true},
-    {"ORA_TRANSLATE", 3, 3, translate, true},    {"ORA_REVERSE", 1, 1, reverse, true},
-    {"ORA_BITAND", 2, 2, bitand_, true},         {"ORA_REMAINDER", 2, 2, remainder_, true},
-    {"ORA_REGEXP_INSTR", 2, 7, regexpInstr, true}, {"ORA_REGEXP_COUNT", 2, 4, regexpCount, true},
-    {"ORA_TO_NUMBER", 1, 3, toNumber, true},     {"ORA_IN_NUMBER", 1, 3, storeNumber, true},
-    {"ORA_IN_TEXT", 1, 3, inText, true},         {"ORA_CAST_TEXT", 2, 2, castText, true},
-    {"ORA_CAST_NUMBER", 2, 3, castNumber, true}, {"ORA_TO_CHAR", 1, 3, toChar, true},
-    {"ORA_GREATEST", 1, -1, greatest, true},     {"ORA_LEAST", 1, -1, least, true},
-    {"ORA_DECIMAL", 1, 1, decimal, true},
-    {"ORA_DATE_TEXT", 1, 1, dateText, true},     {"ORA_PARAM_TEXT", 1, 1, paramText, true},
-    {"ORA_NVL", 2, 2, nvl, true},                {"ORA_NVL2", 3, 3, nvl2, true},
-    {"ORA_DECODE", 3, -1, decode, true},         {"ORA_DECODE_INDEX", 1, -1, decodeIndex, true},
-    {"ORA_CONCAT", 0, -1, concat, true},
-    {"ORA_SYSDATE", 0, 0, sysdate, false},       {"ORA_TRUNC", 1, 2, trunc, true},
-    {"ORA_ROUND", 1, 2, round, true},            {"ORA_ADD_MONTHS", 2, 2, addMonths, true},
-    {"ORA_LAST_DAY", 1, 1, lastDay, true},       {"ORA_SUBSTR", 2, 3, substr, true},
-    {"ORA_INSTR", 2, 4, instr, true},            {"ORA_LPAD", 2, 3, lpad, true},
-    {"ORA_RPAD", 2, 3, rpad, true},              {"ORA_REPLACE", 2, 3, replace, true},
-    {"ORA_TRIM", 1, 2, trim, true},              {"ORA_LTRIM", 1, 2, ltrim, true},
-    {"ORA_RTRIM", 1, 2, rtrim, true},            {"ORA_UPPER", 1, 1, upper, true},
-    {"ORA_LOWER", 1, 1, lower, true},            {"ORA_INITCAP", 1, 1, initcap, true},
-    {"ORA_LENGTH", 1, 1, length, true},          {"ORA_MOD", 2, 2, mod, true},
-    {"ORA_ARITH", 1, -1, arith, true},           {"ORA_TERM", 1, -1, term, true},
-    {"ORA_EXTRACT", 2, 2, extract, true},        {"ORA_MONTHS_BETWEEN", 2, 2, monthsBetween, true},
-    {"ORA_TRIM_CHAR", 3, 3, trimChar, true},     {"ORA_REGEXP_LIKE", 2, 3, regexpLike, true},
-    {"ORA_REGEXP_REPLACE", 2, 6, regexpReplace, true}, {"ORA_REGEXP_SUBSTR", 2, 6, regexpSubstr, true},
-    {"ORA_DISTINCT_COUNT", 3, 3, distinctCount, true}, {"ORA_ROWNUM_LIMIT", 2, 2, rownumLimit, true},
-    {"ORA_USER", 0, 0, user, false},             {"ORA_SESSION_SET", 2, 2, sessionSet, false},
-    {"ORA_SET_ROLE", 2, 2, setRole, false},      {"RAISE_APPLICATION_ERROR", 2, 2, raiseApplicationError, false},
+    {"ORA_TO_DATE", toDate, true},         {"ORA_IN_DATE", toDate, true},
+    {"ORA_TEXT_DATE", textDate, true},     {"ORA_NEXT_DAY", nextDay, true},
+    {"ORA_TRANSLATE", translate, true},    {"ORA_REVERSE", reverse, true},
+    {"ORA_BITAND", bitand_, true},         {"ORA_REMAINDER", remainder_, true},
+    {"ORA_REGEXP_INSTR", regexpInstr, true}, {"ORA_REGEXP_COUNT", regexpCount, true},
+    {"ORA_TO_NUMBER", toNumber, true},     {"ORA_IN_NUMBER", storeNumber, true},
+    {"ORA_IN_TEXT", inText, true},         {"ORA_CAST_TEXT", castText, true},
+    {"ORA_CAST_NUMBER", castNumber, true}, {"ORA_TO_CHAR", toChar, true},
+    {"ORA_GREATEST", greatest, true},     {"ORA_LEAST", least, true},
+    {"ORA_DECIMAL", decimal, true},
+    {"ORA_DATE_TEXT", dateText, true},     {"ORA_PARAM_TEXT", paramText, true},
+    {"ORA_NVL", nvl, true},                {"ORA_NVL2", nvl2, true},
+    {"ORA_DECODE", decode, true},         {"ORA_DECODE_INDEX", decodeIndex, true},
+    {"ORA_CONCAT", concat, true},
+    {"ORA_SYSDATE", sysdate, false},       {"ORA_TRUNC", trunc, true},
+    {"ORA_ROUND", round, true},            {"ORA_ADD_MONTHS", addMonths, true},
+    {"ORA_LAST_DAY", lastDay, true},       {"ORA_SUBSTR", substr, true},
+    {"ORA_INSTR", instr, true},            {"ORA_LPAD", lpad, true},
+    {"ORA_RPAD", rpad, true},              {"ORA_REPLACE", replace, true},
+    {"ORA_TRIM", trim, true},              {"ORA_LTRIM", ltrim, true},
+    {"ORA_RTRIM", rtrim, true},            {"ORA_UPPER", upper, true},
+    {"ORA_LOWER", lower, true},            {"ORA_INITCAP", initcap, true},
+    {"ORA_LENGTH", length, true},          {"ORA_MOD", mod, true},
+    {"ORA_ARITH", arith, true},           {"ORA_TERM", term, true},
+    {"ORA_EXTRACT", extract, true},        {"ORA_MONTHS_BETWEEN", monthsBetween, true},
+    {"ORA_TRIM_CHAR", trimChar, true},     {"ORA_REGEXP_LIKE", regexpLike, true},
+    {"ORA_REGEXP_REPLACE", regexpReplace, true}, {"ORA_REGEXP_SUBSTR", regexpSubstr, true},
+    {"ORA_DISTINCT_COUNT", distinctCount, true}, {"ORA_ROWNUM_LIMIT", rownumLimit, true},
+    {"ORA_USER", user, false},             {"ORA_SESSION_SET", sessionSet, false},
+    {"ORA_SET_ROLE", setRole, false},      {"RAISE_APPLICATION_ERROR", raiseApplicationError, false},
 };
 
 void deleteSession(void* p)
@@ -1500,7 +1500,11 @@ void OracleFunctions::registerAll(sqlite3* db, SessionContext* context)
           "ORA_SESSION");
     for (const ScalarFunction& f : kFunctions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        for (int n = f.maxArgs < 0 ? -1 : f.minArgs; n <= f.maxArgs; ++n)
+        const FunctionCatalog::Function* counts = FunctionCatalog::written(QLatin1String(f.name));
+        if (!counts)
+            throw DatabaseError(QStringLiteral("Cannot register the function %1: the function catalogue does not hold it")
+                                    .arg(QLatin1String(f.name)));
+        for (int n = counts->maxArgs < 0 ? -1 : counts->minArgs; n <= counts->maxArgs; ++n)
             check(sqlite3_create_function_v2(db, f.name, n, flags, context, f.fn, nullptr, nullptr, nullptr), f.name);
     }
     check(sqlite3_create_function_v2(db, "ORA_LISTAGG", -1, SQLITE_UTF8, context, nullptr, listaggStep, listaggFinal, nullptr),

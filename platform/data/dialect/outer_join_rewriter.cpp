@@ -1,6 +1,6 @@
 #include "platform/data/dialect/outer_join_rewriter.h"
 
-#include "platform/error/database_error.h"
+#include "platform/data/dialect/refusal.h"
 #include "platform/data/dialect/query_block.h"
 
 #include <QSet>
@@ -10,8 +10,7 @@ namespace {
 
 [[noreturn]] void refuse(const QString& why)
 {
-    throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: the outer join operator (+) %1)")
-                            .arg(why));
+    Refusal::notSupported(QStringLiteral("the outer join operator (+) ") + why);
 }
 
 bool isOuterMark(const Node& n)

@@ -1,4 +1,5 @@
 #include "platform/data/dialect/postgres_rewriter.h"
+#include "platform/data/dialect/function_catalog.h"
 
 #include "platform/data/dialect/outer_join_rewriter.h"
 #include "platform/data/dialect/postgres_date_functions.h"
@@ -6,6 +7,7 @@
 #include "platform/data/dialect/sql_quote.h"
 #include "platform/data/dialect/tokenizer.h"
 #include "platform/error/database_error.h"
+#include "platform/error/oracle_error.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -108,7 +110,7 @@ QString PostgresRewriter::columnType(const QString& oracleType)
     if (name == "TIMESTAMP") return QStringLiteral("TIMESTAMP") + sized;
     if (name == "CLOB" || name == "NCLOB" || name == "LONG") return QStringLiteral("TEXT");
     if (name == "BLOB" || name == "RAW" || name == "LONG RAW") return QStringLiteral("BYTEA");
-    throw DatabaseError(QStringLiteral("ORA-00902: invalid datatype (not supported here: %1)").arg(oracleType));
+    throw error::OracleError::make(902, error::Kind::Unsupported, QStringLiteral("invalid datatype"), QStringLiteral("not supported here: ") + oracleType);
 }
 
 void PostgresRewriter::rewrite(Nodes& statement)
@@ -191,7 +193,7 @@ void PostgresRewriter::checkDateUnit(const Nodes& arguments) const
     if (args.size() != 2 || !isOneLiteral(args[1]) || !isDate(args[0])) return;
     const QString unit = SyntaxTree::trimmed(args[1]).front().token.text;
     if (!PostgresDateFunctions::isDateUnit(unit.mid(1, unit.size() - 2)))
-        throw DatabaseError(QStringLiteral("ORA-01899: bad precision specifier"));
+        throw error::OracleError::make(1899, error::Kind::InvalidValue, QStringLiteral("bad precision specifier"));
 }
 
 // PostgreSQL 15 wants a name for every sub-query in FROM; Oracle does not.
@@ -449,7 +451,7 @@ void PostgresRewriter::rewriteReplace(Nodes& list, int at, int group) const
 {
     rewriteFunctions(list[group].children);
     const std::vector<Nodes> args = argumentsOf(list[group].children);
-    if (args.size() < 2) throw DatabaseError(QStringLiteral("ORA-00938: not enough arguments for function (REPLACE)"));
+    if (args.size() < 2) throw error::OracleError::make(938, error::Kind::Failed, QStringLiteral("not enough arguments for function"), QStringLiteral("REPLACE"));
     const Nodes by = args.size() > 2 ? args[2] : Nodes{Node::word(QStringLiteral("NULL"))};
     const Node replacement = ExpressionRewriter::call(QStringLiteral("COALESCE"), joined({by, {emptyText()}}));
     const Node replaced = ExpressionRewriter::call(QStringLiteral("REPLACE"), joined({args[0], args[1], {replacement}}));
@@ -468,11 +470,11 @@ void PostgresRewriter::rewriteListagg(Nodes& list, int at) const
     const int group = SyntaxTree::nextSignificant(list, within + 1);
     const int order = group < 0 ? -1 : SyntaxTree::nextSignificant(list, group + 1);
     if (group < 0 || !list[group].isWord("GROUP") || order < 0 || !list[order].isGroup())
-        throw DatabaseError(QStringLiteral("ORA-30491: missing ORDER BY clause (WITHIN GROUP of LISTAGG)"));
+        throw error::OracleError::make(30491, error::Kind::Failed, QStringLiteral("missing ORDER BY clause"), QStringLiteral("WITHIN GROUP of LISTAGG"));
     Nodes keys = list[order].children;
     const int orderWord = SyntaxTree::nextSignificant(keys, 0);
     if (orderWord < 0 || !keys[orderWord].isWord("ORDER"))
-        throw DatabaseError(QStringLiteral("ORA-30491: missing ORDER BY clause (WITHIN GROUP of LISTAGG)"));
+        throw error::OracleError::make(30491, error::Kind::Failed, QStringLiteral("missing ORDER BY clause"), QStringLiteral("WITHIN GROUP of LISTAGG"));
     rewriteFunctions(keys);
     Nodes& arguments = list[args].children;
     if (SyntaxTree::splitCommas(arguments).size() == 1)  // Oracle's separator defaults to none
@@ -611,19 +613,10 @@ void PostgresRewriter::readAsNumber(Nodes& list, const PrimarySpan& span) const
 // or the type of its first argument; Unknown for the rest.
 Type PostgresRewriter::functionType(const QString& name, const Nodes& arguments) const
 {
-    static const QSet<QString> texts = {"TO_CHAR", "SUBSTR", "UPPER", "LOWER", "LPAD", "RPAD", "TRIM", "LTRIM",
-                                        "RTRIM", "REPLACE", "INITCAP", "CONCAT", "CHR", "REGEXP_REPLACE",
-                                        "REGEXP_SUBSTR", "STRING_AGG", "TRANSLATE", "REVERSE"};
-    static const QSet<QString> numbers = {"TO_NUMBER", "LENGTH", "INSTR", "COUNT", "SUM", "AVG", "ABS", "MOD",
-                                          "CEIL", "FLOOR", "SIGN", "ROW_NUMBER", "RANK", "DENSE_RANK",
-                                          "MONTHS_BETWEEN", "REMAINDER", "BITAND", "REGEXP_INSTR", "REGEXP_COUNT"};
-    static const QSet<QString> followFirst = {"NVL", "COALESCE", "NULLIF", "TRUNC", "ROUND", "MAX", "MIN", "GREATEST", "LEAST"};
-    if (texts.contains(name)) return Type::Text;
-    if (numbers.contains(name)) return Type::Number;
-    if (name == "TO_DATE" || name == "ADD_MONTHS" || name == "LAST_DAY" || name == "NEXT_DAY") return Type::Date;
-    if (followFirst.contains(name) && !arguments.empty())
-        return literalOrColumnType(SyntaxTree::splitCommas(arguments).front());
-    return Type::Unknown;
+    return FunctionCatalog::resultType(FunctionCatalog::find(name), [&](int argument) {
+        const std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
+        return argument < int(args.size()) ? literalOrColumnType(args[argument]) : Type::Unknown;
+    });
 }
 
 // routine(...) = 1: a routine's result is VARCHAR2, and compared with a number or a date it
@@ -675,13 +668,15 @@ void PostgresRewriter::rewriteDistinctWindows(Nodes& list) const
         if (distinct < 0 || !inner[distinct].isWord("DISTINCT") || over < 0 || !list[over].isWord("OVER")) continue;
         const int window = SyntaxTree::nextSignificant(list, over + 1);
         if (!list[i].isWord("COUNT") || window < 0 || !list[window].isGroup())
-            throw DatabaseError(QStringLiteral("ORA-30487: %1(DISTINCT ...) OVER (...) is not supported here")
-                                    .arg(list[i].token.upper()));
+            throw error::OracleError::make(30487, error::Kind::Unsupported,
+                                           QStringLiteral("%1(DISTINCT ...) OVER (...) is not supported here")
+                                               .arg(list[i].token.upper()));
         for (const Node& n : list[window].children)
             if (n.isWord("ORDER") || n.isWord("ROWS") || n.isWord("RANGE"))
-                throw DatabaseError(QStringLiteral("ORA-30487: ORDER BY not allowed here (COUNT(DISTINCT ...) OVER takes only PARTITION BY)"));
+                throw error::OracleError::make(30487, error::Kind::Failed, QStringLiteral("ORDER BY not allowed here"),
+                                           QStringLiteral("COUNT(DISTINCT ...) OVER takes only PARTITION BY"));
         const QString x = SyntaxTree::render(Nodes(inner.begin() + distinct + 1, inner.end())).trimmed();
-        if (x.isEmpty()) throw DatabaseError(QStringLiteral("ORA-00936: missing expression (COUNT(DISTINCT))"));
+        if (x.isEmpty()) throw error::OracleError::make(936, error::Kind::Failed, QStringLiteral("missing expression"), QStringLiteral("COUNT(DISTINCT)"));
         const QString p = SyntaxTree::render(list[window].children);
         Node replacement = Node::group(parsed(
             QStringLiteral("DENSE_RANK() OVER (%2 ORDER BY (%1)) + DENSE_RANK() OVER (%2 ORDER BY (%1) DESC) - 1"
@@ -700,7 +695,7 @@ void PostgresRewriter::rewriteDecode(Nodes& list, int at, int group) const
 {
     const std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
     if (args.size() < 3)
-        throw DatabaseError(QStringLiteral("ORA-00938: not enough arguments for function (DECODE)"));
+        throw error::OracleError::make(938, error::Kind::Failed, QStringLiteral("not enough arguments for function"), QStringLiteral("DECODE"));
     const auto word = [](const char* w) { return Node::word(QLatin1String(w)); };
     // The result takes the first result's type, as in Oracle: a bound value among the others is
     // read as that type.
@@ -778,10 +773,11 @@ bool PostgresRewriter::isDate(const Nodes& operand) const
     if (t.size() == 1 && (head.isWord("SYSDATE") || head.isWord("CURRENT_DATE") || head.isWord("SYSTIMESTAMP")))
         return true;
     if (t.size() == 2 && head.isKind(Token::Kind::Word) && t.back().isGroup()) {
-        const QString name = head.token.upper();
-        if (name == "TO_DATE" || name == "ADD_MONTHS" || name == "LAST_DAY" || name == "NEXT_DAY") return true;
-        if (name == "TRUNC" || name == "ROUND" || name == "NVL" || name == "GREATEST" || name == "LEAST")
-            return isDate(SyntaxTree::splitCommas(t.back().children).front());
+        const FunctionCatalog::Function* f = FunctionCatalog::find(head.token.upper());
+        if (f && f->result == FunctionCatalog::Result::Date) return true;
+        const int followed = FunctionCatalog::followedArgument(f);
+        const std::vector<Nodes> args = SyntaxTree::splitCommas(t.back().children);
+        if (followed >= 0 && followed < int(args.size())) return isDate(args[followed]);
     }
     return expressions_.typeOf(t) == Type::Date;
 }
@@ -809,7 +805,7 @@ void PostgresRewriter::rewriteDateArithmetic(Nodes& list) const
                                                             "CAST((%2) AS TIMESTAMP))) / 86400")
                                                  .arg(a, b)));
         else if (leftDate && rightDate)
-            throw DatabaseError(QStringLiteral("ORA-00975: date + date not allowed"));
+            throw error::OracleError::make(975, error::Kind::InvalidValue, QStringLiteral("date + date not allowed"));
         else
             replacement = cast(parsed(QStringLiteral("(%1) %2 CAST((%3) AS NUMERIC) * INTERVAL '1 day'")
                                           .arg(a, list[i].token.text, b)),
@@ -866,20 +862,10 @@ void PostgresRewriter::rewriteConcatenation(Nodes& list) const
         if (n.isGroup()) rewriteConcatenation(n.children);
     for (int i = 0; i < int(list.size()); ++i) {
         if (!list[i].isSymbol("||")) continue;
-        const PrimarySpan first = primaryBackward(list, i - 1);
-        if (!first.valid())
-            throw DatabaseError(QStringLiteral("ORA-00936: missing expression (||)"));
-        std::vector<Nodes> operands{first.nodes(list)};
-        int end = first.end;
-        int op = i;
-        while (op >= 0 && list[op].isSymbol("||")) {
-            const PrimarySpan next = primaryForward(list, op + 1);
-            if (!next.valid())
-                throw DatabaseError(QStringLiteral("ORA-00936: missing expression (||)"));
-            operands.push_back(next.nodes(list));
-            end = next.end;
-            op = SyntaxTree::nextSignificant(list, end + 1);
-        }
+        ConcatenationChain chain = concatenationAt(list, i);
+        if (!chain.valid())
+            throw error::OracleError::make(936, error::Kind::Failed, QStringLiteral("missing expression"), QStringLiteral("||"));
+        std::vector<Nodes>& operands = chain.operands;
         Nodes arguments;
         for (Nodes& operand : operands) {
             if (!arguments.empty()) arguments.insert(arguments.end(), {Node::symbol(QStringLiteral(",")), Node::space()});
@@ -900,9 +886,9 @@ void PostgresRewriter::rewriteConcatenation(Nodes& list) const
         Nodes nullif{ExpressionRewriter::call(QStringLiteral("CONCAT"), arguments), Node::symbol(QStringLiteral(",")),
                      emptyText()};
         Node replacement = ExpressionRewriter::call(QStringLiteral("NULLIF"), std::move(nullif));
-        blank(list, first.begin, end);
-        list[first.begin] = std::move(replacement);
-        i = end;
+        blank(list, chain.begin, chain.end);
+        list[chain.begin] = std::move(replacement);
+        i = chain.end;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/data/dialect/rownum_rewriter.h"
 
-#include "platform/error/database_error.h"
+#include "platform/data/dialect/refusal.h"
 #include "platform/data/dialect/query_block.h"
 #include "platform/data/dialect/tokenizer.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void refuse(const QString& why)
 {
-    throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: ROWNUM %1)").arg(why));
+    Refusal::notSupported(QStringLiteral("ROWNUM ") + why);
 }
 
 bool mentionsRownum(const Nodes& list)

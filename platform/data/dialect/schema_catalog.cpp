@@ -95,7 +95,7 @@ std::shared_ptr<SchemaCatalog> SchemaCatalog::of(sqlite3* db)
     std::lock_guard lock(r.mutex);
     auto it = r.byConnection.find(db);
     if (it == r.byConnection.end())
-        throw DatabaseError(QStringLiteral("The connection is not prepared for the Oracle dialect"));
+        throw DatabaseError(QStringLiteral("The connection is not prepared for the Oracle dialect"), error::Kind::InvalidState);
     return it->second;
 }
 

@@ -1,50 +1,18 @@
 #include "platform/data/dialect/statement_guard.h"
+#include "platform/data/dialect/function_catalog.h"
 
+#include "platform/data/dialect/refusal.h"
 #include "platform/data/dialect/own_tables_scope.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/schema_names.h"
 #include "platform/data/dialect/syntax_tree.h"
 #include "platform/error/database_error.h"
+#include "platform/error/oracle_error.h"
 
 #include <QSet>
 
 namespace data::dialect {
 namespace {
-
-// Oracle's SQL functions, by name (whether this dialect builds them or not: one it does not build
-// is the translator's to refuse, not the engine's to answer).
-const QSet<QString>& oracleFunctions()
-{
-    static const QSet<QString> names = {
-        // numbers
-        "ABS", "ACOS", "ASIN", "ATAN", "ATAN2", "BITAND", "CEIL", "COS", "COSH", "EXP", "FLOOR", "LN", "LOG",
-        "MOD", "NANVL", "POWER", "REMAINDER", "ROUND", "SIGN", "SIN", "SINH", "SQRT", "TAN", "TANH", "TRUNC",
-        "WIDTH_BUCKET",
-        // text
-        "CHR", "CONCAT", "INITCAP", "LOWER", "LPAD", "LTRIM", "NCHR", "NLS_INITCAP", "NLS_LOWER", "NLS_UPPER",
-        "NLSSORT", "REGEXP_REPLACE", "REGEXP_SUBSTR", "REGEXP_LIKE", "REGEXP_INSTR", "REGEXP_COUNT", "REPLACE",
-        "RPAD", "RTRIM", "SOUNDEX", "SUBSTR", "SUBSTRB", "SUBSTRC", "SUBSTR2", "SUBSTR4", "TRANSLATE", "TRIM",
-        "UPPER", "ASCII", "INSTR", "INSTRB", "INSTRC", "INSTR2", "INSTR4", "LENGTH", "LENGTHB", "LENGTHC",
-        "LENGTH2", "LENGTH4", "REVERSE",
-        // dates
-        "ADD_MONTHS", "EXTRACT", "LAST_DAY", "MONTHS_BETWEEN", "NEW_TIME", "NEXT_DAY", "NUMTODSINTERVAL",
-        "NUMTOYMINTERVAL", "SYS_EXTRACT_UTC", "TO_TIMESTAMP", "TO_TIMESTAMP_TZ", "TO_DSINTERVAL", "TO_YMINTERVAL",
-        "FROM_TZ", "TZ_OFFSET",
-        // comparison, conversion, nulls
-        "GREATEST", "LEAST", "CAST", "CONVERT", "TO_CHAR", "TO_DATE", "TO_NUMBER", "TO_NCHAR", "TO_CLOB",
-        "TO_BINARY_DOUBLE", "TO_BINARY_FLOAT", "HEXTORAW", "RAWTOHEX", "ASCIISTR", "UNISTR", "COMPOSE",
-        "DECOMPOSE", "VALIDATE_CONVERSION", "DUMP", "VSIZE", "ORA_HASH", "STANDARD_HASH", "COALESCE", "LNNVL",
-        "NULLIF", "NVL", "NVL2", "DECODE", "EMPTY_BLOB", "EMPTY_CLOB", "SYS_CONTEXT", "SYS_GUID", "USERENV",
-        // aggregates and analytics
-        "AVG", "COLLECT", "CORR", "COUNT", "COVAR_POP", "COVAR_SAMP", "CUME_DIST", "DENSE_RANK", "GROUPING",
-        "GROUPING_ID", "GROUP_ID", "LISTAGG", "MAX", "MEDIAN", "MIN", "PERCENT_RANK", "PERCENTILE_CONT",
-        "PERCENTILE_DISC", "RANK", "STDDEV", "STDDEV_POP", "STDDEV_SAMP", "SUM", "VAR_POP", "VAR_SAMP",
-        "VARIANCE", "FIRST_VALUE", "LAST_VALUE", "LAG", "LEAD", "NTH_VALUE", "NTILE", "RATIO_TO_REPORT",
-        "ROW_NUMBER", "SYS_CONNECT_BY_PATH",
-        // a PL/SQL procedure the database's routines call as a function
-        "RAISE_APPLICATION_ERROR"};
-    return names;
-}
 
 // Words that open a parenthesised group without calling anything.
 const QSet<QString>& groupKeywords()
@@ -76,24 +44,14 @@ const QSet<QString>& foreignSymbols()
     return symbols;
 }
 
-[[noreturn]] void notOracle(const QString& word)
-{
-    throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not Oracle SQL: %1)").arg(word));
-}
-
-[[noreturn]] void notSupported(const QString& what)
-{
-    throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: %1)").arg(what));
-}
-
 [[noreturn]] void noSuchTable(const QString& name)
 {
-    throw DatabaseError(QStringLiteral("ORA-00942: table or view does not exist (%1)").arg(name));
+    throw error::OracleError::make(942, error::Kind::NotFound, QStringLiteral("table or view does not exist"), name);
 }
 
 [[noreturn]] void invalidIdentifier(const QString& name)
 {
-    throw DatabaseError(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(name));
+    throw error::OracleError::make(904, error::Kind::NotFound, QStringLiteral("\"%1\": invalid identifier").arg(name));
 }
 
 QString unquoted(const QString& part)
@@ -152,29 +110,30 @@ public:
                 continue;
             }
             if (n.kind == Node::Kind::Leaf && n.token.kind == Token::Kind::Symbol && foreignSymbols().contains(n.token.text))
-                throw DatabaseError(QStringLiteral("ORA-00911: invalid character (%1)").arg(n.token.text));
+                throw error::OracleError::make(911, error::Kind::Failed, QStringLiteral("invalid character"), n.token.text);
             // A colon stands only before a bind name: x::type is PostgreSQL's cast.
             if (n.isSymbol(":"))
-                throw DatabaseError(QStringLiteral("ORA-00911: invalid character (:: is PostgreSQL's cast; write CAST(... AS ...))"));
+                throw error::OracleError::make(911, error::Kind::Failed, QStringLiteral("invalid character"),
+                                               QStringLiteral(":: is PostgreSQL's cast; write CAST(... AS ...)"));
             // E'...', X'...', q'[...]': prefixed literals the tokenizer does not read as the engine does.
             static const QSet<QString> prefixes = {"E", "X", "B", "Q", "NQ", "U"};
             if (n.isKind(Token::Kind::Word) && i + 1 < int(list.size()) && list[i + 1].isKind(Token::Kind::String)
                 && prefixes.contains(n.token.upper()))
-                notSupported(n.token.text + QStringLiteral("'...' literals"));
+                Refusal::notSupported(n.token.text + QStringLiteral("'...' literals"));
             const QStringList parts = partsOf(n);
             if (parts.isEmpty()) continue;
             const int next = SyntaxTree::nextSignificant(list, i + 1);
             if (next >= 0 && list[next].isGroup() && isCall(list, i, next)) checkFunction(n, parts);
             else if (isReservedName(parts)) noSuchTable(dotted(parts));
             if (n.isWord("INTO") && (verb_ == QLatin1String("SELECT") || verb_ == QLatin1String("WITH")))
-                notSupported(QStringLiteral("SELECT ... INTO"));
+                Refusal::notSupported(QStringLiteral("SELECT ... INTO"));
         }
     }
 
     void checkFunction(const Node& n, const QStringList& parts) const
     {
         if (parts.size() == 1 && n.kind == Node::Kind::Leaf && n.token.kind == Token::Kind::Word
-            && (oracleFunctions().contains(n.token.upper()) || catalog_.hasRoutine(n.token.upper())))
+            && (FunctionCatalog::isOracleFunction(n.token.upper()) || catalog_.hasRoutine(n.token.upper())))
             return;
         if (parts.size() > 1 && SchemaNames::isSchema(parts.first()) && catalog_.hasRoutine(SchemaNames::map(parts)))
             return;
@@ -236,21 +195,22 @@ void checkVerb(const Nodes& nodes)
                                              "ASSOCIATE", "DISASSOCIATE"};
     if (verb == QLatin1String("INSERT")) {
         if (object != QLatin1String("INTO") && object != QLatin1String("ALL") && object != QLatin1String("FIRST"))
-            throw DatabaseError(QStringLiteral("ORA-00925: missing INTO keyword"));
+            throw error::OracleError::make(925, error::Kind::Failed, QStringLiteral("missing INTO keyword"));
     } else if (verb == QLatin1String("UPDATE") && object == QLatin1String("OR")) {
-        notOracle(QStringLiteral("UPDATE OR"));
+        Refusal::notOracle(QStringLiteral("UPDATE OR"));
     } else if (verb == QLatin1String("DROP")) {
         if (object != QLatin1String("TABLE") && object != QLatin1String("VIEW") && object != QLatin1String("INDEX"))
-            notSupported(QStringLiteral("DROP ") + object);
+            Refusal::notSupported(QStringLiteral("DROP ") + object);
     } else if (verb == QLatin1String("ALTER")) {
         // A password must never reach the server (nor its log): no ALTER USER here at all.
         if (object == QLatin1String("USER"))
-            throw DatabaseError(QStringLiteral("ORA-01031: insufficient privileges (ALTER USER is the database administrator's)"));
-        if (object != QLatin1String("TABLE")) notSupported(QStringLiteral("ALTER ") + object);
+            throw error::OracleError::make(1031, error::Kind::Failed, QStringLiteral("insufficient privileges"),
+                                           QStringLiteral("ALTER USER is the database administrator's"));
+        if (object != QLatin1String("TABLE")) Refusal::notSupported(QStringLiteral("ALTER ") + object);
     } else if (oracleOnly.contains(verb)) {
-        notSupported(verb);
+        Refusal::notSupported(verb);
     } else if (!run.contains(verb)) {
-        notOracle(verb.isEmpty() ? SyntaxTree::render(nodes[first]).left(20) : verb);
+        Refusal::notOracle(verb.isEmpty() ? SyntaxTree::render(nodes[first]).left(20) : verb);
     }
 }
 
@@ -274,7 +234,7 @@ void StatementGuard::checkCall(const Tokens& call, const SchemaCatalog& catalog)
     const Nodes nodes = SyntaxTree::trimmed(SyntaxTree::build(call));
     if (nodes.empty()) return;
     const QStringList parts = partsOf(nodes.front());
-    if (parts.isEmpty()) notOracle(SyntaxTree::render(nodes.front()).left(20));
+    if (parts.isEmpty()) Refusal::notOracle(SyntaxTree::render(nodes.front()).left(20));
     const Walker walker(catalog, QStringLiteral("CALL"));
     walker.checkFunction(nodes.front(), parts);
     walker.walk(Nodes(nodes.begin() + 1, nodes.end()));

@@ -1,7 +1,9 @@
 #include "platform/data/dialect/statement_rewriter.h"
+#include "platform/data/dialect/refusal.h"
 #include "platform/data/dialect/sql_quote.h"
 
 #include "platform/error/database_error.h"
+#include "platform/error/oracle_error.h"
 #include "platform/data/dialect/column_names.h"
 #include "platform/data/dialect/expression_rewriter.h"
 #include "platform/data/dialect/postgres_rewriter.h"
@@ -17,14 +19,9 @@ using Type = SchemaCatalog::Type;
 
 const QString kTempTableDdl = QStringLiteral("CREATE TABLE IF NOT EXISTS SYS_TEMP_TABLE(NAME TEXT PRIMARY KEY, DDL TEXT)");
 
-[[noreturn]] void unsupported(const QString& what)
-{
-    throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (not supported here: %1)").arg(what));
-}
-
 [[noreturn]] void missingTable()
 {
-    throw DatabaseError(QStringLiteral("ORA-00903: invalid table name"));
+    throw error::OracleError::make(903, error::Kind::Failed, QStringLiteral("invalid table name"));
 }
 
 bool isTableReference(const Node& n)
@@ -138,8 +135,8 @@ void checkValueCount(const Nodes& nodes, int at, qsizetype columns)
     for (const Nodes& item : items)
         for (const Node& n : item)
             if (n.isSymbol("*") || (n.kind == Node::Kind::Name && n.parts.last() == QLatin1String("*"))) return;
-    if (qsizetype(items.size()) < columns) throw DatabaseError(QStringLiteral("ORA-00947: not enough values"));
-    if (qsizetype(items.size()) > columns) throw DatabaseError(QStringLiteral("ORA-00913: too many values"));
+    if (qsizetype(items.size()) < columns) throw error::OracleError::make(947, error::Kind::Failed, QStringLiteral("not enough values"));
+    if (qsizetype(items.size()) > columns) throw error::OracleError::make(913, error::Kind::Failed, QStringLiteral("too many values"));
 }
 
 // INSERT INTO t [(columns)] query: the query's values convert into the typed columns as VALUES
@@ -298,7 +295,7 @@ QList<Statement> createTable(SchemaCatalog& catalog, Nodes& nodes, int tableWord
 {
     const int nameAt = SyntaxTree::nextSignificant(nodes, tableWord + 1);
     const int groupAt = SyntaxTree::nextSignificant(nodes, nameAt + 1);
-    if (nameAt < 0 || groupAt < 0 || !nodes[groupAt].isGroup()) unsupported(QStringLiteral("CREATE TABLE without columns"));
+    if (nameAt < 0 || groupAt < 0 || !nodes[groupAt].isGroup()) Refusal::notSupported(QStringLiteral("CREATE TABLE without columns"));
     ExpressionRewriter::refuseUnsupported(nodes);
     ExpressionRewriter expressions(catalog);
     expressions.mapNames(nodes);
@@ -329,7 +326,7 @@ QList<Statement> createIndex(SchemaCatalog& catalog, Nodes& nodes, int indexWord
     expressions.rewriteFunctions(nodes);
     int groupAt = indexWord;
     while (groupAt < int(nodes.size()) && !nodes[groupAt].isGroup()) ++groupAt;
-    if (groupAt >= int(nodes.size())) unsupported(QStringLiteral("CREATE INDEX without columns"));
+    if (groupAt >= int(nodes.size())) Refusal::notSupported(QStringLiteral("CREATE INDEX without columns"));
     nodes.erase(nodes.begin() + groupAt + 1, nodes.end());  // TABLESPACE and storage clauses
     return {StatementRewriter::render(nodes, catalog.target())};
 }
@@ -337,10 +334,10 @@ QList<Statement> createIndex(SchemaCatalog& catalog, Nodes& nodes, int indexWord
 QList<Statement> createView(SchemaCatalog& catalog, Nodes& nodes, int viewWord)
 {
     const int nameAt = SyntaxTree::nextSignificant(nodes, viewWord + 1);
-    if (nameAt < 0) unsupported(QStringLiteral("CREATE VIEW without AS"));
+    if (nameAt < 0) Refusal::notSupported(QStringLiteral("CREATE VIEW without AS"));
     int as = nameAt;
     while (as < int(nodes.size()) && !nodes[as].isWord("AS")) ++as;
-    if (as >= int(nodes.size())) unsupported(QStringLiteral("CREATE VIEW without AS"));
+    if (as >= int(nodes.size())) Refusal::notSupported(QStringLiteral("CREATE VIEW without AS"));
     Nodes query(nodes.begin() + as + 1, nodes.end());
     ExpressionRewriter(catalog, ExpressionRewriter::Context::View).rewrite(query);
     Nodes head{nodes[nameAt]};
@@ -363,9 +360,9 @@ QList<Statement> rewriteCreate(SchemaCatalog& catalog, Nodes& nodes)
         else if (w == "INDEX") return createIndex(catalog, nodes, i);
         else if (w == "VIEW") return createView(catalog, nodes, i);
         else if (w != "OR" && w != "REPLACE" && w != "UNIQUE" && w != "FORCE" && w != "NOFORCE" && w != "BITMAP")
-            unsupported(QStringLiteral("CREATE ") + w);
+            Refusal::notSupported(QStringLiteral("CREATE ") + w);
     }
-    unsupported(QStringLiteral("CREATE"));
+    Refusal::notSupported(QStringLiteral("CREATE"));
 }
 
 QList<Statement> rewriteDrop(SchemaCatalog& catalog, Nodes& nodes)
@@ -374,7 +371,7 @@ QList<Statement> rewriteDrop(SchemaCatalog& catalog, Nodes& nodes)
     expressions.mapNames(nodes);
     const int kindAt = significantAt(nodes, 1);
     const int nameAt = kindAt < 0 ? -1 : SyntaxTree::nextSignificant(nodes, kindAt + 1);
-    if (nameAt < 0) unsupported(QStringLiteral("DROP"));
+    if (nameAt < 0) Refusal::notSupported(QStringLiteral("DROP"));
     nodes.erase(nodes.begin() + nameAt + 1, nodes.end());  // CASCADE CONSTRAINTS, PURGE
     QList<Statement> out{StatementRewriter::render(nodes, catalog.target())};
     if (upperWord(nodes, kindAt) == "TABLE") {
@@ -391,7 +388,7 @@ QList<Statement> rewriteAlter(SchemaCatalog& catalog, Nodes& nodes)
     ExpressionRewriter::refuseUnsupported(nodes);
     ExpressionRewriter expressions(catalog);
     expressions.mapNames(nodes);
-    if (significantAt(nodes, 1) < 0) unsupported(QStringLiteral("ALTER"));
+    if (significantAt(nodes, 1) < 0) Refusal::notSupported(QStringLiteral("ALTER"));
     const int nameAt = SyntaxTree::nextSignificant(nodes, significantAt(nodes, 1) + 1);
     const int addAt = SyntaxTree::nextSignificant(nodes, nameAt + 1);
     if (nameAt < 0 || !upperWord(nodes, significantAt(nodes, 1)).startsWith(QLatin1String("TABLE")) || addAt < 0
@@ -447,7 +444,7 @@ Statement StatementRewriter::rewriteCall(const Tokens& call, SchemaCatalog& cata
     Nodes nodes = SyntaxTree::trimmed(SyntaxTree::build(call));
     const int args = SyntaxTree::nextSignificant(nodes, 1);
     if (nodes.empty() || (args >= 0 && (!nodes[args].isGroup() || SyntaxTree::nextSignificant(nodes, args + 1) >= 0)))
-        unsupported(SyntaxTree::render(nodes).left(60));
+        Refusal::notSupported(SyntaxTree::render(nodes).left(60));
     const Node& name = nodes.front();
     const QString routine = name.kind == Node::Kind::Name ? SchemaNames::map(name.parts) : name.token.upper();
     Nodes arguments = args >= 0 ? nodes[args].children : Nodes{};

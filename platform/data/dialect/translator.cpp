@@ -2,6 +2,7 @@
 #include "platform/data/dialect/sql_quote.h"
 
 #include "platform/error/database_error.h"
+#include "platform/error/oracle_error.h"
 #include "platform/data/dialect/own_tables_scope.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/statement_guard.h"
@@ -49,9 +50,9 @@ bool isSetRole(const Tokens& tokens)
     return firstWord(tokens) == "SET" && role >= 0 && tokens[role].isWord("ROLE");
 }
 
-QString roleError(const QString& role)
+DatabaseError roleError(const QString& role)
 {
-    return QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role);
+    return error::OracleError::make(1979, error::Kind::Failed, QStringLiteral("missing or invalid password for role '%1'").arg(role));
 }
 
 // A double-quoted name or password starting at `at`: its text with doubled quotes undone, and the
@@ -125,7 +126,7 @@ std::optional<RoleCommand> parseSetRole(const QString& text)
     qsizetype at = nameAt;
     if (text[nameAt] == u'"') {
         std::tie(command.role, at) = quotedAt(text, nameAt);
-        if (at < 0) throw DatabaseError(QStringLiteral("ORA-01740: missing double quote in identifier"));
+        if (at < 0) throw error::OracleError::make(1740, error::Kind::Failed, QStringLiteral("missing double quote in identifier"));
     } else {
         while (at < text.size() && (text[at].isLetterOrNumber() || text[at] == u'_' || text[at] == u'$' || text[at] == u'#'))
             ++at;
@@ -133,10 +134,10 @@ std::optional<RoleCommand> parseSetRole(const QString& text)
     }
     if (const qsizetype by = afterIdentifiedBy(text, at); by >= 0) {
         at = by;
-        if (at >= text.size()) throw DatabaseError(roleError(command.role));
+        if (at >= text.size()) throw roleError(command.role);
         if (text[at] == u'"') {
             const auto [password, after] = quotedAt(text, at);
-            if (after < 0) throw DatabaseError(roleError(command.role));
+            if (after < 0) throw roleError(command.role);
             command.password = password;
             at = after;
         } else {
@@ -145,12 +146,12 @@ std::optional<RoleCommand> parseSetRole(const QString& text)
             const bool terminated = text[end - 1] == u';';
             command.password = text.mid(at, end - at - (terminated ? 1 : 0));
             at = terminated ? end - 1 : end;
-            if (command.password->isEmpty()) throw DatabaseError(roleError(command.role));
+            if (command.password->isEmpty()) throw roleError(command.role);
         }
     }
     const QString rest = text.mid(at).trimmed();
     if (!rest.isEmpty() && !rest.startsWith(u';'))  // never echoed: the text may hold the password
-        throw DatabaseError(roleError(command.role));
+        throw roleError(command.role);
     command.rest = rest.mid(1);
     return command;
 }
@@ -174,7 +175,7 @@ Statement setRole(const Tokens& tokens)
     QString text;
     for (const Token& t : tokens) text += t.text;
     const std::optional<RoleCommand> command = parseSetRole(text);
-    if (!command) throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
+    if (!command) throw error::OracleError::make(900, error::Kind::Failed, QStringLiteral("invalid SQL statement"));
     return setRole(*command);
 }
 
@@ -187,7 +188,8 @@ bool isSqlStatement(const QString& word)
 
 [[noreturn]] void unsupportedBlock(const QString& what)
 {
-    throw DatabaseError(QStringLiteral("PLS-00103: PL/SQL construct not supported in an anonymous block: %1").arg(what));
+    throw DatabaseError(QStringLiteral("PLS-00103: PL/SQL construct not supported in an anonymous block: %1").arg(what),
+                        error::Kind::Unsupported);
 }
 
 // BEGIN ...; ...; END; — nested BEGIN/END only group statements, so they flatten; routine calls
@@ -232,7 +234,8 @@ QList<Statement> translateBlock(const Tokens& tokens, SchemaCatalog& catalog)
 
 [[noreturn]] void notProperlyEnded()
 {
-    throw DatabaseError(QStringLiteral("ORA-00933: SQL command not properly ended (only a PL/SQL block holds several statements)"));
+    throw error::OracleError::make(933, error::Kind::Failed, QStringLiteral("SQL command not properly ended"),
+                                   QStringLiteral("only a PL/SQL block holds several statements"));
 }
 
 QList<Statement> translateSetRole(const RoleCommand& command)
@@ -252,7 +255,7 @@ void checkNesting(const Tokens& tokens)
     for (const Token& t : tokens) {
         if (t.isSymbol("(") && ++depth > kMaxNesting)
             throw DatabaseError(QStringLiteral("Statement too complex: parentheses nested deeper than %1 levels")
-                                    .arg(kMaxNesting));
+                                    .arg(kMaxNesting), error::Kind::Unsupported);
         if (t.isSymbol(")") && depth > 0) --depth;
     }
 }
@@ -312,7 +315,7 @@ QList<Statement> translateText(const QString& oracleSql, const std::shared_ptr<S
     checkNesting(tokens);
     const quint64 before = catalog->generation();
     QList<Statement> out = routineBody ? translateBody(tokens, *catalog) : translateUncached(tokens, *catalog);
-    if (out.isEmpty()) throw DatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
+    if (out.isEmpty()) throw error::OracleError::make(900, error::Kind::Failed, QStringLiteral("invalid SQL statement"));
     // A text holding a password is never kept; DDL changed the catalog and is not worth keeping.
     if (mentionsPassword(tokens) || catalog->generation() != before) return out;
     cache.insert(key, before, out);
