@@ -20,6 +20,11 @@ public:
                                     NativeCode nativeCode = {});
     // The number of the Oracle error a message starts with ("ORA-00904: ..."), 0 for any other.
     static int numberIn(const QString& message);
+    // The kind of an Oracle error raised while a statement runs (a function of the dialect
+    // refusing a value, a constraint): a value that does not convert or does not fit is
+    // InvalidValue, a name that does not exist NotFound, a construct refused Unsupported, a lock
+    // Busy; Failed for any other number, and for 0.
+    static Kind kindOf(int number);
 };
 
 } // namespace error

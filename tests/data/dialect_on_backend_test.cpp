@@ -346,14 +346,17 @@ TEST_P(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
         const char* sql;
         int oracle;
         bool byEngine; // raised by the engine (else refused by the dialect before it ran)
+        error::Kind kind;
     } cases[] = {
-        {"SELECT 1 / 0 FROM DUAL", 1476, true},
-        {"SELECT SALDO / (ID - 1) FROM PESSOA WHERE ID = 1", 1476, true},
-        {"SELECT * FROM NAO_EXISTE", 942, true},
-        {"SELECT NAO_EXISTE_FN(1) FROM DUAL", 904, false},
-        {"SELECT TO_NUMBER('doze') FROM DUAL", 1722, true},
-        {"INSERT INTO PESSOA (ID, NOME) VALUES (1, 'outra Ana')", 1, true},
-        {"INSERT INTO OBRIGATORIO (A) VALUES (NULL)", 1400, true},
+        {"SELECT 1 / 0 FROM DUAL", 1476, true, error::Kind::InvalidValue},
+        {"SELECT SALDO / (ID - 1) FROM PESSOA WHERE ID = 1", 1476, true, error::Kind::InvalidValue},
+        {"SELECT * FROM NAO_EXISTE", 942, true, error::Kind::NotFound},
+        {"SELECT NAO_EXISTE_FN(1) FROM DUAL", 904, false, error::Kind::NotFound},
+        {"SELECT TO_NUMBER('doze') FROM DUAL", 1722, true, error::Kind::InvalidValue},
+        {"SELECT TO_DATE('31/02/2024', 'DD/MM/YYYY') FROM DUAL", 1839, true, error::Kind::InvalidValue},
+        {"SELECT CAST(123456 AS NUMBER(3)) FROM DUAL", 1438, true, error::Kind::InvalidValue},
+        {"INSERT INTO PESSOA (ID, NOME) VALUES (1, 'outra Ana')", 1, true, error::Kind::Failed},
+        {"INSERT INTO OBRIGATORIO (A) VALUES (NULL)", 1400, true, error::Kind::Failed},
     };
     const QString engine = on(datatest::Engine::Sqlite) ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
     for (const auto& c : cases) {
@@ -363,6 +366,7 @@ TEST_P(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
             ADD_FAILURE() << "no error";
         } catch (const data::DatabaseError& e) {
             EXPECT_EQ(e.oracleCode(), c.oracle) << e.message().toStdString();
+            EXPECT_STREQ(error::kindName(e.kind()), error::kindName(c.kind)) << e.message().toStdString();
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-%1:").arg(c.oracle, 5, 10, QLatin1Char('0'))))
                 << e.message().toStdString();
             EXPECT_EQ(e.nativeCode().engine, c.byEngine ? engine : QString());

@@ -64,8 +64,12 @@ DatabaseError PostgresErrors::of(const QByteArray& state, const QString& message
     error::NativeCode native;
     if (!state.isEmpty())
         native = {QStringLiteral("postgresql"), QString::fromLatin1(state)};
+    // The session functions raise their errors in Oracle's words already: the number decides
+    // the kind.
+    if (const int number = error::OracleError::numberIn(message))
+        return DatabaseError(message, error::OracleError::kindOf(number), native);
     const OracleName name = oracleNameOf(state, message);
-    if (name.number == 0 || error::OracleError::numberIn(message) != 0)
+    if (name.number == 0)
         return DatabaseError(message, kindOf(state), native);
     return error::OracleError::make(name.number, kindOf(state), QString::fromLatin1(name.text), message, native);
 }

@@ -69,8 +69,12 @@ DatabaseError SqliteErrors::of(int code, const QString& message, const QString& 
     default:
         break;
     }
+    // The dialect's functions raise their errors in Oracle's words already: the number decides
+    // the kind.
+    if (const int number = error::OracleError::numberIn(message))
+        return DatabaseError(message, error::OracleError::kindOf(number), native);
     const OracleName name = oracleNameOf(code, message);
-    if (name.number == 0 || error::OracleError::numberIn(message) != 0)
+    if (name.number == 0)
         return DatabaseError(message, error::Kind::Failed, native);
     return error::OracleError::make(name.number, name.kind, QString::fromLatin1(name.text), message, native);
 }
