@@ -1,18 +1,14 @@
 // erp-host sql, run as a process on a database of its own.
 #include "tests/data/fixture.h"
+#include "tests/support/host_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = testsupport::HostOutcome;
 
 class SqlCommandTest : public ::testing::Test {
 protected:
@@ -26,19 +22,11 @@ protected:
     // The deployment is the test's own: user ORVEL, a known role password, no INI file.
     Outcome host(const QStringList& args)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ERP_DB"), dir.file(QStringLiteral("default-absent.db")));
-        env.insert(QStringLiteral("ERP_CONFIG"), dir.file(QStringLiteral("absent.ini")));
-        env.insert(QStringLiteral("ERP_USER_NAME"), QStringLiteral("orvel"));
-        env.insert(QStringLiteral("ERP_ROLE_PASSWORD"), QString::fromLatin1(rolePassword));
-        process.setProcessEnvironment(env);
-        process.start(testsupport::binaryDir() + QStringLiteral("/bin/erp-host"), args);
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+        return testsupport::runHost(args, {QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                                           QStringLiteral("ERP_DB=") + dir.file(QStringLiteral("default-absent.db")),
+                                           QStringLiteral("ERP_CONFIG=") + dir.file(QStringLiteral("absent.ini")),
+                                           QStringLiteral("ERP_USER_NAME=orvel"),
+                                           QStringLiteral("ERP_ROLE_PASSWORD=") + QString::fromLatin1(rolePassword)});
     }
 };
 

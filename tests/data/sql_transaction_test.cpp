@@ -3,19 +3,15 @@
 // commits, a failing statement stops the run with exit 1 and rolls back what was not committed,
 // and a run that ends normally commits; a script file runs the same way.
 #include "tests/data/fixture.h"
+#include "tests/support/host_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = testsupport::HostOutcome;
 
 class SqlTransactionTest : public datatest::EngineTest {
 protected:
@@ -24,18 +20,10 @@ protected:
 
     Outcome sql(const QStringList& statements)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ERP_CONFIG"), dir.file(QStringLiteral("absent.ini")));
-        env.insert(QStringLiteral("ERP_USER_NAME"), QStringLiteral("orvel"));
-        process.setProcessEnvironment(env);
-        process.start(testsupport::binaryDir() + QStringLiteral("/bin/erp-host"),
-                      QStringList{QStringLiteral("sql"), QStringLiteral("--db"), path} + statements);
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+        return testsupport::runHost(QStringList{QStringLiteral("sql"), QStringLiteral("--db"), path} + statements,
+                                    {QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                                     QStringLiteral("ERP_CONFIG=") + dir.file(QStringLiteral("absent.ini")),
+                                     QStringLiteral("ERP_USER_NAME=orvel")});
     }
 
     // The IDs left in PESSOA, in order, joined by ','.
