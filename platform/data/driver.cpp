@@ -7,6 +7,25 @@ namespace data {
 
 Driver::~Driver() = default;
 
+void Driver::begin() { execute(QStringLiteral("BEGIN"), {}, nullptr); }
+void Driver::commit() { execute(QStringLiteral("COMMIT"), {}, nullptr); }
+void Driver::rollback() { execute(QStringLiteral("ROLLBACK"), {}, nullptr); }
+
+void Driver::savepoint(const QString& name)
+{
+    execute(QStringLiteral("SAVEPOINT %1").arg(name), {}, nullptr);
+}
+
+void Driver::releaseSavepoint(const QString& name)
+{
+    execute(QStringLiteral("RELEASE %1").arg(name), {}, nullptr);
+}
+
+void Driver::rollbackToSavepoint(const QString& name)
+{
+    execute(QStringLiteral("ROLLBACK TO %1").arg(name), {}, nullptr);
+}
+
 std::int64_t Driver::executeInto(const QString& sql, const QVariantList& values, ResultSet& header, RowBuffer& rows)
 {
     ResultSet read;

@@ -60,12 +60,14 @@ public:
     virtual void reloadCatalog() = 0;
 
     // Transactions: a savepoint taken outside a transaction opens one, its release commits it.
-    virtual void begin() = 0;
-    virtual void commit() = 0;
-    virtual void rollback() = 0;
-    virtual void savepoint(const QString& name) = 0;
-    virtual void releaseSavepoint(const QString& name) = 0;
-    virtual void rollbackToSavepoint(const QString& name) = 0;
+    // By default they are the SQL statements both engines share (BEGIN, COMMIT, SAVEPOINT name,
+    // ...), run through execute(); a driver whose engine speaks otherwise overrides them.
+    virtual void begin();
+    virtual void commit();
+    virtual void rollback();
+    virtual void savepoint(const QString& name);
+    virtual void releaseSavepoint(const QString& name);
+    virtual void rollbackToSavepoint(const QString& name);
     // Begins a transaction that only reads, when none is open and the engine gains from one (a
     // file's read lock kept over many reads); false when it began none.
     virtual bool beginRead() = 0;

@@ -460,25 +460,6 @@ void PostgresDriver::prepare(const QString& sql)
         throw PostgresValues::error(prepared.get(), connection_, location_);
 }
 
-void PostgresDriver::begin() { execute(QStringLiteral("BEGIN"), {}, nullptr); }
-void PostgresDriver::commit() { execute(QStringLiteral("COMMIT"), {}, nullptr); }
-void PostgresDriver::rollback() { execute(QStringLiteral("ROLLBACK"), {}, nullptr); }
-
-void PostgresDriver::savepoint(const QString& name)
-{
-    execute(QStringLiteral("SAVEPOINT %1").arg(name), {}, nullptr);
-}
-
-void PostgresDriver::releaseSavepoint(const QString& name)
-{
-    execute(QStringLiteral("RELEASE %1").arg(name), {}, nullptr);
-}
-
-void PostgresDriver::rollbackToSavepoint(const QString& name)
-{
-    execute(QStringLiteral("ROLLBACK TO %1").arg(name), {}, nullptr);
-}
-
 Driver::Description PostgresDriver::description()
 {
     ResultSet version;

@@ -47,12 +47,6 @@ public:
     // Reads the catalog again from the server and makes the database's routines (SYS_ROUTINE)
     // functions of this session.
     void reloadCatalog() override;
-    void begin() override;
-    void commit() override;
-    void rollback() override;
-    void savepoint(const QString& name) override;
-    void releaseSavepoint(const QString& name) override;
-    void rollbackToSavepoint(const QString& name) override;
     bool beginRead() override;
     void endRead() override;
     Description description() override;

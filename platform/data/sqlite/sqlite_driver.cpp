@@ -231,25 +231,6 @@ void SqliteDriver::reloadCatalog()
     dialect::RoutineRegistry::registerAll(db_);
 }
 
-void SqliteDriver::begin() { execute(QStringLiteral("BEGIN"), {}, nullptr); }
-void SqliteDriver::commit() { execute(QStringLiteral("COMMIT"), {}, nullptr); }
-void SqliteDriver::rollback() { execute(QStringLiteral("ROLLBACK"), {}, nullptr); }
-
-void SqliteDriver::savepoint(const QString& name)
-{
-    execute(QStringLiteral("SAVEPOINT %1").arg(name), {}, nullptr);
-}
-
-void SqliteDriver::releaseSavepoint(const QString& name)
-{
-    execute(QStringLiteral("RELEASE %1").arg(name), {}, nullptr);
-}
-
-void SqliteDriver::rollbackToSavepoint(const QString& name)
-{
-    execute(QStringLiteral("ROLLBACK TO %1").arg(name), {}, nullptr);
-}
-
 Driver::Description SqliteDriver::description()
 {
     return {QStringLiteral("SQLite"), QString::fromLatin1(sqlite3_libversion()), false};

@@ -35,12 +35,6 @@ public:
                                              ResultSet& header) override;
     std::shared_ptr<dialect::SchemaCatalog> catalog() override;
     void reloadCatalog() override;
-    void begin() override;
-    void commit() override;
-    void rollback() override;
-    void savepoint(const QString& name) override;
-    void releaseSavepoint(const QString& name) override;
-    void rollbackToSavepoint(const QString& name) override;
     bool beginRead() override;
     void endRead() override;
     Description description() override;
