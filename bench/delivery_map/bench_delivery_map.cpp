@@ -9,9 +9,9 @@
 // growth); the times are medians of alternating pairs of the two sides, with the ratio's range
 // and the machine's load.
 //   build/bin/bench_delivery_map [database file [pairs]]
+#include "bench/delivery_map/map_bench_database.h"
 #include "bench/support/paired_runs.h"
 #include "bench/support/process_memory.h"
-#include "bench/support/scaled_database.h"
 #include "reports/delivery_map/trelatoriomapaentregas.h"
 
 #include "platform/data/connection.h"
@@ -56,17 +56,6 @@ public:
     std::vector<long> peaks;
 };
 
-void openMain(TRelatorioMapaEntregas& rel)
-{
-    data::Query& q = rel.Q_Relatorio;
-    q.close();
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(1);
-    q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(QDate(2024, 4, 1));
-    q.paramByName(QStringLiteral("DATA_FINAL")).setAsDate(QDate(2099, 12, 31));
-    q.paramByName(QStringLiteral("TODOS_ROMANEIOS")).setAsInteger(1);
-    q.open();
-}
-
 QStringList fieldsOf(data::Query& q) { return q.fieldNames(); }
 
 QList<QVariantList> rowsOf(data::Query& q)
@@ -108,7 +97,7 @@ Run printWithQueries(TRelatorioMapaEntregas& rel, const QString& file)
     benchsupport::resetPeak();
     QElapsedTimer timer;
     timer.start();
-    openMain(rel);
+    mapbench::openWholePeriod(rel);
     ProbedPdf pdf(file);
     rel.ppRelatorio.printTo(pdf);
     run.ms = timer.nsecsElapsed() / 1e6;
@@ -126,12 +115,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const QString path = benchsupport::ensureScaledDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                                 : QDir::temp().filePath(QStringLiteral("erp-bench-delivery-scale100.db")),
-                                        out);
-    data::Connection connection(path, data::dialect::ConnectionSettings{QStringLiteral("ORVEL")});
-    data::Database libraryDatabase(QStringLiteral("Data_Base"), connection.session());
-    libraryDatabase.attach(&connection);
+    const mapbench::MapBenchDatabase database(argc, argv, out);
     const QString pdfFile = QDir::temp().filePath(QStringLiteral("erp-bench-delivery-map.pdf"));
     const int pairs = argc > 2 ? std::max(3, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
     out << benchsupport::machineLoad() << "\n";
@@ -142,7 +126,7 @@ int main(int argc, char** argv)
 
     // Baseline: the same rows read beforehand, swapped in by the same events.
     TRelatorioMapaEntregas memory;
-    openMain(memory);
+    mapbench::openWholePeriod(memory);
     report::MemoryPipeline main(fieldsOf(memory.Q_Relatorio), rowsOf(memory.Q_Relatorio));
     QHash<qint64, QList<QVariantList>> items, lines, billing;
     QStringList itemFields, lineFields, billingFields;

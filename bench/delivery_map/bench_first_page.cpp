@@ -5,8 +5,8 @@
 // is made (what the person waited for when the pages were all made first) is shown beside it.
 // Medians of alternating pairs, with their range and the machine's load.
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_first_page [database file [pairs]]
+#include "bench/delivery_map/map_bench_database.h"
 #include "bench/support/paired_runs.h"
-#include "bench/support/scaled_database.h"
 #include "forms/u_preview.h"
 #include "reports/delivery_map/trelatoriomapaentregas.h"
 
@@ -29,23 +29,12 @@
 
 namespace {
 
-void openMain(TRelatorioMapaEntregas& rel)
-{
-    data::Query& q = rel.Q_Relatorio;
-    q.close();
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(1);
-    q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(QDate(2024, 4, 1));
-    q.paramByName(QStringLiteral("DATA_FINAL")).setAsDate(QDate(2099, 12, 31));
-    q.paramByName(QStringLiteral("TODOS_ROMANEIOS")).setAsInteger(1);
-    q.open();
-}
-
 // The floor: the report's main query, opened and read to its end.
 double mainQueryMs(TRelatorioMapaEntregas& rel, int* rows)
 {
     QElapsedTimer timer;
     timer.start();
-    openMain(rel);
+    mapbench::openWholePeriod(rel);
     int n = 0;
     for (rel.Q_Relatorio.first(); !rel.Q_Relatorio.eof(); rel.Q_Relatorio.next())
         ++n;
@@ -108,7 +97,7 @@ PreviewRun preview(ui::Application& application, TRelatorioMapaEntregas& rel)
         run.pages = window->ppViewer1->pageCount();
     }, ui::Result::Cancel);
     clock.start();
-    openMain(rel);
+    mapbench::openWholePeriod(rel);
     window->Execute(&rel.ppRelatorio);
     application.destroy(window);
     rel.Q_Relatorio.close();
@@ -122,13 +111,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const QString path = benchsupport::ensureScaledDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                                 : QDir::temp().filePath(QStringLiteral("erp-bench-delivery-scale100.db")),
-                                        out);
+    const mapbench::MapBenchDatabase database(argc, argv, out);
     const int pairs = argc > 2 ? std::max(3, QString::fromLocal8Bit(argv[2]).toInt()) : 5;
-    data::Connection connection(path, data::dialect::ConnectionSettings{QStringLiteral("ORVEL")});
-    data::Database libraryDatabase(QStringLiteral("Data_Base"), connection.session());
-    libraryDatabase.attach(&connection);
     ui::Application application;
     out << benchsupport::machineLoad() << "\n";
 
