@@ -2,16 +2,13 @@
 // delivery map's manifest search and export window, each opened as a person does. (The map's
 // own window, a report-parameter form, has no Esc of its own.)
 #include "host/gui_main_window.h"
-#include "host/host_session.h"
+#include "tests/host/display/demo_host.h"
 
-#include "host/database/database_creator.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -35,15 +32,9 @@ void escCloses(XDisplay& person, const QStringList& keys, const QString& title, 
 
 TEST(EscDisplay, EscClosesTheWindowsThatCloseOnEsc)
 {
-    testsupport::TempDir settings;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    testsupport::TempDir dir;
-    hostdb::CreateOptions options;
-    options.path = dir.file(QStringLiteral("demo.db"));
-    options.demo = true;
-    host::GuiMainWindow main(std::make_unique<host::HostSession>(hostdb::DatabaseCreator::create(options).path), 1, 1);
-    ASSERT_TRUE(main.start());
-    main.show();
+    hosttest::DemoHost demo;
+    ASSERT_TRUE(demo.start());
+    host::GuiMainWindow& main = demo.window();
     const QString host = QStringLiteral("ERP Expedição");
     const QString map = QStringLiteral("Mapa de Entregas");
     // The map's own window stays until its Sair; the steps' end closes it.

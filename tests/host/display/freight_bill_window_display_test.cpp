@@ -3,10 +3,8 @@
 // the keys, the list as it was afterwards, Esc to leave.
 #include "host/freight_bill_window.h"
 #include "host/gui_main_window.h"
-#include "host/host_session.h"
+#include "tests/host/display/demo_host.h"
 
-#include "host/database/database_creator.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"
 
 #include <QAbstractItemModel>
@@ -16,7 +14,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -60,15 +57,9 @@ void typeDate(XDisplay& person, QDateEdit* edit, const QString& digits)
 
 TEST(FreightBillWindowDisplay, PrintsTheBillsPickedInBothLayoutsAndKeepsTheListAsItWas)
 {
-    testsupport::TempDir settings;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    testsupport::TempDir dir;
-    hostdb::CreateOptions options;
-    options.path = dir.file(QStringLiteral("demo.db"));
-    options.demo = true;
-    host::GuiMainWindow main(std::make_unique<host::HostSession>(hostdb::DatabaseCreator::create(options).path), 1, 1);
-    ASSERT_TRUE(main.start());
-    main.show();
+    hosttest::DemoHost demo;
+    ASSERT_TRUE(demo.start());
+    host::GuiMainWindow& main = demo.window();
 
     XDisplay::drive([&](XDisplay& person) {
         ASSERT_TRUE(person.waitForWindow(QStringLiteral("ERP Expedição")));
