@@ -10,7 +10,7 @@
 #include "host/database/database_creator.h"
 #include "hostapi/host_interface.h"
 #include "platform/data/connection.h"
-#include "platform/ui/dialog_script.h"
+#include "platform/matrix/preview_window.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/find_child.h"
 #include "platform/ui/screenshot.h"
@@ -118,6 +118,25 @@ void whenShown(const std::function<bool(QWidget*)>& match, const std::function<v
     });
     timer->start();
 }
+
+// A message box nobody expected would wait for ever: after a minute every modal window is
+// closed and the test fails.
+class Watchdog {
+public:
+    Watchdog()
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            ADD_FAILURE() << "a window was left open";
+            while (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        timer_.start(60000);
+    }
+
+private:
+    QTimer timer_;
+};
 
 class PrintQueueTest : public ::testing::Test {
 protected:
@@ -269,15 +288,19 @@ TEST_F(PrintQueueTest, TheFreightWindowsImprimirSpoolsTheSameBytesToTheQueueOfTh
     window->setStatuses(true, true, true);
     window->refresh();
     window->selectAll();
-    ui::DialogScript script;
+    // Unscripted: the progress, the preview's modal run and its buttons as a clerk has them.
     int previewed = 0;
-    script.onModal(QStringLiteral("matrix::PreviewWindow"), [&](QWidget& preview) {
+    whenShown([](QWidget* w) { return qobject_cast<matrix::PreviewWindow*>(w) != nullptr; }, [&](QWidget& preview) {
         ++previewed;
+        EXPECT_EQ(static_cast<matrix::PreviewWindow&>(preview).pageCount(), window->selectedCount());
         ui::findChild<QToolButton>(&preview, QStringLiteral("btnImprimir"))->click();
+        ui::findChild<QToolButton>(&preview, QStringLiteral("btnFechar"))->click();
     });
-    window->findChild<QPushButton*>(QStringLiteral("B_ImprimeCorvelo"))->click();
+    {
+        const Watchdog watchdog;
+        window->findChild<QPushButton*>(QStringLiteral("B_ImprimeCorvelo"))->click();
+    }
     EXPECT_EQ(previewed, 1);
-    EXPECT_TRUE(script.messageTexts().isEmpty()) << script.messageTexts().join(u'|').toStdString();
     window->close();
 
     const QStringList jobs = settledJobs(QStringLiteral("matricial"));
@@ -308,19 +331,13 @@ TEST_F(PrintQueueTest, TheRealPrintDialogOfTheDeliveryMapOpensOnThePagePrinterAn
         printed = true;
         ui::findChild<QAbstractButton>(&form, QStringLiteral("B_Sair"))->click();
     });
-    // A message box nobody expected would wait for ever: it is closed and the test fails.
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        ADD_FAILURE() << "a window was left open";
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    watchdog.start(60000);
     session_->setCurrentCompany(1);
     auto open = reinterpret_cast<ExFRMapaEntregasFunction>(session_->resolve(library::kExFRMapaEntregas));
-    const QString raised = host::HostSession::callExport([&] { open(nullptr, 1); });
-    watchdog.stop();
+    QString raised;
+    {
+        const Watchdog watchdog;
+        raised = host::HostSession::callExport([&] { open(nullptr, 1); });
+    }
     ASSERT_TRUE(raised.isEmpty()) << raised.toStdString();
     EXPECT_TRUE(printed);
     EXPECT_EQ(dialogPrinter, QStringLiteral("paginas"));
