@@ -102,6 +102,7 @@ public:
     int all()
     {
         window_.setPeriod(kFirstDay, kLastDay);
+        window_.setReadsListOnce(true);
         window_.refresh();
         window_.selectAll();
         return print();
@@ -112,6 +113,7 @@ public:
     {
         window_.setPeriod(kFirstDay, kLastDay);
         window_.narrowPeriodTo({number});
+        window_.setReadsListOnce(false);
         window_.refresh();
         if (window_.selectBills({number}))
             throw std::runtime_error("the bill is not listed");
@@ -122,6 +124,7 @@ public:
     qint64 middleBill()
     {
         window_.setPeriod(kFirstDay, kLastDay);
+        window_.setReadsListOnce(false);
         window_.refresh();
         const int rows = window_.Q_Fretes->recordCount();
         return window_.Q_Fretes->valueAt(rows / 2, window_.Q_Fretes->fieldByName(QStringLiteral("NUMERO_CTRC")).index())
