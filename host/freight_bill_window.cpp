@@ -76,8 +76,8 @@ const QStringList& freightCountSql()
 }
 
 // A list read once holds this many of its last rows: more than the library's print job looks
-// ahead for its look-ups (512 bills) and a packet read beyond them.
-constexpr int kListWindowRows = 2048;
+// ahead for its look-ups (512 bills) with a packet read beyond them.
+constexpr int kListWindowRows = 1024;
 
 const QStringList& freightSql()
 {
