@@ -561,6 +561,10 @@ Field* Query::findField(const QString& name)
 {
     // An ASCII name matches an ASCII name without regard to case exactly when their upper
     // cases are equal; other names may fold onto ASCII letters and are compared one by one.
+    // A name written as the index keeps it (upper case, as layouts name their fields) is found
+    // at once.
+    if (const auto it = fieldIndex_.constFind(name); it != fieldIndex_.cend())
+        return fields_[size_t(*it)].get();
     if (!fieldIndex_.isEmpty() && isAscii(name)) {
         const auto it = fieldIndex_.constFind(hasLowerAscii(name) ? name.toUpper() : name);
         return it == fieldIndex_.cend() ? nullptr : fields_[size_t(*it)].get();
