@@ -1,7 +1,8 @@
 // Prints every freight bill of company 1 of the scaled demo database to ESC/P in layout 1, the way
-// `erp-host print-ctrc --all` does it: the host's freight bill window lists the bills, all of them
-// are selected and the library's print job runs (its look-ups, one page per bill, the refresh of
-// the list after it). The baseline is the plain engine read of the same list: its statement
+// `erp-host print-ctrc --all` does it: the host's freight bill window lists the bills to be read
+// once (counted by a statement, its last rows held), all of them are selected and the library's
+// print job runs (its look-ups a stretch of bills at a time, one page per bill, the refresh of the
+// list after it). The baseline is the plain engine read of the same list: its statement
 // prepared and stepped with sqlite3, every value read as text, as the sqlite3 tool prints them.
 // Sizes are scales of `erp-host init-db --scale N` (10, 50, 100: 1,809, 9,809 and 19,809 bills);
 // each is measured in alternating pairs, the median ratio given with its range, so that the time
