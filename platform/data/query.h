@@ -154,7 +154,6 @@ private:
     Database& resolveDatabase() const;
     void runStatements(Connection& connection, ResultSet* header);
     void fetchAll() const;
-    int knownCount() const;
     void countRows();
     void letGoBehind();
     void checkCount() const;
