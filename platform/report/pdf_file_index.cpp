@@ -12,7 +12,9 @@ constexpr qint64 kEntrySize = 20;      // "0000012345 00000 n\r\n"
 constexpr qint64 kTailWindow = 1024;   // "startxref" lies in the last kilobyte
 constexpr qint64 kHeaderWindow = 64 * 1024;
 constexpr qint64 kMaxObjectBytes = 64 * 1024 * 1024;
+constexpr qint64 kTrailerRoom = 4096;   // a trailer is read whole from the window it starts in
 constexpr int kMaxSections = 256;
+constexpr size_t kMaxSubsections = 4096;
 constexpr int kMaxObjects = 8388607;   // the format's own limit
 
 } // namespace
@@ -68,7 +70,8 @@ qint64 PdfFileIndex::readStartXref() const
 // or -1.
 qint64 PdfFileIndex::readSection(qint64 at, std::vector<PdfSyntax::Entry>& trailer)
 {
-    QByteArray window = read(at, kHeaderWindow);
+    qint64 base = at;
+    QByteArray window = read(base, kHeaderWindow);
     PdfSyntax s(window);
     if (!s.keyword("xref"))
         throw PdfSyntaxError("no cross-reference table where startxref points (a stream is not read)");
@@ -78,13 +81,19 @@ qint64 PdfFileIndex::readSection(qint64 at, std::vector<PdfSyntax::Entry>& trail
         const qint64 first = s.integer();
         const qint64 count = s.integer();
         s.skipSpace();
-        const qint64 entries = at + s.position();
+        const qint64 entries = base + s.position();
         if (first + count > kMaxObjects || entries + count * kEntrySize > size_)
             throw PdfSyntaxError("a cross-reference subsection beyond the file");
+        if (sections_.size() >= kMaxSubsections)
+            throw PdfSyntaxError("too many cross-reference subsections");
         sections_.push_back({int(first), int(count), entries});
         at = entries + count * kEntrySize;
-        window = read(at, kHeaderWindow);
-        s = PdfSyntax(window);
+        // The next header and the trailer are read from the same window while it holds them.
+        if (at + kTrailerRoom > base + window.size() && base + window.size() < size_) {
+            base = at;
+            window = read(base, kHeaderWindow);
+        }
+        s = PdfSyntax(window, at - base);
     }
     trailer = s.dictionary();
     const QByteArrayView prev = PdfSyntax::find(trailer, "/Prev");

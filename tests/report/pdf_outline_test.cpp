@@ -181,6 +181,7 @@ TEST(PdfOutlineTest, DamagedFilesAreRefused)
             << QByteArray(pdf).replace("/Size ", "/Size 9999999999")
             << QByteArray(pdf).replace("xref\n0 ", "xref\n0 9999")
             << QByteArray(pdf).replace("startxref\n", "startxref\n1")
+            << QByteArray(pdf).replace("xref\n0 ", "xref\n" + QByteArray("0 0\n").repeated(5000) + "0 ")
             // a page tree that loops, values nested without end
             << handPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"})
             << handPdf({"<< /Type /Catalog /Pages 1 0 R /Kids [" + QByteArray(100, '[') + "] >>"});
