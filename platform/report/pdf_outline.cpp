@@ -16,9 +16,22 @@ constexpr int kMaxTreeDepth = 32;
 
 using Entries = std::vector<PdfSyntax::Entry>;
 
-// A text string as UTF-16 with its byte order mark, in hexadecimal.
+// Where PDFDocEncoding agrees with Latin-1: such a text is written as it is, one byte a character.
+bool isDocEncoded(char16_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0xA1 && c <= 0xFF && c != 0xAD); }
+
+// A text string: a literal one when every character allows it, else UTF-16 with its byte order
+// mark, in hexadecimal.
 QByteArray textString(const QString& s)
 {
+    if (std::all_of(s.begin(), s.end(), [](QChar c) { return isDocEncoded(c.unicode()); })) {
+        QByteArray literal = "(";
+        for (const QChar c : s) {
+            if (c == u'(' || c == u')' || c == u'\\')
+                literal += '\\';
+            literal += char(c.unicode());
+        }
+        return literal + ')';
+    }
     QByteArray bytes("\xFE\xFF", 2);
     bytes.reserve(2 + 2 * s.size());
     for (const QChar c : s) {

@@ -113,11 +113,11 @@ QStringList bookmarks(const QString& file)
 }
 
 const std::vector<OutlineEntry> kNested{
-    {0, QStringLiteral("Romaneio 1 · ÁÉÇ"), 1}, {1, QStringLiteral("NF 10"), 1}, {1, QStringLiteral("NF 11"), 2},
-    {0, QStringLiteral("Romaneio 2"), 3},       {3, QStringLiteral("NF 20 (fundo)"), 3}, // deeper than one below: under the last
+    {0, QStringLiteral("Romaneio 1 · ÁÉÇ"), 1}, {1, QStringLiteral("NF 10"), 1}, {1, QStringLiteral("NF 11 – \\ 漢"), 2},
+    {0, QStringLiteral("Romaneio 2 \\\\ b"), 3},       {3, QStringLiteral("NF 20 (fundo)"), 3}, // deeper than one below: under the last
     {0, QStringLiteral("fora do documento"), 99}};
 
-const QStringList kNestedMarks{"1 Romaneio 1 · ÁÉÇ", "  1 NF 10", "  2 NF 11", "3 Romaneio 2", "  3 NF 20 (fundo)",
+const QStringList kNestedMarks{"1 Romaneio 1 · ÁÉÇ", "  1 NF 10", "  2 NF 11 – \\ 漢", "3 Romaneio 2 \\\\ b", "  3 NF 20 (fundo)",
                                "3 fora do documento"};
 
 } // namespace
