@@ -166,6 +166,14 @@ TEST(PdfOutlineTest, FollowsANestedPageTreeAndMakesTheInfo)
     expectClean(file);
     EXPECT_EQ(bookmarks(file), (QStringList{"1 a", "2 b", "3 c"}));
     EXPECT_TRUE(run("pdfinfo", {file}).out.contains(QRegularExpression("Title: +T\n")));
+
+    // A description alone: no outline, the catalog left as it was.
+    const QByteArray described = withOutline(pdf, {}, {"Só o título", {}, {}});
+    EXPECT_FALSE(described.mid(pdf.size()).contains("/Catalog"));
+    const QString alone = save(dir, "alone.pdf", described);
+    expectClean(alone);
+    EXPECT_TRUE(bookmarks(alone).isEmpty());
+    EXPECT_TRUE(run("pdfinfo", {alone}).out.contains(QRegularExpression("Title: +Só o título\n")));
 }
 
 // Cut or damaged files give a clear error, never a crash or a hang.
