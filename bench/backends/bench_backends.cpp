@@ -30,6 +30,7 @@
 #include "platform/error/database_error.h"
 #include "platform/matrix/page_sink.h"
 #include "printing/freight_bill/freight_bill_exports.h"
+#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -457,6 +458,7 @@ void runPostgres(QTextStream& log, QTextStream& out, const Settings& settings, c
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The databases made here are thrown away: a fixed role password keeps init-db from writing
     // a generated one beside them (for a server, into the current folder).

@@ -22,6 +22,7 @@
 #include "platform/data/statement_runner.h"
 #include "platform/data/stored_date.h"
 #include "platform/error/database_error.h"
+#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -188,6 +189,7 @@ long addedPeak(const std::function<void()>& read)
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const qint64 rows = argc > 1 ? QString::fromLatin1(argv[1]).toLongLong() : 100000;

@@ -20,6 +20,7 @@
 #include "platform/report/memory_pipeline.h"
 #include "platform/report/pdf_device.h"
 #include "platform/report/sub_report.h"
+#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,6 +113,7 @@ Run printWithQueries(TRelatorioMapaEntregas& rel, const QString& file)
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);

@@ -17,6 +17,7 @@
 #include "platform/report/viewer.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog_script.h"
+#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,6 +109,7 @@ PreviewRun preview(ui::Application& application, TRelatorioMapaEntregas& rel)
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);

@@ -21,6 +21,7 @@
 #include "platform/data/query.h"
 #include "platform/matrix/page_sink.h"
 #include "printing/freight_bill/freight_bill_exports.h"
+#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -218,6 +219,7 @@ void oneBill(QTextStream& out, const Size& size, int repetitions)
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("ERP_ROLE_PASSWORD"))
         qputenv("ERP_ROLE_PASSWORD", "bench-freight");

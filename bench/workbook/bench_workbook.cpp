@@ -16,6 +16,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialog_script.h"
 #include "platform/ui/launcher.h"
+#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,6 +121,7 @@ Result child(const QString& mode, const QString& databasePath, const QString& ou
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();

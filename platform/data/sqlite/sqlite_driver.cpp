@@ -1,5 +1,6 @@
 #include "platform/data/sqlite/sqlite_driver.h"
 
+#include "platform/data/database_location.h"
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/dialect/routine_registry.h"
 #include "platform/data/dialect/schema_catalog.h"
@@ -61,6 +62,16 @@ SqliteDriver::SqliteDriver(const QString& file, const dialect::ConnectionSetting
         db_ = nullptr;
         throw;
     }
+}
+
+DriverFactory::Engine SqliteDriver::engine()
+{
+    return {QStringLiteral("SQLite"), {QStringLiteral("sqlite:")}, true, [](DriverFactory::Request& request) {
+                request.location = DatabaseLocation::sqlitePath(request.location);
+                return std::unique_ptr<Driver>(std::make_unique<SqliteDriver>(
+                    request.location, request.settings, request.create ? OpenMode::Create : OpenMode::Existing,
+                    request.busyTimeoutMs));
+            }};
 }
 
 SqliteDriver::~SqliteDriver()

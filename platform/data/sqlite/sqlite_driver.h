@@ -2,6 +2,7 @@
 
 #include "platform/data/data_export.h"
 #include "platform/data/driver.h"
+#include "platform/data/driver_factory.h"
 
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/sqlite/sqlite_statement_cache.h"
@@ -26,6 +27,8 @@ public:
     // prepared for the dialect.
     SqliteDriver(const QString& file, const dialect::ConnectionSettings& settings, OpenMode mode, int busyTimeoutMs);
     ~SqliteDriver() override;
+    // The engine as DriverFactory installs it: files, and locations written "sqlite:FILE".
+    static DriverFactory::Engine engine();
 
     std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows) override;
     std::int64_t executeInto(const QString& sql, const QVariantList& values, ResultSet& header,
