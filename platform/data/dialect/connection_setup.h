@@ -10,10 +10,25 @@ struct sqlite3;
 
 namespace data::dialect {
 
+class RoutineRegistry;
 class SchemaCatalog;
 
 struct ERP_DIALECT_EXPORT ConnectionSettings {
     QString userName;
+};
+
+// What a connection prepared for the dialect keeps while it is open: the catalog its statements
+// are translated for, and its routines, whose statements are released (routines->releaseStatements()
+// or its destruction) before the connection closes.
+struct ERP_DIALECT_EXPORT PreparedConnection {
+    std::shared_ptr<SchemaCatalog> catalog;
+    std::unique_ptr<RoutineRegistry> routines;
+
+    PreparedConnection();
+    PreparedConnection(std::shared_ptr<SchemaCatalog> catalog, std::unique_ptr<RoutineRegistry> routines);
+    PreparedConnection(PreparedConnection&&) noexcept;
+    PreparedConnection& operator=(PreparedConnection&&) noexcept;
+    ~PreparedConnection();
 };
 
 // Runs on every freshly opened SQLite connection: registers the functions (NVL, DECODE, ...),
@@ -22,7 +37,7 @@ struct ERP_DIALECT_EXPORT ConnectionSettings {
 // file too. `catalog`, when given, becomes the connection's catalog (its driver's), filled from
 // the file; else the connection gets one of its own. Throws data::DatabaseError when the
 // connection cannot be prepared.
-ERP_DIALECT_EXPORT void prepareConnection(sqlite3* db, const ConnectionSettings& settings,
-                                          std::shared_ptr<SchemaCatalog> catalog = {});
+ERP_DIALECT_EXPORT PreparedConnection prepareConnection(sqlite3* db, const ConnectionSettings& settings,
+                                                        std::shared_ptr<SchemaCatalog> catalog = {});
 
 } // namespace data::dialect

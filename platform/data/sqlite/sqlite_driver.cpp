@@ -54,10 +54,10 @@ SqliteDriver::SqliteDriver(const QString& file, const dialect::ConnectionSetting
         open(mode);
         dataVersion_ = pragmaValue(QStringLiteral("data_version"));
         schemaVersion_ = pragmaValue(QStringLiteral("schema_version"));
-        dialect::prepareConnection(db_, settings, catalog_);
+        routines_ = dialect::prepareConnection(db_, settings, catalog_).routines;
     } catch (...) {
         statements_.clear();
-        dialect::RoutineRegistry::releaseStatements(db_);
+        routines_.reset();
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw;
@@ -78,7 +78,7 @@ SqliteDriver::~SqliteDriver()
 {
     // The engine does not close a connection while statements of it are left.
     statements_.clear();
-    dialect::RoutineRegistry::releaseStatements(db_);
+    routines_.reset();
     sqlite3_close_v2(db_);
 }
 
@@ -239,7 +239,7 @@ void SqliteDriver::reloadCatalog()
 {
     schemaVersion_ = pragmaValue(QStringLiteral("schema_version"));
     catalog_->load(db_);
-    dialect::RoutineRegistry::registerAll(db_);
+    routines_->registerAll();
 }
 
 Driver::Description SqliteDriver::description()

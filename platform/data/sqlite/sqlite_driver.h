@@ -13,6 +13,10 @@ struct sqlite3_stmt;
 
 namespace data {
 
+namespace dialect {
+class RoutineRegistry;
+}
+
 // A database file through SQLite itself: write-ahead logging, the connection's own busy timeout,
 // the dialect's functions, routines and per-connection tables registered on it. Statements take
 // ?1, ?2, ... and are kept prepared per text (SqliteStatementCache). The connection's catalogue is
@@ -63,6 +67,8 @@ private:
     sqlite3* db_ = nullptr;
     SqliteStatementCache statements_{kStatementCacheSize};
     std::shared_ptr<dialect::SchemaCatalog> catalog_;
+    // The database's routines as this connection's functions, translated for catalog_.
+    std::unique_ptr<dialect::RoutineRegistry> routines_;
     // The file's versions when the catalogue was last compared with it: data_version moves when
     // another connection committed, schema_version when the schema changed.
     qint64 dataVersion_ = 0;
