@@ -108,6 +108,9 @@ void SqliteDriver::open(OpenMode mode)
     // A file that is not a database only shows itself on the first read.
     execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"), {}, nullptr);
     useWriteAheadLog();
+    // Declared foreign keys hold, as on Oracle and PostgreSQL (SQLite leaves them unchecked
+    // unless asked).
+    execute(QStringLiteral("PRAGMA foreign_keys = ON"), {}, nullptr);
 }
 
 // Write-ahead logging: readers never wait for a writer, and a writer only for another writer. The
@@ -126,7 +129,10 @@ void SqliteDriver::useWriteAheadLog()
                             error::Kind::Io);
 }
 
-DatabaseError SqliteDriver::lastError() const { return SqliteErrors::last(db_, file_, busyTimeoutMs_); }
+DatabaseError SqliteDriver::lastError(sqlite3_stmt* statement) const
+{
+    return SqliteErrors::last(db_, file_, busyTimeoutMs_, statement);
+}
 
 sqlite3_stmt* SqliteDriver::prepared(const QString& sql)
 {
@@ -183,7 +189,7 @@ std::int64_t SqliteDriver::step(const QString& sql, const QVariantList& values, 
         if (rows)
             SqliteValues::appendRow(raw, columns, *rows);
     if (rc != SQLITE_DONE)
-        throw lastError();
+        throw lastError(raw);
     // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE across other kinds of
     // statement; the total only moves when this statement changed rows.
     return sqlite3_total_changes64(db_) == totalBefore ? 0 : sqlite3_changes64(db_);

@@ -17,10 +17,11 @@ namespace dialect {
 class RoutineRegistry;
 }
 
-// A database file through SQLite itself: write-ahead logging, the connection's own busy timeout,
-// the dialect's functions, routines and per-connection tables registered on it. Statements take
-// ?1, ?2, ... and are kept prepared per text (SqliteStatementCache). The connection's catalogue is
-// its own, read again when another connection changed the file's schema.
+// A database file through SQLite itself: write-ahead logging, declared foreign keys enforced, the
+// connection's own busy timeout, the dialect's functions, routines and per-connection tables
+// registered on it. Statements take ?1, ?2, ... and are kept prepared per text
+// (SqliteStatementCache). The connection's catalogue is its own, read again when another
+// connection changed the file's schema.
 class ERP_DATA_EXPORT SqliteDriver : public Driver {
 public:
     enum class OpenMode { Existing, Create };
@@ -46,8 +47,9 @@ public:
     void endRead() override;
     Description description() override;
 
-    // The connection's last error as the kernel's (the file and wait named for a lock).
-    DatabaseError lastError() const;
+    // The connection's last error as the kernel's (the file and wait named for a lock), raised by
+    // `statement` when given.
+    DatabaseError lastError(sqlite3_stmt* statement = nullptr) const;
     int busyTimeout() const { return busyTimeoutMs_; }
     sqlite3* handle() const { return db_; }
 
