@@ -35,8 +35,9 @@ struct ERP_DIALECT_EXPORT PreparedConnection {
 // the database's own routines read from the database file, per-connection temporary tables and
 // session state. Routines belong to the database file, not to C++ code. Works on a brand-new
 // file too. `catalog`, when given, becomes the connection's catalog (its driver's), filled from
-// the file; else the connection gets one of its own. Throws data::DatabaseError when the
-// connection cannot be prepared.
+// the file; else the connection gets one of its own. Returns the catalog and the routines, which
+// the caller keeps while the connection is open. Throws data::DatabaseError when the connection
+// cannot be prepared.
 ERP_DIALECT_EXPORT PreparedConnection prepareConnection(sqlite3* db, const ConnectionSettings& settings,
                                                         std::shared_ptr<SchemaCatalog> catalog = {});
 
