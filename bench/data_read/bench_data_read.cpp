@@ -16,13 +16,13 @@
 #include "bench/support/scaled_database.h"
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/drivers/builtin_drivers.h"
 #include "platform/data/field.h"
 #include "platform/data/query.h"
 #include "platform/data/row_buffer.h"
 #include "platform/data/statement_runner.h"
 #include "platform/data/stored_date.h"
 #include "platform/error/database_error.h"
-#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -16,11 +16,11 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/drivers/builtin_drivers.h"
 #include "platform/data/field.h"
 #include "platform/report/memory_pipeline.h"
 #include "platform/report/pdf_device.h"
 #include "platform/report/sub_report.h"
-#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QApplication>
 #include <QDir>

@@ -17,11 +17,11 @@
 #include "host/freight_bill_window.h"
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/drivers/builtin_drivers.h"
 #include "platform/data/field.h"
 #include "platform/data/query.h"
 #include "platform/matrix/page_sink.h"
 #include "printing/freight_bill/freight_bill_exports.h"
-#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,12 +11,12 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/drivers/builtin_drivers.h"
 #include "platform/data/field.h"
 #include "platform/data/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog_script.h"
 #include "platform/ui/launcher.h"
-#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QApplication>
 #include <QDir>
