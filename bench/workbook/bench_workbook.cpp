@@ -11,6 +11,7 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/drivers/builtin_drivers.h"
 #include "platform/data/field.h"
 #include "platform/data/query.h"
 #include "platform/ui/application.h"
@@ -120,6 +121,7 @@ Result child(const QString& mode, const QString& databasePath, const QString& ou
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
