@@ -1,9 +1,10 @@
-#include "platform/data/dialect/postgres_rewriter.h"
-#include "platform/data/dialect/function_catalog.h"
+#include "platform/data/dialect/postgres_writer.h"
 
-#include "platform/data/dialect/outer_join_rewriter.h"
+#include "platform/data/dialect/date_literal.h"
+#include "platform/data/dialect/expression_spans.h"
+#include "platform/data/dialect/function_catalog.h"
 #include "platform/data/dialect/postgres_date_functions.h"
-#include "platform/data/dialect/rownum_rewriter.h"
+#include "platform/data/dialect/type_scope.h"
 #include "platform/data/dialect/sql_quote.h"
 #include "platform/data/dialect/tokenizer.h"
 #include "platform/error/database_error.h"
@@ -42,6 +43,16 @@ void foldQuoted(Node& n)
     if (inner == inner.toUpper() && inner != inner.toLower()) n.token.text = text.toLower();
 }
 
+void foldQuotedParts(Node& name)
+{
+    for (QString& part : name.parts)
+        if (part.startsWith(u'"')) {
+            Node quoted = Node::leaf(Token::Kind::Quoted, part);
+            foldQuoted(quoted);
+            part = quoted.token.text;
+        }
+}
+
 void blank(Nodes& list, int begin, int end)
 {
     for (int k = begin; k <= end; ++k) list[k] = Node::leaf(Token::Kind::Space, QString());
@@ -73,9 +84,9 @@ bool isNullWord(const Nodes& operand)
 
 } // namespace
 
-PostgresRewriter::PostgresRewriter(const SchemaCatalog& catalog) : catalog_(catalog), expressions_(catalog) {}
+PostgresWriter::PostgresWriter(TypeScope& scope) : catalog_(scope.catalog()), scope_(scope) {}
 
-void PostgresRewriter::qualifyRoutines(Nodes& list) const
+void PostgresWriter::qualifyRoutines(Nodes& list) const
 {
     for (int i = 0; i < int(list.size()); ++i) {
         Node& n = list[i];
@@ -90,7 +101,7 @@ void PostgresRewriter::qualifyRoutines(Nodes& list) const
     }
 }
 
-QString PostgresRewriter::columnType(const QString& oracleType)
+QString PostgresWriter::postgresType(const QString& oracleType)
 {
     static const QRegularExpression shape(QStringLiteral(R"(^\s*([A-Za-z0-9_ ]+?)\s*(\(([^)]*)\))?\s*$)"));
     const QRegularExpressionMatch m = shape.match(oracleType);
@@ -113,19 +124,12 @@ QString PostgresRewriter::columnType(const QString& oracleType)
     throw error::OracleError::make(902, error::Kind::Unsupported, QStringLiteral("invalid datatype"), QStringLiteral("not supported here: ") + oracleType);
 }
 
-void PostgresRewriter::rewrite(Nodes& statement)
+void PostgresWriter::write(Nodes& statement)
 {
-    OuterJoinRewriter::rewrite(statement);
-    RownumRewriter::rewrite(statement);
-    ExpressionRewriter::refuseUnsupported(statement);
     rewriteDateLiterals(statement);
-    ExpressionRewriter::groupMixedChains(statement);
-    expressions_.mapNames(statement);
     qualifyRoutines(statement);
     mapTemporarySchema(statement);
-    expressions_.nameCompoundColumns(statement);
     rewriteRownumLimit(statement);
-    expressions_.collectTables(statement);
     typeRoutineComparisons(statement);
     rewriteDistinctWindows(statement);
     rewriteDateArithmetic(statement);
@@ -137,8 +141,18 @@ void PostgresRewriter::rewrite(Nodes& statement)
     aliasSubqueries(statement);
 }
 
+void PostgresWriter::writeExpressions(Nodes& list)
+{
+    rewriteFunctions(list);
+}
+
+void PostgresWriter::writeRoutineCall(Nodes& select) const
+{
+    qualifyRoutines(select);
+}
+
 // DATE '2024-03-05' → the date as a timestamp(0), which the date passes know as a date.
-void PostgresRewriter::rewriteDateLiterals(Nodes& list) const
+void PostgresWriter::rewriteDateLiterals(Nodes& list) const
 {
     for (int i = 0; i < int(list.size()); ++i) {
         if (list[i].isGroup()) {
@@ -147,7 +161,7 @@ void PostgresRewriter::rewriteDateLiterals(Nodes& list) const
         }
         const int next = SyntaxTree::nextSignificant(list, i + 1);
         if (!list[i].isWord("DATE") || next < 0 || !list[next].isKind(Token::Kind::String)) continue;
-        const QString text = ExpressionRewriter::dateLiteral(list[next].token.text);
+        const QString text = DateLiteral::dateTime(list[next].token.text);
         Node literal = cast({Node::symbol(quoteLiteral(text))}, "TIMESTAMP(0)");
         blank(list, i, next);
         list[i] = std::move(literal);
@@ -156,7 +170,7 @@ void PostgresRewriter::rewriteDateLiterals(Nodes& list) const
 
 // TO_DATE(text, format) by Oracle's elements and errors (pg_temp.ora_to_date); TO_DATE of a text
 // literal alone by the session's date format, never as ISO text.
-void PostgresRewriter::rewriteToDate(Nodes& list, int at, int group) const
+void PostgresWriter::rewriteToDate(Nodes& list, int at, int group) const
 {
     std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
     if (args.size() == 1 && isOneLiteral(args[0]))
@@ -171,7 +185,7 @@ void PostgresRewriter::rewriteToDate(Nodes& list, int at, int group) const
 
 // TO_CHAR(date, format) by Oracle's elements with the session's Portuguese names
 // (pg_temp.ora_date_char), unless PostgreSQL's own TO_CHAR writes the format alike.
-void PostgresRewriter::rewriteDateChar(Nodes& list, int at, int group) const
+void PostgresWriter::rewriteDateChar(Nodes& list, int at, int group) const
 {
     std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
     if (args.size() != 2 || !isDate(args[0])) return;
@@ -187,7 +201,7 @@ void PostgresRewriter::rewriteDateChar(Nodes& list, int at, int group) const
 
 // TRUNC(date, unit) and ROUND(date, unit) with a unit written in the statement: one of Oracle's,
 // or Oracle's error (orafce would answer in its own words).
-void PostgresRewriter::checkDateUnit(const Nodes& arguments) const
+void PostgresWriter::checkDateUnit(const Nodes& arguments) const
 {
     const std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
     if (args.size() != 2 || !isOneLiteral(args[1]) || !isDate(args[0])) return;
@@ -197,7 +211,7 @@ void PostgresRewriter::checkDateUnit(const Nodes& arguments) const
 }
 
 // PostgreSQL 15 wants a name for every sub-query in FROM; Oracle does not.
-void PostgresRewriter::aliasSubqueries(Nodes& list)
+void PostgresWriter::aliasSubqueries(Nodes& list)
 {
     static const QSet<QString> fromEnds = {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "EXCEPT", "INTERSECT",
                                            "CONNECT", "START", "SELECT", "ON", "USING", "SET", "VALUES", "FETCH", "LIMIT"};
@@ -231,7 +245,7 @@ void PostgresRewriter::aliasSubqueries(Nodes& list)
     }
 }
 
-void PostgresRewriter::mapTemporarySchema(Nodes& list) const
+void PostgresWriter::mapTemporarySchema(Nodes& list) const
 {
     for (Node& n : list) {
         if (n.isGroup()) mapTemporarySchema(n.children);
@@ -241,87 +255,98 @@ void PostgresRewriter::mapTemporarySchema(Nodes& list) const
     }
 }
 
-void PostgresRewriter::rewriteFunctions(Nodes& list) const
+void PostgresWriter::rewriteFunctions(Nodes& list) const
 {
     for (int i = 0; i < int(list.size()); ++i) {
         Node& n = list[i];
-        if (n.isGroup()) {
-            rewriteFunctions(n.children);
-            continue;
-        }
-        if (n.isKind(Token::Kind::String) && n.token.text == QLatin1String("''")) {
+        if (n.isGroup()) rewriteFunctions(n.children);
+        else if (n.isKind(Token::Kind::String) && n.token.text == QLatin1String("''"))
             n = Node::word(QStringLiteral("NULL"));  // Oracle's empty text is null
-            continue;
-        }
-        if (n.isKind(Token::Kind::String)) {
-            // Text in arithmetic ('12,5' + 1) is read as a number, by the session's decimal character.
-            const int before = SyntaxTree::prevSignificant(list, i - 1);
-            const int after = SyntaxTree::nextSignificant(list, i + 1);
-            const auto arithmetic = [&](int k) {
-                return k >= 0 && (list[k].isSymbol("+") || list[k].isSymbol("-") || list[k].isSymbol("*") || list[k].isSymbol("/"));
-            };
-            if (arithmetic(before) || arithmetic(after))
-                n = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {n});
-            continue;
-        }
-        if (n.isKind(Token::Kind::Quoted)) {
+        else if (n.isKind(Token::Kind::String))
+            readLiteralAsNumber(list, i);
+        else if (n.isKind(Token::Kind::Quoted))
             foldQuoted(n);
-            continue;
-        }
-        if (n.kind == Node::Kind::Name) {
-            for (QString& part : n.parts)
-                if (part.startsWith(u'"')) {
-                    Node quoted = Node::leaf(Token::Kind::Quoted, part);
-                    foldQuoted(quoted);
-                    part = quoted.token.text;
-                }
-            continue;
-        }
-        if (!n.isKind(Token::Kind::Word)) continue;
-        const QString word = n.token.upper();
-        const int next = SyntaxTree::nextSignificant(list, i + 1);
-        const bool hasArguments = next >= 0 && list[next].isGroup();
-        if (!hasArguments && (word == "SYSDATE" || word == "CURRENT_DATE" || word == "SYSTIMESTAMP"))
-            n = Node::group(parsed(QStringLiteral("LOCALTIMESTAMP(0)")));
-        else if (!hasArguments && word == "USER")
-            n = Node::group(parsed(QStringLiteral("CURRENT_SETTING('erp.user')")));
-        else if (word == "MINUS")
-            n = Node::word(QStringLiteral("EXCEPT"));
-        else if (hasArguments && word == "LISTAGG")
-            rewriteListagg(list, i);
-        else if (hasArguments && word == "TO_NUMBER")
-            rewriteToNumber(list, i, next);
-        else if (hasArguments && word == "TO_CHAR") {
-            const std::vector<Nodes> args = SyntaxTree::splitCommas(list[next].children);
-            if (!args.empty() && isDate(args.front()))
-                rewriteDateChar(list, i, next);
-            else
-                rewriteToChar(list, i, next);
-        }
-        else if (hasArguments && (word == "GREATEST" || word == "LEAST"))
-            rewriteExtreme(list, i, next);
-        else if (hasArguments && word == "REPLACE")
-            rewriteReplace(list, i, next);
-        else if (hasArguments && word == "CAST")
-            rewriteCast(list[next].children);
-        else if (hasArguments && word == "TO_DATE")
-            rewriteToDate(list, i, next);
-        else if (hasArguments && (word == "TRUNC" || word == "ROUND"))
-            checkDateUnit(list[next].children);
-        else if (hasArguments && (word == "NEXT_DAY" || word == "MONTHS_BETWEEN" || word == "REMAINDER"))
-            n.token.text = QStringLiteral("pg_temp.ora_") + word.toLower();
-        else if (hasArguments && word == "DECODE") {
-            rewriteDecode(list, i, next);
-            rewriteFunctions(list[i].children); // the CASE took the arguments' place
-        }
-        else if (hasArguments && (word == "NVL" || word == "COALESCE")) {
-            // COALESCE finds one type for text of several kinds (varchar, text) and for numbers
-            // of several kinds, where orafce's NVL wants one and the same.
-            if (word == "NVL" && SyntaxTree::splitCommas(list[next].children).size() == 2)
-                n.token.text = QStringLiteral("COALESCE");
-            typeRoutineArguments(list[next].children);
-        }
+        else if (n.kind == Node::Kind::Name)
+            foldQuotedParts(n);
+        else if (n.isKind(Token::Kind::Word))
+            writeWord(list, i);
     }
+}
+
+// Text in arithmetic ('12,5' + 1) is read as a number, by the session's decimal character.
+void PostgresWriter::readLiteralAsNumber(Nodes& list, int at)
+{
+    const int before = SyntaxTree::prevSignificant(list, at - 1);
+    const int after = SyntaxTree::nextSignificant(list, at + 1);
+    const auto arithmetic = [&](int k) {
+        return k >= 0 && (list[k].isSymbol("+") || list[k].isSymbol("-") || list[k].isSymbol("*") || list[k].isSymbol("/"));
+    };
+    if (arithmetic(before) || arithmetic(after)) list[at] = SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {list[at]});
+}
+
+// A word: a pseudo-column, MINUS, or a call.
+void PostgresWriter::writeWord(Nodes& list, int at) const
+{
+    Node& n = list[at];
+    const QString word = n.token.upper();
+    const int next = SyntaxTree::nextSignificant(list, at + 1);
+    const bool hasArguments = next >= 0 && list[next].isGroup();
+    if (!hasArguments && (word == "SYSDATE" || word == "CURRENT_DATE" || word == "SYSTIMESTAMP"))
+        n = Node::group(parsed(QStringLiteral("LOCALTIMESTAMP(0)")));
+    else if (!hasArguments && word == "USER")
+        n = Node::group(parsed(QStringLiteral("CURRENT_SETTING('erp.user')")));
+    else if (word == "MINUS")
+        n = Node::word(QStringLiteral("EXCEPT"));
+    else if (hasArguments)
+        writeCall(list, at, next);
+}
+
+// A call as the catalogue says PostgreSQL writes it: by a rewrite of this writer's, under a name
+// of its own (a session function in pg_temp), or as it is (PostgreSQL's or orafce's function).
+void PostgresWriter::writeCall(Nodes& list, int at, int group) const
+{
+    const FunctionCatalog::Writing writing =
+        FunctionCatalog::writing(FunctionCatalog::find(list[at].token.upper()), Target::Postgres);
+    if (writing.rewrite != FunctionCatalog::Rewrite::None) rewriteCall(writing.rewrite, list, at, group);
+    else if (writing.name) list[at].token.text = QLatin1String(writing.name);
+}
+
+void PostgresWriter::rewriteCall(FunctionCatalog::Rewrite rewrite, Nodes& list, int at, int group) const
+{
+    using Rewrite = FunctionCatalog::Rewrite;
+    switch (rewrite) {
+    case Rewrite::Listagg: rewriteListagg(list, at); break;
+    case Rewrite::ToNumber: rewriteToNumber(list, at, group); break;
+    case Rewrite::ToChar: rewriteAnyToChar(list, at, group); break;
+    case Rewrite::Extreme: rewriteExtreme(list, at, group); break;
+    case Rewrite::Replace: rewriteReplace(list, at, group); break;
+    case Rewrite::Cast: rewriteCast(list[group].children); break;
+    case Rewrite::ToDate: rewriteToDate(list, at, group); break;
+    case Rewrite::DateUnit: checkDateUnit(list[group].children); break;
+    case Rewrite::Decode:
+        rewriteDecode(list, at, group);
+        rewriteFunctions(list[at].children);  // the CASE took the arguments' place
+        break;
+    case Rewrite::TypedNvl: rewriteNvl(list, at, group); break;
+    default: break;
+    }
+}
+
+// TO_CHAR of a date by its format, of anything else as a number or text.
+void PostgresWriter::rewriteAnyToChar(Nodes& list, int at, int group) const
+{
+    const std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
+    if (!args.empty() && isDate(args.front())) rewriteDateChar(list, at, group);
+    else rewriteToChar(list, at, group);
+}
+
+// COALESCE finds one type for text of several kinds (varchar, text) and for numbers of several
+// kinds, where orafce's NVL wants one and the same.
+void PostgresWriter::rewriteNvl(Nodes& list, int at, int group) const
+{
+    if (list[at].isWord("NVL") && SyntaxTree::splitCommas(list[group].children).size() == 2)
+        list[at].token.text = QStringLiteral("COALESCE");
+    typeRoutineArguments(list[group].children);
 }
 
 namespace {
@@ -354,30 +379,30 @@ std::vector<Nodes> argumentsOf(Nodes& group)
 
 // TO_NUMBER(x): text by the session's decimal character, a number as it is, a value of a type
 // known only when it runs by that type; TO_NUMBER(x, format) by the format's elements.
-void PostgresRewriter::rewriteToNumber(Nodes& list, int at, int group) const
+void PostgresWriter::rewriteToNumber(Nodes& list, int at, int group) const
 {
     rewriteFunctions(list[group].children);
     const std::vector<Nodes> args = argumentsOf(list[group].children);
     const Nodes& value = args.front();
     Node replacement;
     if (args.size() >= 2)
-        replacement = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"),
+        replacement = SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"),
                                                joined({{cast(value, "TEXT")}, {cast(args[1], "TEXT")}}));
     else if (isNullWord(value))
         replacement = cast(value, "NUMERIC");
     else if (const Type type = literalOrColumnType(value); isTextLiteral(value) || type == Type::Text)
-        replacement = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(value, "TEXT")});
+        replacement = SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {cast(value, "TEXT")});
     else if (type == Type::Number)
         replacement = Node::group(value);
     else
-        replacement = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_of"), value);
+        replacement = SyntaxTree::call(QStringLiteral("pg_temp.ora_number_of"), value);
     list[at] = std::move(replacement);
     blank(list, at + 1, group);
 }
 
 // TO_CHAR of a number: Oracle's text of it, or its format model read as Oracle reads it. Dates
 // go to orafce's TO_CHAR as they are.
-void PostgresRewriter::rewriteToChar(Nodes& list, int at, int group) const
+void PostgresWriter::rewriteToChar(Nodes& list, int at, int group) const
 {
     rewriteFunctions(list[group].children);
     const std::vector<Nodes> args = argumentsOf(list[group].children);
@@ -393,15 +418,15 @@ void PostgresRewriter::rewriteToChar(Nodes& list, int at, int group) const
     Node value = cast(args.front(), "NUMERIC");
     if (!number)
         value = isTextLiteral(args.front()) || literalOrColumnType(args.front()) == Type::Text
-            ? ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(args.front(), "TEXT")})
-            : ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_of"), args.front());
+            ? SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {cast(args.front(), "TEXT")})
+            : SyntaxTree::call(QStringLiteral("pg_temp.ora_number_of"), args.front());
     // Digits, points, commas and signs only: PostgreSQL's TO_CHAR writes them as Oracle does.
     static const QRegularExpression plainModel(QStringLiteral("^'(FM)?S?[90.,]+(MI|S)?'$"), QRegularExpression::CaseInsensitiveOption);
     const bool plain = args.size() == 2 && args[1].size() == 1 && args[1].front().isKind(Token::Kind::String)
         && plainModel.match(args[1].front().token.text).hasMatch();
     Node replacement = args.size() == 1
-        ? ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_text"), {value})
-        : ExpressionRewriter::call(plain ? QStringLiteral("pg_catalog.to_char") : QStringLiteral("pg_temp.ora_to_char"),
+        ? SyntaxTree::call(QStringLiteral("pg_temp.ora_number_text"), {value})
+        : SyntaxTree::call(plain ? QStringLiteral("pg_catalog.to_char") : QStringLiteral("pg_temp.ora_to_char"),
                                    joined({{value}, {cast(args[1], "TEXT")}}));
     list[at] = std::move(replacement);
     blank(list, at + 1, group);
@@ -410,7 +435,7 @@ void PostgresRewriter::rewriteToChar(Nodes& list, int at, int group) const
 // GREATEST and LEAST as Oracle: the first argument's type decides how the others compare (text
 // after a text, a number after a number) and any null makes the result null, where PostgreSQL
 // finds one common type and leaves nulls out.
-void PostgresRewriter::rewriteExtreme(Nodes& list, int at, int group) const
+void PostgresWriter::rewriteExtreme(Nodes& list, int at, int group) const
 {
     rewriteFunctions(list[group].children);
     std::vector<Nodes> args = argumentsOf(list[group].children);
@@ -424,14 +449,14 @@ void PostgresRewriter::rewriteExtreme(Nodes& list, int at, int group) const
     for (size_t k = 1; k < args.size(); ++k) {
         const Type type = literalOrColumnType(args[k]);
         if (first == Type::Text && type != Type::Text)
-            args[k] = {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"),
+            args[k] = {SyntaxTree::call(QStringLiteral("pg_temp.ora_text"),
                                                 isLiteralOrParameter(args[k]) ? Nodes{cast(args[k], "TEXT")} : args[k])};
         else if (first == Type::Number && (type == Type::Text || isTextLiteral(args[k])))
-            args[k] = {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(args[k], "TEXT")})};
+            args[k] = {SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {cast(args[k], "TEXT")})};
         else if (first == Type::Number && isLiteralOrParameter(args[k]))  // a bound value, by the type it is bound as
-            args[k] = {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_of"), args[k])};
+            args[k] = {SyntaxTree::call(QStringLiteral("pg_temp.ora_number_of"), args[k])};
     }
-    Node extreme = ExpressionRewriter::call(name, joined(args));
+    Node extreme = SyntaxTree::call(name, joined(args));
     QStringList nullable;
     for (const Nodes& a : args)
         if (!isLiteral(a)) nullable << QStringLiteral("(%1) IS NULL").arg(SyntaxTree::render(a));
@@ -447,22 +472,22 @@ void PostgresRewriter::rewriteExtreme(Nodes& list, int at, int group) const
 
 // REPLACE(s, search [, by]): a null search leaves s as it is and a null (or missing) replacement
 // removes the matches, as in Oracle; PostgreSQL's REPLACE gives null for either.
-void PostgresRewriter::rewriteReplace(Nodes& list, int at, int group) const
+void PostgresWriter::rewriteReplace(Nodes& list, int at, int group) const
 {
     rewriteFunctions(list[group].children);
     const std::vector<Nodes> args = argumentsOf(list[group].children);
     if (args.size() < 2) throw error::OracleError::make(938, error::Kind::Failed, QStringLiteral("not enough arguments for function"), QStringLiteral("REPLACE"));
     const Nodes by = args.size() > 2 ? args[2] : Nodes{Node::word(QStringLiteral("NULL"))};
-    const Node replacement = ExpressionRewriter::call(QStringLiteral("COALESCE"), joined({by, {emptyText()}}));
-    const Node replaced = ExpressionRewriter::call(QStringLiteral("REPLACE"), joined({args[0], args[1], {replacement}}));
-    const Node kept = ExpressionRewriter::call(QStringLiteral("COALESCE"), joined({{replaced}, args[0]}));
-    list[at] = ExpressionRewriter::call(QStringLiteral("NULLIF"), joined({{kept}, {emptyText()}}));
+    const Node replacement = SyntaxTree::call(QStringLiteral("COALESCE"), joined({by, {emptyText()}}));
+    const Node replaced = SyntaxTree::call(QStringLiteral("REPLACE"), joined({args[0], args[1], {replacement}}));
+    const Node kept = SyntaxTree::call(QStringLiteral("COALESCE"), joined({{replaced}, args[0]}));
+    list[at] = SyntaxTree::call(QStringLiteral("NULLIF"), joined({{kept}, {emptyText()}}));
     blank(list, at + 1, group);
 }
 
 // LISTAGG(x, sep) WITHIN GROUP (ORDER BY k) → LISTAGG(x, sep ORDER BY k): orafce's LISTAGG is a
 // plain aggregate, ordered inside its arguments.
-void PostgresRewriter::rewriteListagg(Nodes& list, int at) const
+void PostgresWriter::rewriteListagg(Nodes& list, int at) const
 {
     const int args = SyntaxTree::nextSignificant(list, at + 1);
     const int within = SyntaxTree::nextSignificant(list, args + 1);
@@ -486,7 +511,7 @@ void PostgresRewriter::rewriteListagg(Nodes& list, int at) const
 
 // NVL(x, y) with a routine (VARCHAR2) or a bound value (of no type yet) on one side: orafce's NVL
 // wants both sides of one type, so they take the other side's type, as Oracle converts.
-void PostgresRewriter::typeRoutineArguments(Nodes& arguments) const
+void PostgresWriter::typeRoutineArguments(Nodes& arguments) const
 {
     std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
     const auto isRoutine = [](const Nodes& t) {
@@ -497,7 +522,7 @@ void PostgresRewriter::typeRoutineArguments(Nodes& arguments) const
     for (const Nodes& a : args) {
         const Nodes t = SyntaxTree::trimmed(a);
         if (isRoutine(t) || isParameter(t)) continue;
-        Type type = expressions_.typeOf(t);
+        Type type = scope_.typeOf(t);
         if (type == Type::Unknown && t.size() == 1 && t.front().isKind(Token::Kind::Number)) type = Type::Number;
         if (type == Type::Unknown && t.size() == 1 && t.front().isKind(Token::Kind::String)) type = Type::Text;
         if (type != Type::Unknown && type != Type::Blob) typed = type;
@@ -516,12 +541,12 @@ void PostgresRewriter::typeRoutineArguments(Nodes& arguments) const
 
 // The type an operand shows by itself: a number or text literal, what the catalog knows, or the
 // result of an Oracle function of those.
-Type PostgresRewriter::literalOrColumnType(const Nodes& operand) const
+Type PostgresWriter::literalOrColumnType(const Nodes& operand) const
 {
     const Nodes t = SyntaxTree::trimmed(operand);
     if (t.size() == 1 && t.front().isKind(Token::Kind::Number)) return Type::Number;
     if (t.size() == 1 && t.front().isKind(Token::Kind::String)) return Type::Text;
-    const Type known = expressions_.typeOf(t);
+    const Type known = scope_.typeOf(t);
     if (known == Type::Unknown && t.size() == 2 && t.front().isKind(Token::Kind::Word) && t.back().isGroup())
         return functionType(t.front().token.upper(), t.back().children);
     if (known != Type::Unknown || t.size() != 1 || !t.front().isGroup() || isDate(t)) return known;
@@ -543,7 +568,7 @@ Type PostgresRewriter::literalOrColumnType(const Nodes& operand) const
 // it: by the session's decimal character (pg_temp.ora_to_number), ORA-01722 for text that is
 // none. PostgreSQL would refuse a text column against a number, and read '12,5' as no number.
 // A text literal without a comma reads the same either way and is left to the server.
-void PostgresRewriter::readTextAsNumbers(Nodes& list) const
+void PostgresWriter::readTextAsNumbers(Nodes& list) const
 {
     static const QSet<QString> comparisons = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
     for (Node& n : list)
@@ -597,21 +622,21 @@ void PostgresRewriter::readTextAsNumbers(Nodes& list) const
 
 // One operand read as a number when it is text: a text literal with a comma, or text the catalog
 // types (a column, a text function). It stays where it is: one node takes the span's place.
-void PostgresRewriter::readAsNumber(Nodes& list, const PrimarySpan& span) const
+void PostgresWriter::readAsNumber(Nodes& list, const PrimarySpan& span) const
 {
     const Nodes operand = SyntaxTree::trimmed(span.nodes(list));
     const bool literal = operand.size() == 1 && operand.front().isKind(Token::Kind::String);
     if (literal ? !operand.front().token.text.contains(u',')
                 : literalOrColumnType(operand) != Type::Text || !standsAlone(list, span))
         return;
-    Node converted = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(operand, "TEXT")});
+    Node converted = SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {cast(operand, "TEXT")});
     blank(list, span.begin, span.end);
     list[span.begin] = std::move(converted);
 }
 
 // What an Oracle function gives (as PostgreSQL, or orafce, gives it too): text, a number, a date,
 // or the type of its first argument; Unknown for the rest.
-Type PostgresRewriter::functionType(const QString& name, const Nodes& arguments) const
+Type PostgresWriter::functionType(const QString& name, const Nodes& arguments) const
 {
     return FunctionCatalog::resultType(FunctionCatalog::find(name), [&](int argument) {
         const std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
@@ -622,7 +647,7 @@ Type PostgresRewriter::functionType(const QString& name, const Nodes& arguments)
 // routine(...) = 1: a routine's result is VARCHAR2, and compared with a number or a date it
 // converts to the other side's type, as Oracle converts text compared with a number.
 // Compared with text or with something of no known type it stays text.
-void PostgresRewriter::typeRoutineComparisons(Nodes& list) const
+void PostgresWriter::typeRoutineComparisons(Nodes& list) const
 {
     static const QSet<QString> comparisons = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
     for (Node& n : list)
@@ -654,7 +679,7 @@ void PostgresRewriter::typeRoutineComparisons(Nodes& list) const
 // COUNT(DISTINCT x) OVER (PARTITION BY p), which PostgreSQL does not take, as the ranks of x
 // from both ends of the partition: their sum less one counts the distinct values, less one more
 // when a null is among them (COUNT leaves nulls out).
-void PostgresRewriter::rewriteDistinctWindows(Nodes& list) const
+void PostgresWriter::rewriteDistinctWindows(Nodes& list) const
 {
     for (Node& n : list)
         if (n.isGroup()) rewriteDistinctWindows(n.children);
@@ -691,7 +716,7 @@ void PostgresRewriter::rewriteDistinctWindows(Nodes& list) const
 // DECODE(e, k1, r1, ..., [d]) → CASE WHEN e IS NOT DISTINCT FROM k1 THEN r1 ... [ELSE d] END: a
 // null matches a null, as in Oracle, and each key converts to the expression's type (orafce's
 // DECODE wants the same type for all keys).
-void PostgresRewriter::rewriteDecode(Nodes& list, int at, int group) const
+void PostgresWriter::rewriteDecode(Nodes& list, int at, int group) const
 {
     const std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
     if (args.size() < 3)
@@ -699,7 +724,7 @@ void PostgresRewriter::rewriteDecode(Nodes& list, int at, int group) const
     const auto word = [](const char* w) { return Node::word(QLatin1String(w)); };
     // The result takes the first result's type, as in Oracle: a bound value among the others is
     // read as that type.
-    const Type resultType = expressions_.typeOf(SyntaxTree::trimmed(args[2]));
+    const Type resultType = scope_.typeOf(SyntaxTree::trimmed(args[2]));
     const auto typedResult = [&](const Nodes& result) -> Nodes {
         const Nodes t = SyntaxTree::trimmed(result);
         const bool parameter = t.size() == 1 && t.front().isKind(Token::Kind::Parameter);
@@ -714,9 +739,9 @@ void PostgresRewriter::rewriteDecode(Nodes& list, int at, int group) const
         if (isNullWord(t)) return t;
         const Type type = literalOrColumnType(t);
         if (searchType == Type::Text && type != Type::Text)
-            return {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"), isLiteralOrParameter(t) ? Nodes{cast(t, "TEXT")} : t)};
+            return {SyntaxTree::call(QStringLiteral("pg_temp.ora_text"), isLiteralOrParameter(t) ? Nodes{cast(t, "TEXT")} : t)};
         if (searchType == Type::Number && type == Type::Text)
-            return {ExpressionRewriter::call(QStringLiteral("pg_temp.ora_to_number"), {cast(t, "TEXT")})};
+            return {SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {cast(t, "TEXT")})};
         return t;
     };
     const Nodes subject = inSearchType(args[0]);
@@ -741,7 +766,7 @@ void PostgresRewriter::rewriteDecode(Nodes& list, int at, int group) const
 }
 
 // CAST(x AS NUMBER(p,s) | VARCHAR2(n) | DATE) in PostgreSQL's names for the same types.
-void PostgresRewriter::rewriteCast(Nodes& group) const
+void PostgresWriter::rewriteCast(Nodes& group) const
 {
     int as = -1;
     for (int k = 0; k < int(group.size()); ++k)
@@ -752,12 +777,12 @@ void PostgresRewriter::rewriteCast(Nodes& group) const
     QString declared = group[type].token.upper();
     if (size >= 0 && group[size].isGroup()) declared += u'(' + SyntaxTree::render(group[size].children) + u')';
     group.erase(group.begin() + type, group.end());
-    group.push_back(Node::leaf(Token::Kind::Symbol, columnType(declared)));
+    group.push_back(Node::leaf(Token::Kind::Symbol, postgresType(declared)));
 }
 
 // Whether an operand is a date: a DATE column, SYSDATE, a date function, TRUNC of a date, or a
 // date this pass already shifted.
-bool PostgresRewriter::isDate(const Nodes& operand) const
+bool PostgresWriter::isDate(const Nodes& operand) const
 {
     const Nodes t = SyntaxTree::trimmed(operand);
     if (t.empty()) return false;
@@ -779,12 +804,12 @@ bool PostgresRewriter::isDate(const Nodes& operand) const
         const std::vector<Nodes> args = SyntaxTree::splitCommas(t.back().children);
         if (followed >= 0 && followed < int(args.size())) return isDate(args[followed]);
     }
-    return expressions_.typeOf(t) == Type::Date;
+    return scope_.typeOf(t) == Type::Date;
 }
 
 // date ± days → the date moved by that many days (whole seconds); date − date → the days between,
 // as a number, as in Oracle.
-void PostgresRewriter::rewriteDateArithmetic(Nodes& list) const
+void PostgresWriter::rewriteDateArithmetic(Nodes& list) const
 {
     for (Node& n : list)
         if (n.isGroup()) rewriteDateArithmetic(n.children);
@@ -817,7 +842,7 @@ void PostgresRewriter::rewriteDateArithmetic(Nodes& list) const
 }
 
 // Oracle divides as decimals; PostgreSQL divides integers as integers.
-void PostgresRewriter::rewriteDivision(Nodes& list) const
+void PostgresWriter::rewriteDivision(Nodes& list) const
 {
     for (Node& n : list)
         if (n.isGroup()) rewriteDivision(n.children);
@@ -834,7 +859,7 @@ void PostgresRewriter::rewriteDivision(Nodes& list) const
 
 // a * b and a / b held to what Oracle's NUMBER holds (ORA-01426 from 1E126 on), where
 // PostgreSQL's numeric goes on to a thousand digits.
-void PostgresRewriter::checkProducts(Nodes& list) const
+void PostgresWriter::checkProducts(Nodes& list) const
 {
     for (Node& n : list)
         if (n.isGroup()) checkProducts(n.children);
@@ -845,7 +870,7 @@ void PostgresRewriter::checkProducts(Nodes& list) const
         if (!left.valid() || !right.valid()) continue;  // SELECT *, COUNT(*)
         if (list[right.begin].isWord("INTERVAL")) continue;  // days as an interval, from the date arithmetic
         Nodes product = Nodes(list.begin() + left.begin, list.begin() + right.end + 1);
-        Node checked = ExpressionRewriter::call(QStringLiteral("pg_temp.ora_checked"), {Node::group(std::move(product))});
+        Node checked = SyntaxTree::call(QStringLiteral("pg_temp.ora_checked"), {Node::group(std::move(product))});
         blank(list, left.begin, right.end);
         list[left.begin] = std::move(checked);
         i = right.end;
@@ -856,7 +881,7 @@ void PostgresRewriter::checkProducts(Nodes& list) const
 // result is null, as in Oracle. Dates go by the session's date format (orafce's TO_CHAR), numbers
 // as Oracle writes them (pg_temp.ora_number_text), bound values and what the catalog cannot type
 // by the type they take (pg_temp.ora_text).
-void PostgresRewriter::rewriteConcatenation(Nodes& list) const
+void PostgresWriter::rewriteConcatenation(Nodes& list) const
 {
     for (Node& n : list)
         if (n.isGroup()) rewriteConcatenation(n.children);
@@ -871,21 +896,21 @@ void PostgresRewriter::rewriteConcatenation(Nodes& list) const
             if (!arguments.empty()) arguments.insert(arguments.end(), {Node::symbol(QStringLiteral(",")), Node::space()});
             if (operand.size() == 1 && operand.front().isKind(Token::Kind::Parameter))
                 // Untyped here, so that the value keeps the type its other places give it.
-                arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"), operand));
+                arguments.push_back(SyntaxTree::call(QStringLiteral("pg_temp.ora_text"), operand));
             else if (isDate(operand))
-                arguments.push_back(ExpressionRewriter::call(QStringLiteral("TO_CHAR"), operand));
+                arguments.push_back(SyntaxTree::call(QStringLiteral("TO_CHAR"), operand));
             else if (const Type type = literalOrColumnType(operand); type == Type::Number)
-                arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_number_text"), operand));
+                arguments.push_back(SyntaxTree::call(QStringLiteral("pg_temp.ora_number_text"), operand));
             else if (type == Type::Text || isNullWord(operand))
                 arguments.insert(arguments.end(), operand.begin(), operand.end());
             else
                 // A type the catalog cannot see (ROUND(x, 2), CASE, a sub-query): decided by the
                 // value's own type when the statement runs.
-                arguments.push_back(ExpressionRewriter::call(QStringLiteral("pg_temp.ora_text"), operand));
+                arguments.push_back(SyntaxTree::call(QStringLiteral("pg_temp.ora_text"), operand));
         }
-        Nodes nullif{ExpressionRewriter::call(QStringLiteral("CONCAT"), arguments), Node::symbol(QStringLiteral(",")),
+        Nodes nullif{SyntaxTree::call(QStringLiteral("CONCAT"), arguments), Node::symbol(QStringLiteral(",")),
                      emptyText()};
-        Node replacement = ExpressionRewriter::call(QStringLiteral("NULLIF"), std::move(nullif));
+        Node replacement = SyntaxTree::call(QStringLiteral("NULLIF"), std::move(nullif));
         blank(list, chain.begin, chain.end);
         list[chain.begin] = std::move(replacement);
         i = chain.end;
@@ -893,7 +918,7 @@ void PostgresRewriter::rewriteConcatenation(Nodes& list) const
 }
 
 // The ROWNUM bound as a LIMIT: <= n keeps floor(n) rows, < n one fewer than ceil(n), = 1 one.
-void PostgresRewriter::rewriteRownumLimit(Nodes& list) const
+void PostgresWriter::rewriteRownumLimit(Nodes& list) const
 {
     for (int i = 0; i < int(list.size()); ++i) {
         Node& n = list[i];
@@ -908,13 +933,13 @@ void PostgresRewriter::rewriteRownumLimit(Nodes& list) const
         const QString op = SyntaxTree::render(SyntaxTree::trimmed(parts.at(0)));
         const Node bound = cast(SyntaxTree::trimmed(parts.at(1)), "NUMERIC");
         Nodes rows;
-        if (op == QLatin1String("'<='")) rows = {ExpressionRewriter::call(QStringLiteral("FLOOR"), {bound})};
+        if (op == QLatin1String("'<='")) rows = {SyntaxTree::call(QStringLiteral("FLOOR"), {bound})};
         else if (op == QLatin1String("'<'"))
-            rows = {ExpressionRewriter::call(QStringLiteral("CEIL"), {bound}), Node::symbol(QStringLiteral("-")),
+            rows = {SyntaxTree::call(QStringLiteral("CEIL"), {bound}), Node::symbol(QStringLiteral("-")),
                     Node::leaf(Token::Kind::Number, QStringLiteral("1"))};
         else rows = parsed(QStringLiteral("CASE WHEN %1 = 1 THEN 1 ELSE 0 END").arg(SyntaxTree::render(bound)));
         rows.insert(rows.end(), {Node::symbol(QStringLiteral(",")), Node::leaf(Token::Kind::Number, QStringLiteral("0"))});
-        n = cast({ExpressionRewriter::call(QStringLiteral("GREATEST"), rows)}, "BIGINT");
+        n = cast({SyntaxTree::call(QStringLiteral("GREATEST"), rows)}, "BIGINT");
     }
 }
 
