@@ -1,5 +1,7 @@
 #include "platform/data/dialect/function_catalog.h"
 
+#include "platform/error/database_error.h"
+
 #include <QHash>
 
 #include <iterator>
@@ -179,6 +181,12 @@ FunctionCatalog::Writing FunctionCatalog::writing(const Function* f, Target targ
     if (target == Target::Postgres) return f->postgres;
     // The dialect's own functions are called by the names they are registered under.
     return {f->oracle ? f->sqlite : nullptr, f->sqliteRewrite};
+}
+
+void FunctionCatalog::notThisWriters(const QString& name, Target target)
+{
+    throw DatabaseError(QStringLiteral("The function catalogue names for %1 a rewrite of %2 that its writer does not have")
+                            .arg(target == Target::Postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"), name));
 }
 
 bool FunctionCatalog::isOracleFunction(const QString& name)

@@ -62,6 +62,9 @@ public:
     static const Function* written(const QString& sqliteName);
     // How `target` writes a call of `f` (nullptr: a function the catalogue does not hold).
     static Writing writing(const Function* f, Target target);
+    // A catalogue row that names for `target` a rewrite its writer does not have: a fault of the
+    // catalogue, said as such rather than written by the name alone.
+    [[noreturn]] static void notThisWriters(const QString& name, Target target);
     // Whether user SQL may call the function: one of Oracle's.
     static bool isOracleFunction(const QString& name);
     // The argument a call's result takes its type from, -1 for none.

@@ -328,7 +328,12 @@ void PostgresWriter::rewriteCall(FunctionCatalog::Rewrite rewrite, Nodes& list, 
         rewriteFunctions(list[at].children);  // the CASE took the arguments' place
         break;
     case Rewrite::TypedNvl: rewriteNvl(list, at, group); break;
-    default: break;
+    case Rewrite::None: break;
+    case Rewrite::TextDate:
+    case Rewrite::Extract:
+    case Rewrite::Trim:
+    case Rewrite::DecimalTotal:
+        FunctionCatalog::notThisWriters(list[at].token.upper(), Target::Postgres);
     }
 }
 

@@ -195,8 +195,19 @@ bool SqliteWriter::rewriteCall(Rewrite rewrite, Nodes& list, int& at, int group)
     case Rewrite::Extract: rewriteExtract(list, at, group); return true;
     case Rewrite::Trim: return rewriteTrim(list, at, group);
     case Rewrite::DecimalTotal: return rewriteDecimalTotal(list, at, group);
-    default: return false;
+    case Rewrite::None:
+        return false;
+    case Rewrite::ToNumber:
+    case Rewrite::ToChar:
+    case Rewrite::ToDate:
+    case Rewrite::Extreme:
+    case Rewrite::Replace:
+    case Rewrite::Decode:
+    case Rewrite::DateUnit:
+    case Rewrite::TypedNvl:
+        break;
     }
+    FunctionCatalog::notThisWriters(list[at].token.upper(), Target::Sqlite);
 }
 
 // A sum of decimals is decimal, as Oracle's (ten times 0.1 is 1): the engine's binary total is
