@@ -7,6 +7,18 @@
 #include "platform/data/dialect/rownum_rewriter.h"
 
 namespace data::dialect {
+namespace {
+
+// MINUS is EXCEPT on every engine.
+void nameSetOperators(Nodes& list)
+{
+    for (Node& n : list) {
+        if (n.isGroup()) nameSetOperators(n.children);
+        else if (n.isWord("MINUS")) n = Node::word(QStringLiteral("EXCEPT"));
+    }
+}
+
+} // namespace
 
 Pipeline::Pipeline(const SchemaCatalog& catalog, Writer::Context context)
     : catalog_(catalog), context_(context), scope_(catalog), writer_(Writer::forTarget(scope_, context))
@@ -21,6 +33,7 @@ void Pipeline::rewrite(Nodes& statement)
     MixedChains::group(statement);
     mapNames(statement);
     NameMapper::nameCompoundColumns(statement);
+    nameSetOperators(statement);
     scope_.collect(statement);
     writer_->write(statement);
 }

@@ -11,7 +11,7 @@ namespace data::dialect {
 
 // A statement's translation: the passes every engine shares, once and in a fixed order, on the
 // syntax tree (the (+) joins, ROWNUM, refusals, mixed || and + chains, schema names, a compound
-// select's column names, the tables in scope), then the target's writer.
+// select's column names, MINUS, the tables in scope), then the target's writer.
 class Pipeline {
 public:
     explicit Pipeline(const SchemaCatalog& catalog, Writer::Context context = Writer::Context::Query);

@@ -3,7 +3,10 @@
 #include "platform/data/dialect/date_literal.h"
 #include "platform/data/dialect/expression_spans.h"
 #include "platform/data/dialect/function_catalog.h"
+#include "platform/data/dialect/postgres_comparisons.h"
 #include "platform/data/dialect/postgres_date_functions.h"
+#include "platform/data/dialect/postgres_nodes.h"
+#include "platform/data/dialect/postgres_operators.h"
 #include "platform/data/dialect/type_scope.h"
 #include "platform/data/dialect/sql_quote.h"
 #include "platform/data/dialect/tokenizer.h"
@@ -19,20 +22,7 @@ namespace data::dialect {
 namespace {
 
 using Type = SchemaCatalog::Type;
-
-Nodes parsed(const QString& text) { return SyntaxTree::build(Tokenizer::tokenize(text)); }
-
-// An empty text the rewrite itself writes: a symbol, so that the pass turning Oracle's '' into
-// NULL leaves it alone.
-Node emptyText() { return Node::symbol(QStringLiteral("''")); }
-
-// CAST(value AS type), the type as a symbol so that CAST's own rewrite leaves it alone.
-Node cast(Nodes value, const char* type)
-{
-    value.insert(value.end(), {Node::space(), Node::word(QStringLiteral("AS")), Node::space(),
-                               Node::symbol(QLatin1String(type))});
-    return Node::group({Node::word(QStringLiteral("CAST")), Node::group(std::move(value))});
-}
+using namespace pgnodes;
 
 // A quoted name in capitals is the name Oracle gives an unquoted one; PostgreSQL folds those to
 // lower case, so it is written as PostgreSQL stores it.
@@ -53,38 +43,9 @@ void foldQuotedParts(Node& name)
         }
 }
 
-void blank(Nodes& list, int begin, int end)
-{
-    for (int k = begin; k <= end; ++k) list[k] = Node::leaf(Token::Kind::Space, QString());
-}
-
-// The arguments are one text literal, as written in the statement.
-bool isOneLiteral(const Nodes& arguments)
-{
-    const Nodes t = SyntaxTree::trimmed(arguments);
-    return t.size() == 1 && t.front().isKind(Token::Kind::String);
-}
-
-// Arguments joined by commas again.
-Nodes joined(const std::vector<Nodes>& arguments)
-{
-    Nodes out;
-    for (const Nodes& a : arguments) {
-        if (!out.empty()) out.insert(out.end(), {Node::symbol(QStringLiteral(",")), Node::space()});
-        out.insert(out.end(), a.begin(), a.end());
-    }
-    return out;
-}
-
-bool isNullWord(const Nodes& operand)
-{
-    const Nodes t = SyntaxTree::trimmed(operand);
-    return t.size() == 1 && t.front().isWord("NULL");
-}
-
 } // namespace
 
-PostgresWriter::PostgresWriter(TypeScope& scope) : catalog_(scope.catalog()), scope_(scope) {}
+PostgresWriter::PostgresWriter(TypeScope& scope) : catalog_(scope.catalog()), types_(scope) {}
 
 void PostgresWriter::qualifyRoutines(Nodes& list) const
 {
@@ -130,14 +91,14 @@ void PostgresWriter::write(Nodes& statement)
     qualifyRoutines(statement);
     mapTemporarySchema(statement);
     rewriteRownumLimit(statement);
-    typeRoutineComparisons(statement);
+    const PostgresComparisons comparisons(types_);
+    const PostgresOperators operators(types_);
+    comparisons.typeRoutineComparisons(statement);
     rewriteDistinctWindows(statement);
-    rewriteDateArithmetic(statement);
-    rewriteConcatenation(statement);
-    readTextAsNumbers(statement);
+    operators.rewrite(statement);
+    comparisons.readTextAsNumbers(statement);
     rewriteFunctions(statement);
-    rewriteDivision(statement);
-    checkProducts(statement);
+    operators.rewriteQuotients(statement);
     aliasSubqueries(statement);
 }
 
@@ -188,7 +149,7 @@ void PostgresWriter::rewriteToDate(Nodes& list, int at, int group) const
 void PostgresWriter::rewriteDateChar(Nodes& list, int at, int group) const
 {
     std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
-    if (args.size() != 2 || !isDate(args[0])) return;
+    if (args.size() != 2 || !types_.isDate(args[0])) return;
     const Nodes format = SyntaxTree::trimmed(args[1]);
     if (isOneLiteral(format)) {
         const QString text = format.front().token.text;
@@ -204,7 +165,7 @@ void PostgresWriter::rewriteDateChar(Nodes& list, int at, int group) const
 void PostgresWriter::checkDateUnit(const Nodes& arguments) const
 {
     const std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
-    if (args.size() != 2 || !isOneLiteral(args[1]) || !isDate(args[0])) return;
+    if (args.size() != 2 || !isOneLiteral(args[1]) || !types_.isDate(args[0])) return;
     const QString unit = SyntaxTree::trimmed(args[1]).front().token.text;
     if (!PostgresDateFunctions::isDateUnit(unit.mid(1, unit.size() - 2)))
         throw error::OracleError::make(1899, error::Kind::InvalidValue, QStringLiteral("bad precision specifier"));
@@ -284,7 +245,7 @@ void PostgresWriter::readLiteralAsNumber(Nodes& list, int at)
     if (arithmetic(before) || arithmetic(after)) list[at] = SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {list[at]});
 }
 
-// A word: a pseudo-column, MINUS, or a call.
+// A word: a pseudo-column or a call.
 void PostgresWriter::writeWord(Nodes& list, int at) const
 {
     Node& n = list[at];
@@ -295,8 +256,6 @@ void PostgresWriter::writeWord(Nodes& list, int at) const
         n = Node::group(parsed(QStringLiteral("LOCALTIMESTAMP(0)")));
     else if (!hasArguments && word == "USER")
         n = Node::group(parsed(QStringLiteral("CURRENT_SETTING('erp.user')")));
-    else if (word == "MINUS")
-        n = Node::word(QStringLiteral("EXCEPT"));
     else if (hasArguments)
         writeCall(list, at, next);
 }
@@ -341,7 +300,7 @@ void PostgresWriter::rewriteCall(FunctionCatalog::Rewrite rewrite, Nodes& list, 
 void PostgresWriter::rewriteAnyToChar(Nodes& list, int at, int group) const
 {
     const std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
-    if (!args.empty() && isDate(args.front())) rewriteDateChar(list, at, group);
+    if (!args.empty() && types_.isDate(args.front())) rewriteDateChar(list, at, group);
     else rewriteToChar(list, at, group);
 }
 
@@ -354,33 +313,6 @@ void PostgresWriter::rewriteNvl(Nodes& list, int at, int group) const
     typeRoutineArguments(list[group].children);
 }
 
-namespace {
-
-bool isTextLiteral(const Nodes& t)
-{
-    return t.size() == 1 && t.front().isKind(Token::Kind::String);
-}
-
-bool isLiteralOrParameter(const Nodes& t)
-{
-    return t.size() == 1 && (t.front().isKind(Token::Kind::String) || t.front().isKind(Token::Kind::Parameter));
-}
-
-bool isLiteral(const Nodes& t)
-{
-    return t.size() == 1
-        && (t.front().isKind(Token::Kind::String) || t.front().isKind(Token::Kind::Number) || t.front().isWord("NULL"));
-}
-
-// The trimmed arguments of a call, after the rewrites of their own calls.
-std::vector<Nodes> argumentsOf(Nodes& group)
-{
-    std::vector<Nodes> args = SyntaxTree::splitCommas(group);
-    for (Nodes& a : args) a = SyntaxTree::trimmed(a);
-    return args;
-}
-
-} // namespace
 
 // TO_NUMBER(x): text by the session's decimal character, a number as it is, a value of a type
 // known only when it runs by that type; TO_NUMBER(x, format) by the format's elements.
@@ -395,7 +327,7 @@ void PostgresWriter::rewriteToNumber(Nodes& list, int at, int group) const
                                                joined({{cast(value, "TEXT")}, {cast(args[1], "TEXT")}}));
     else if (isNullWord(value))
         replacement = cast(value, "NUMERIC");
-    else if (const Type type = literalOrColumnType(value); isTextLiteral(value) || type == Type::Text)
+    else if (const Type type = types_.literalOrColumnType(value); isTextLiteral(value) || type == Type::Text)
         replacement = SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {cast(value, "TEXT")});
     else if (type == Type::Number)
         replacement = Node::group(value);
@@ -411,18 +343,18 @@ void PostgresWriter::rewriteToChar(Nodes& list, int at, int group) const
 {
     rewriteFunctions(list[group].children);
     const std::vector<Nodes> args = argumentsOf(list[group].children);
-    if (isDate(args.front())) return;
+    if (types_.isDate(args.front())) return;
     // A literal number model (digits, separators, currency, signs, X, RN) asks for a number
     // whatever the value's type, which may show only when the statement runs.
     static const QRegularExpression numberModel(QStringLiteral("^'(FM)?S?[90DGL$.,]*[90X][90DGL$.,X]*(MI|S)?'$|^'(FM)?RN'$"),
                                                 QRegularExpression::CaseInsensitiveOption);
-    const bool number = literalOrColumnType(args.front()) == Type::Number;
+    const bool number = types_.literalOrColumnType(args.front()) == Type::Number;
     const bool numberFormat = args.size() == 2 && args[1].size() == 1 && args[1].front().isKind(Token::Kind::String)
         && numberModel.match(args[1].front().token.text).hasMatch();
     if (!number && !numberFormat) return;
     Node value = cast(args.front(), "NUMERIC");
     if (!number)
-        value = isTextLiteral(args.front()) || literalOrColumnType(args.front()) == Type::Text
+        value = isTextLiteral(args.front()) || types_.literalOrColumnType(args.front()) == Type::Text
             ? SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {cast(args.front(), "TEXT")})
             : SyntaxTree::call(QStringLiteral("pg_temp.ora_number_of"), args.front());
     // Digits, points, commas and signs only: PostgreSQL's TO_CHAR writes them as Oracle does.
@@ -450,9 +382,9 @@ void PostgresWriter::rewriteExtreme(Nodes& list, int at, int group) const
         blank(list, at + 1, group);
         return;
     }
-    const Type first = literalOrColumnType(args.front());
+    const Type first = types_.literalOrColumnType(args.front());
     for (size_t k = 1; k < args.size(); ++k) {
-        const Type type = literalOrColumnType(args[k]);
+        const Type type = types_.literalOrColumnType(args[k]);
         if (first == Type::Text && type != Type::Text)
             args[k] = {SyntaxTree::call(QStringLiteral("pg_temp.ora_text"),
                                                 isLiteralOrParameter(args[k]) ? Nodes{cast(args[k], "TEXT")} : args[k])};
@@ -527,7 +459,7 @@ void PostgresWriter::typeRoutineArguments(Nodes& arguments) const
     for (const Nodes& a : args) {
         const Nodes t = SyntaxTree::trimmed(a);
         if (isRoutine(t) || isParameter(t)) continue;
-        Type type = scope_.typeOf(t);
+        Type type = types_.typeOf(t);
         if (type == Type::Unknown && t.size() == 1 && t.front().isKind(Token::Kind::Number)) type = Type::Number;
         if (type == Type::Unknown && t.size() == 1 && t.front().isKind(Token::Kind::String)) type = Type::Text;
         if (type != Type::Unknown && type != Type::Blob) typed = type;
@@ -544,142 +476,10 @@ void PostgresWriter::typeRoutineArguments(Nodes& arguments) const
     if (changed) arguments = SyntaxTree::joinCommas(args);
 }
 
-// The type an operand shows by itself: a number or text literal, what the catalog knows, or the
-// result of an Oracle function of those.
-Type PostgresWriter::literalOrColumnType(const Nodes& operand) const
-{
-    const Nodes t = SyntaxTree::trimmed(operand);
-    if (t.size() == 1 && t.front().isKind(Token::Kind::Number)) return Type::Number;
-    if (t.size() == 1 && t.front().isKind(Token::Kind::String)) return Type::Text;
-    const Type known = scope_.typeOf(t);
-    if (known == Type::Unknown && t.size() == 2 && t.front().isKind(Token::Kind::Word) && t.back().isGroup())
-        return functionType(t.front().token.upper(), t.back().children);
-    if (known != Type::Unknown || t.size() != 1 || !t.front().isGroup() || isDate(t)) return known;
-    const Nodes inner = SyntaxTree::trimmed(t.front().children);
-    const bool call = inner.size() == 2 && inner.front().isKind(Token::Kind::Word) && inner.back().isGroup();
-    if (inner.size() == 1 || call) return literalOrColumnType(inner);
-    // (a / 4), (a + b): arithmetic of a number (date arithmetic was rewritten before) is a number.
-    bool arithmetic = false;
-    bool number = false;
-    for (const Node& n : t.front().children) {
-        if (n.isSymbol("+") || n.isSymbol("-") || n.isSymbol("*") || n.isSymbol("/")) arithmetic = true;
-        else if (n.kind != Node::Kind::Leaf || n.token.kind != Token::Kind::Space)
-            number = number || literalOrColumnType({n}) == Type::Number;
-    }
-    return arithmetic && number ? Type::Number : known;
-}
 
-// Text that meets a number in a comparison, BETWEEN or IN is read as a number, as Oracle reads
-// it: by the session's decimal character (pg_temp.ora_to_number), ORA-01722 for text that is
-// none. PostgreSQL would refuse a text column against a number, and read '12,5' as no number.
-// A text literal without a comma reads the same either way and is left to the server.
-void PostgresWriter::readTextAsNumbers(Nodes& list) const
-{
-    static const QSet<QString> comparisons = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
-    for (Node& n : list)
-        if (n.isGroup()) readTextAsNumbers(n.children);
-    for (int i = 0; i < int(list.size()); ++i) {
-        const Node& n = list[i];
-        if (n.kind == Node::Kind::Leaf && n.token.kind == Token::Kind::Symbol && comparisons.contains(n.token.text)) {
-            const PrimarySpan left = primaryBackward(list, i - 1);
-            const PrimarySpan right = primaryForward(list, i + 1);
-            if (!left.valid() || !right.valid()) continue;
-            if (literalOrColumnType(right.nodes(list)) == Type::Number) readAsNumber(list, left);
-            else if (literalOrColumnType(left.nodes(list)) == Type::Number) readAsNumber(list, right);
-        } else if (n.isWord("BETWEEN") || n.isWord("IN")) {
-            int subject = SyntaxTree::prevSignificant(list, i - 1);
-            if (subject >= 0 && list[subject].isWord("NOT")) subject = SyntaxTree::prevSignificant(list, subject - 1);
-            const PrimarySpan left = primaryBackward(list, subject);
-            if (!left.valid()) continue;
-            std::vector<PrimarySpan> others;
-            if (n.isWord("BETWEEN")) {
-                const PrimarySpan low = primaryForward(list, i + 1);
-                const int andAt = low.valid() ? SyntaxTree::nextSignificant(list, low.end + 1) : -1;
-                if (andAt < 0 || !list[andAt].isWord("AND")) continue;
-                const PrimarySpan high = primaryForward(list, andAt + 1);
-                if (!high.valid()) continue;
-                others = {low, high};
-            }
-            const int group = SyntaxTree::nextSignificant(list, i + 1);
-            if (n.isWord("IN") && (group < 0 || !list[group].isGroup())) continue;
-            Nodes& items = n.isWord("IN") ? list[group].children : list;
-            if (n.isWord("IN")) {
-                for (int k = SyntaxTree::nextSignificant(items, 0); k >= 0;) {
-                    const PrimarySpan item = primaryForward(items, k);
-                    if (!item.valid()) break;
-                    others.push_back(item);
-                    const int comma = SyntaxTree::nextSignificant(items, item.end + 1);
-                    if (comma < 0 || !items[comma].isSymbol(",")) break;
-                    k = SyntaxTree::nextSignificant(items, comma + 1);
-                }
-            }
-            const bool subjectIsNumber = literalOrColumnType(left.nodes(list)) == Type::Number;
-            const bool othersAreNumbers = !others.empty() && std::all_of(others.begin(), others.end(), [&](const PrimarySpan& o) {
-                return literalOrColumnType(o.nodes(items)) == Type::Number;
-            });
-            if (subjectIsNumber)  // from the last, so that earlier spans keep their places
-                for (auto o = others.rbegin(); o != others.rend(); ++o) readAsNumber(items, *o);
-            else if (othersAreNumbers)
-                readAsNumber(list, left);
-        }
-    }
-}
 
-// One operand read as a number when it is text: a text literal with a comma, or text the catalog
-// types (a column, a text function). It stays where it is: one node takes the span's place.
-void PostgresWriter::readAsNumber(Nodes& list, const PrimarySpan& span) const
-{
-    const Nodes operand = SyntaxTree::trimmed(span.nodes(list));
-    const bool literal = operand.size() == 1 && operand.front().isKind(Token::Kind::String);
-    if (literal ? !operand.front().token.text.contains(u',')
-                : literalOrColumnType(operand) != Type::Text || !standsAlone(list, span))
-        return;
-    Node converted = SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {cast(operand, "TEXT")});
-    blank(list, span.begin, span.end);
-    list[span.begin] = std::move(converted);
-}
 
-// What an Oracle function gives (as PostgreSQL, or orafce, gives it too): text, a number, a date,
-// or the type of its first argument; Unknown for the rest.
-Type PostgresWriter::functionType(const QString& name, const Nodes& arguments) const
-{
-    return FunctionCatalog::resultType(FunctionCatalog::find(name), [&](int argument) {
-        const std::vector<Nodes> args = SyntaxTree::splitCommas(arguments);
-        return argument < int(args.size()) ? literalOrColumnType(args[argument]) : Type::Unknown;
-    });
-}
 
-// routine(...) = 1: a routine's result is VARCHAR2, and compared with a number or a date it
-// converts to the other side's type, as Oracle converts text compared with a number.
-// Compared with text or with something of no known type it stays text.
-void PostgresWriter::typeRoutineComparisons(Nodes& list) const
-{
-    static const QSet<QString> comparisons = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
-    for (Node& n : list)
-        if (n.isGroup()) typeRoutineComparisons(n.children);
-    const auto isRoutine = [](const Nodes& t) {
-        return t.size() == 2 && t.front().isKind(Token::Kind::Word)
-            && t.front().token.text.startsWith(QLatin1String("pg_temp."), Qt::CaseInsensitive) && t.back().isGroup();
-    };
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (list[i].kind != Node::Kind::Leaf || list[i].token.kind != Token::Kind::Symbol
-            || !comparisons.contains(list[i].token.text))
-            continue;
-        const PrimarySpan left = primaryBackward(list, i - 1);
-        const PrimarySpan right = primaryForward(list, i + 1);
-        if (!left.valid() || !right.valid()) continue;
-        for (const auto& [routine, other] : {std::pair{left, right}, std::pair{right, left}}) {
-            const Nodes r = SyntaxTree::trimmed(routine.nodes(list));
-            if (!isRoutine(r) || isRoutine(SyntaxTree::trimmed(other.nodes(list)))) continue;
-            const Type type = literalOrColumnType(other.nodes(list));
-            if (type != Type::Number && type != Type::Date) continue;
-            Node typed = cast(r, type == Type::Number ? "NUMERIC" : "TIMESTAMP(0)");
-            blank(list, routine.begin, routine.end);
-            list[routine.begin] = std::move(typed);
-            break;
-        }
-    }
-}
 
 // COUNT(DISTINCT x) OVER (PARTITION BY p), which PostgreSQL does not take, as the ranks of x
 // from both ends of the partition: their sum less one counts the distinct values, less one more
@@ -729,7 +529,7 @@ void PostgresWriter::rewriteDecode(Nodes& list, int at, int group) const
     const auto word = [](const char* w) { return Node::word(QLatin1String(w)); };
     // The result takes the first result's type, as in Oracle: a bound value among the others is
     // read as that type.
-    const Type resultType = scope_.typeOf(SyntaxTree::trimmed(args[2]));
+    const Type resultType = types_.typeOf(SyntaxTree::trimmed(args[2]));
     const auto typedResult = [&](const Nodes& result) -> Nodes {
         const Nodes t = SyntaxTree::trimmed(result);
         const bool parameter = t.size() == 1 && t.front().isKind(Token::Kind::Parameter);
@@ -738,11 +538,11 @@ void PostgresWriter::rewriteDecode(Nodes& list, int at, int group) const
     };
     // The expression and the search values compare in the first search value's type, as in
     // Oracle: as text after a text (DECODE(1, '01', ...) does not match), as numbers after a number.
-    const Type searchType = literalOrColumnType(args[1]);
+    const Type searchType = types_.literalOrColumnType(args[1]);
     const auto inSearchType = [&](const Nodes& operand) -> Nodes {
         const Nodes t = SyntaxTree::trimmed(operand);
         if (isNullWord(t)) return t;
-        const Type type = literalOrColumnType(t);
+        const Type type = types_.literalOrColumnType(t);
         if (searchType == Type::Text && type != Type::Text)
             return {SyntaxTree::call(QStringLiteral("pg_temp.ora_text"), isLiteralOrParameter(t) ? Nodes{cast(t, "TEXT")} : t)};
         if (searchType == Type::Number && type == Type::Text)
@@ -785,142 +585,10 @@ void PostgresWriter::rewriteCast(Nodes& group) const
     group.push_back(Node::leaf(Token::Kind::Symbol, postgresType(declared)));
 }
 
-// Whether an operand is a date: a DATE column, SYSDATE, a date function, TRUNC of a date, or a
-// date this pass already shifted.
-bool PostgresWriter::isDate(const Nodes& operand) const
-{
-    const Nodes t = SyntaxTree::trimmed(operand);
-    if (t.empty()) return false;
-    if (t.size() == 1 && t.front().isGroup()) {
-        const Nodes& inner = t.front().children;
-        const int first = SyntaxTree::nextSignificant(inner, 0);
-        if (first >= 0 && inner[first].isWord("CAST") && !inner.empty() && inner.back().isGroup()
-            && !inner.back().children.empty() && inner.back().children.back().isSymbol("TIMESTAMP(0)"))
-            return true;
-        return isDate(inner);
-    }
-    const Node& head = t.front();
-    if (t.size() == 1 && (head.isWord("SYSDATE") || head.isWord("CURRENT_DATE") || head.isWord("SYSTIMESTAMP")))
-        return true;
-    if (t.size() == 2 && head.isKind(Token::Kind::Word) && t.back().isGroup()) {
-        const FunctionCatalog::Function* f = FunctionCatalog::find(head.token.upper());
-        if (f && f->result == FunctionCatalog::Result::Date) return true;
-        const int followed = FunctionCatalog::followedArgument(f);
-        const std::vector<Nodes> args = SyntaxTree::splitCommas(t.back().children);
-        if (followed >= 0 && followed < int(args.size())) return isDate(args[followed]);
-    }
-    return scope_.typeOf(t) == Type::Date;
-}
 
-// date ± days → the date moved by that many days (whole seconds); date − date → the days between,
-// as a number, as in Oracle.
-void PostgresWriter::rewriteDateArithmetic(Nodes& list) const
-{
-    for (Node& n : list)
-        if (n.isGroup()) rewriteDateArithmetic(n.children);
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (!list[i].isSymbol("+") && !list[i].isSymbol("-")) continue;
-        const PrimarySpan left = primaryBackward(list, i - 1);
-        const PrimarySpan right = primaryForward(list, i + 1);
-        if (!left.valid() || !right.valid()) continue;
-        const bool leftDate = isDate(left.nodes(list));
-        const bool rightDate = isDate(right.nodes(list));
-        if (!leftDate && !(rightDate && list[i].isSymbol("+"))) continue;
-        const QString a = SyntaxTree::render(leftDate ? left.nodes(list) : right.nodes(list));
-        const QString b = SyntaxTree::render(leftDate ? right.nodes(list) : left.nodes(list));
-        Node replacement;
-        if (leftDate && rightDate && list[i].isSymbol("-"))
-            // PostgreSQL's own minus of two timestamps: orafce's gives days of its own type.
-            replacement = Node::group(parsed(QStringLiteral("EXTRACT(EPOCH FROM (CAST((%1) AS TIMESTAMP) OPERATOR(pg_catalog.-) "
-                                                            "CAST((%2) AS TIMESTAMP))) / 86400")
-                                                 .arg(a, b)));
-        else if (leftDate && rightDate)
-            throw error::OracleError::make(975, error::Kind::InvalidValue, QStringLiteral("date + date not allowed"));
-        else
-            replacement = cast(parsed(QStringLiteral("(%1) %2 CAST((%3) AS NUMERIC) * INTERVAL '1 day'")
-                                          .arg(a, list[i].token.text, b)),
-                               "TIMESTAMP(0)");
-        blank(list, left.begin, right.end);
-        list[left.begin] = std::move(replacement);
-        i = right.end;
-    }
-}
 
-// Oracle divides as decimals; PostgreSQL divides integers as integers.
-void PostgresWriter::rewriteDivision(Nodes& list) const
-{
-    for (Node& n : list)
-        if (n.isGroup()) rewriteDivision(n.children);
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (!list[i].isSymbol("/")) continue;
-        const PrimarySpan divisor = primaryForward(list, i + 1);
-        if (!divisor.valid()) continue;
-        Node converted = cast(divisor.nodes(list), "NUMERIC");
-        blank(list, divisor.begin, divisor.end);
-        list[divisor.begin] = std::move(converted);
-        i = divisor.end;
-    }
-}
 
-// a * b and a / b held to what Oracle's NUMBER holds (ORA-01426 from 1E126 on), where
-// PostgreSQL's numeric goes on to a thousand digits.
-void PostgresWriter::checkProducts(Nodes& list) const
-{
-    for (Node& n : list)
-        if (n.isGroup()) checkProducts(n.children);
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (!list[i].isSymbol("*") && !list[i].isSymbol("/")) continue;
-        const PrimarySpan left = primaryBackward(list, i - 1);
-        const PrimarySpan right = primaryForward(list, i + 1);
-        if (!left.valid() || !right.valid()) continue;  // SELECT *, COUNT(*)
-        if (list[right.begin].isWord("INTERVAL")) continue;  // days as an interval, from the date arithmetic
-        Nodes product = Nodes(list.begin() + left.begin, list.begin() + right.end + 1);
-        Node checked = SyntaxTree::call(QStringLiteral("pg_temp.ora_checked"), {Node::group(std::move(product))});
-        blank(list, left.begin, right.end);
-        list[left.begin] = std::move(checked);
-        i = right.end;
-    }
-}
 
-// a || b || c → NULLIF(CONCAT(a, b, c), ''): a null operand counts as empty text and an empty
-// result is null, as in Oracle. Dates go by the session's date format (orafce's TO_CHAR), numbers
-// as Oracle writes them (pg_temp.ora_number_text), bound values and what the catalog cannot type
-// by the type they take (pg_temp.ora_text).
-void PostgresWriter::rewriteConcatenation(Nodes& list) const
-{
-    for (Node& n : list)
-        if (n.isGroup()) rewriteConcatenation(n.children);
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (!list[i].isSymbol("||")) continue;
-        ConcatenationChain chain = concatenationAt(list, i);
-        if (!chain.valid())
-            throw error::OracleError::make(936, error::Kind::Failed, QStringLiteral("missing expression"), QStringLiteral("||"));
-        std::vector<Nodes>& operands = chain.operands;
-        Nodes arguments;
-        for (Nodes& operand : operands) {
-            if (!arguments.empty()) arguments.insert(arguments.end(), {Node::symbol(QStringLiteral(",")), Node::space()});
-            if (operand.size() == 1 && operand.front().isKind(Token::Kind::Parameter))
-                // Untyped here, so that the value keeps the type its other places give it.
-                arguments.push_back(SyntaxTree::call(QStringLiteral("pg_temp.ora_text"), operand));
-            else if (isDate(operand))
-                arguments.push_back(SyntaxTree::call(QStringLiteral("TO_CHAR"), operand));
-            else if (const Type type = literalOrColumnType(operand); type == Type::Number)
-                arguments.push_back(SyntaxTree::call(QStringLiteral("pg_temp.ora_number_text"), operand));
-            else if (type == Type::Text || isNullWord(operand))
-                arguments.insert(arguments.end(), operand.begin(), operand.end());
-            else
-                // A type the catalog cannot see (ROUND(x, 2), CASE, a sub-query): decided by the
-                // value's own type when the statement runs.
-                arguments.push_back(SyntaxTree::call(QStringLiteral("pg_temp.ora_text"), operand));
-        }
-        Nodes nullif{SyntaxTree::call(QStringLiteral("CONCAT"), arguments), Node::symbol(QStringLiteral(",")),
-                     emptyText()};
-        Node replacement = SyntaxTree::call(QStringLiteral("NULLIF"), std::move(nullif));
-        blank(list, chain.begin, chain.end);
-        list[chain.begin] = std::move(replacement);
-        i = chain.end;
-    }
-}
 
 // The ROWNUM bound as a LIMIT: <= n keeps floor(n) rows, < n one fewer than ceil(n), = 1 one.
 void PostgresWriter::rewriteRownumLimit(Nodes& list) const

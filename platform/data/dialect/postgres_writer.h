@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/data/dialect/expression_spans.h"
 #include "platform/data/dialect/function_catalog.h"
+#include "platform/data/dialect/postgres_types.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/writer.h"
 
@@ -50,17 +50,7 @@ private:
     void rewriteExtreme(Nodes& list, int at, int group) const;
     void rewriteReplace(Nodes& list, int at, int group) const;
     void typeRoutineArguments(Nodes& arguments) const;
-    void typeRoutineComparisons(Nodes& list) const;
     void rewriteDistinctWindows(Nodes& list) const;
-    SchemaCatalog::Type literalOrColumnType(const Nodes& operand) const;
-    SchemaCatalog::Type functionType(const QString& name, const Nodes& arguments) const;
-    void rewriteDivision(Nodes& list) const;
-    void checkProducts(Nodes& list) const;
-    void rewriteDateArithmetic(Nodes& list) const;
-    bool isDate(const Nodes& operand) const;
-    void rewriteConcatenation(Nodes& list) const;
-    void readTextAsNumbers(Nodes& list) const;
-    void readAsNumber(Nodes& list, const PrimarySpan& span) const;
     void rewriteRownumLimit(Nodes& list) const;
     void mapTemporarySchema(Nodes& list) const;
     void aliasSubqueries(Nodes& list);
@@ -68,7 +58,7 @@ private:
     int subqueries_ = 0;
 
     const SchemaCatalog& catalog_;
-    const TypeScope& scope_;
+    PostgresTypes types_;
 };
 
 } // namespace data::dialect

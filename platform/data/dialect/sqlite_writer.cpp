@@ -151,7 +151,7 @@ void SqliteWriter::rewriteFunctions(Nodes& list) const
     }
 }
 
-// A word: a typed literal, a pseudo-column, MINUS, or a call.
+// A word: a typed literal, a pseudo-column or a call.
 void SqliteWriter::writeWord(Nodes& list, int& i) const
 {
     Node& n = list[i];
@@ -164,8 +164,6 @@ void SqliteWriter::writeWord(Nodes& list, int& i) const
         n = call(QStringLiteral("ORA_SYSDATE"), {});
     else if (!hasArguments && word == "USER")
         n = call(QStringLiteral("ORA_USER"), {});
-    else if (word == "MINUS")
-        n = Node::word(QStringLiteral("EXCEPT"));
     else if (hasArguments)
         writeCall(list, i, next);
 }
