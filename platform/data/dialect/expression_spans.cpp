@@ -88,6 +88,12 @@ bool isNameLike(const Node& n)
             && !isSqlKeyword(n));
 }
 
+bool isOneLiteral(const Nodes& nodes)
+{
+    const Nodes t = SyntaxTree::trimmed(nodes);
+    return t.size() == 1 && t.front().isKind(Token::Kind::String);
+}
+
 QString unquotedName(const QString& part)
 {
     if (part.startsWith(u'"')) return part.mid(1, part.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));

@@ -12,6 +12,8 @@ namespace data::dialect {
 bool isSqlKeyword(const Node& n);
 // A name: a dotted one, or a word or quoted name that is no keyword.
 bool isNameLike(const Node& n);
+// The nodes are one text literal, as written in the statement (blanks around it aside).
+bool isOneLiteral(const Nodes& nodes);
 // The catalogue's name for a part of a name: a quoted one as written, an unquoted one in capitals.
 QString unquotedName(const QString& part);
 

@@ -37,12 +37,6 @@ std::vector<Nodes> argumentsOf(const Nodes& group)
     return args;
 }
 
-bool isOneLiteral(const Nodes& arguments)
-{
-    const Nodes t = SyntaxTree::trimmed(arguments);
-    return t.size() == 1 && t.front().isKind(Token::Kind::String);
-}
-
 bool isNullWord(const Nodes& operand)
 {
     const Nodes t = SyntaxTree::trimmed(operand);

@@ -22,8 +22,6 @@ Nodes joined(const std::vector<Nodes>& arguments);
 // The trimmed arguments of a call.
 std::vector<Nodes> argumentsOf(const Nodes& group);
 
-// The arguments are one text literal, as written in the statement.
-bool isOneLiteral(const Nodes& arguments);
 bool isNullWord(const Nodes& operand);
 // Of trimmed nodes: a text literal; a text literal or a bound value; a literal or NULL.
 bool isTextLiteral(const Nodes& t);

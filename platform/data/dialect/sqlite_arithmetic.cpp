@@ -22,13 +22,6 @@ Node stringLiteral(const QString& text)
     return Node::leaf(Token::Kind::String, quoteLiteral(text));
 }
 
-// The arguments are one text literal, as written in the statement.
-bool isOneLiteral(const Nodes& arguments)
-{
-    const Nodes t = SyntaxTree::trimmed(arguments);
-    return t.size() == 1 && t.front().isKind(Token::Kind::String);
-}
-
 // A whole number written as such (7, not 7.0 or 7E0), on which SQLite's operators are exact.
 bool isWholeLiteral(const Nodes& term)
 {

@@ -49,13 +49,6 @@ Node comma()
                                    QStringLiteral("COUNT(DISTINCT ...) OVER takes only PARTITION BY"));
 }
 
-// The arguments are one text literal, as written in the statement.
-bool isOneLiteral(const Nodes& arguments)
-{
-    const Nodes t = SyntaxTree::trimmed(arguments);
-    return t.size() == 1 && t.front().isKind(Token::Kind::String);
-}
-
 bool isPseudoColumn(const QString& word)
 {
     return word == "SYSDATE" || word == "CURRENT_DATE" || word == "SYSTIMESTAMP";
