@@ -18,6 +18,10 @@ public:
     void readTextAsNumbers(Nodes& list) const;
 
 private:
+    void readComparedText(Nodes& list, int at) const;
+    void readRangeText(Nodes& list, int at) const;
+    void readListText(Nodes& list, int at) const;
+    void readAgainst(Nodes& list, const PrimarySpan& subject, Nodes& items, const std::vector<PrimarySpan>& others) const;
     void readAsNumber(Nodes& list, const PrimarySpan& span) const;
 
     const PostgresTypes& types_;
