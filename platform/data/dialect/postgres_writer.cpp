@@ -43,6 +43,13 @@ void foldQuotedParts(Node& name)
         }
 }
 
+// Each word after a blank, and a blank after the last.
+void appendWords(Nodes& out, std::initializer_list<const char*> words)
+{
+    for (const char* w : words) out.insert(out.end(), {Node::space(), Node::word(QLatin1String(w))});
+    out.push_back(Node::space());
+}
+
 } // namespace
 
 PostgresWriter::PostgresWriter(TypeScope& scope) : catalog_(scope.catalog()), types_(scope) {}
@@ -526,48 +533,54 @@ void PostgresWriter::rewriteDecode(Nodes& list, int at, int group) const
     const std::vector<Nodes> args = SyntaxTree::splitCommas(list[group].children);
     if (args.size() < 3)
         throw error::OracleError::make(938, error::Kind::Failed, QStringLiteral("not enough arguments for function"), QStringLiteral("DECODE"));
-    const auto word = [](const char* w) { return Node::word(QLatin1String(w)); };
     // The result takes the first result's type, as in Oracle: a bound value among the others is
-    // read as that type.
+    // read as that type. The expression and the search values compare in the first search
+    // value's type: as text after a text (DECODE(1, '01', ...) does not match), as numbers after a
+    // number.
     const Type resultType = types_.typeOf(SyntaxTree::trimmed(args[2]));
-    const auto typedResult = [&](const Nodes& result) -> Nodes {
-        const Nodes t = SyntaxTree::trimmed(result);
-        const bool parameter = t.size() == 1 && t.front().isKind(Token::Kind::Parameter);
-        if (!parameter || (resultType != Type::Number && resultType != Type::Date)) return t;
-        return {cast(t, resultType == Type::Number ? "NUMERIC" : "TIMESTAMP(0)")};
-    };
-    // The expression and the search values compare in the first search value's type, as in
-    // Oracle: as text after a text (DECODE(1, '01', ...) does not match), as numbers after a number.
     const Type searchType = types_.literalOrColumnType(args[1]);
-    const auto inSearchType = [&](const Nodes& operand) -> Nodes {
-        const Nodes t = SyntaxTree::trimmed(operand);
-        if (isNullWord(t)) return t;
-        const Type type = types_.literalOrColumnType(t);
-        if (searchType == Type::Text && type != Type::Text)
-            return {SyntaxTree::call(QStringLiteral("pg_temp.ora_text"), isLiteralOrParameter(t) ? Nodes{cast(t, "TEXT")} : t)};
-        if (searchType == Type::Number && type == Type::Text)
-            return {SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {cast(t, "TEXT")})};
-        return t;
-    };
-    const Nodes subject = inSearchType(args[0]);
-    Nodes out{word("CASE")};
+    const Nodes subject = inSearchType(args[0], searchType);
+    Nodes out{Node::word(QStringLiteral("CASE"))};
     size_t k = 1;
     for (; k + 1 < args.size(); k += 2) {
-        out.insert(out.end(), {Node::space(), word("WHEN"), Node::space(), Node::group(subject),
-                               Node::space(), word("IS"), Node::space(), word("NOT"), Node::space(), word("DISTINCT"),
-                               Node::space(), word("FROM"), Node::space(), Node::group(inSearchType(args[k])),
-                               Node::space(), word("THEN"), Node::space()});
-        const Nodes result = typedResult(args[k + 1]);
+        appendWords(out, {"WHEN"});
+        out.push_back(Node::group(subject));
+        appendWords(out, {"IS", "NOT", "DISTINCT", "FROM"});
+        out.push_back(Node::group(inSearchType(args[k], searchType)));
+        appendWords(out, {"THEN"});
+        const Nodes result = typedResult(args[k + 1], resultType);
         out.insert(out.end(), result.begin(), result.end());
     }
     if (k < args.size()) {
-        out.insert(out.end(), {Node::space(), word("ELSE"), Node::space()});
-        const Nodes otherwise = typedResult(args[k]);
-        out.insert(out.end(), otherwise.begin(), otherwise.end());
+        appendWords(out, {"ELSE"});
+        const Nodes result = typedResult(args[k], resultType);
+        out.insert(out.end(), result.begin(), result.end());
     }
-    out.insert(out.end(), {Node::space(), word("END")});
+    out.insert(out.end(), {Node::space(), Node::word(QStringLiteral("END"))});
     list[at] = Node::group(std::move(out));
     blank(list, at + 1, group);
+}
+
+// A result of DECODE: a bound value is read as the first result's type.
+Nodes PostgresWriter::typedResult(const Nodes& result, SchemaCatalog::Type type)
+{
+    const Nodes t = SyntaxTree::trimmed(result);
+    const bool parameter = t.size() == 1 && t.front().isKind(Token::Kind::Parameter);
+    if (!parameter || (type != Type::Number && type != Type::Date)) return t;
+    return {cast(t, type == Type::Number ? "NUMERIC" : "TIMESTAMP(0)")};
+}
+
+// DECODE's expression or a search value, in the first search value's type.
+Nodes PostgresWriter::inSearchType(const Nodes& operand, SchemaCatalog::Type searchType) const
+{
+    const Nodes t = SyntaxTree::trimmed(operand);
+    if (isNullWord(t)) return t;
+    const Type type = types_.literalOrColumnType(t);
+    if (searchType == Type::Text && type != Type::Text)
+        return {SyntaxTree::call(QStringLiteral("pg_temp.ora_text"), isLiteralOrParameter(t) ? Nodes{cast(t, "TEXT")} : t)};
+    if (searchType == Type::Number && type == Type::Text)
+        return {SyntaxTree::call(QStringLiteral("pg_temp.ora_to_number"), {cast(t, "TEXT")})};
+    return t;
 }
 
 // CAST(x AS NUMBER(p,s) | VARCHAR2(n) | DATE) in PostgreSQL's names for the same types.

@@ -44,6 +44,8 @@ private:
     void rewriteListagg(Nodes& list, int at) const;
     void rewriteCast(Nodes& group) const;
     void rewriteDecode(Nodes& list, int at, int group) const;
+    static Nodes typedResult(const Nodes& result, SchemaCatalog::Type type);
+    Nodes inSearchType(const Nodes& operand, SchemaCatalog::Type searchType) const;
     void rewriteNvl(Nodes& list, int at, int group) const;
     void rewriteToNumber(Nodes& list, int at, int group) const;
     void rewriteToChar(Nodes& list, int at, int group) const;

@@ -324,13 +324,19 @@ void SqliteWriter::rewriteCast(Nodes& list, int at, int group) const
     if (as < 0) return;
     const int typeAt = SyntaxTree::nextSignificant(inner, as + 1);
     if (typeAt < 0) return;
-    const QString type = inner[typeAt].token.upper();
     const int sizeAt = SyntaxTree::nextSignificant(inner, typeAt + 1);
     QStringList size;
     if (sizeAt >= 0 && inner[sizeAt].isGroup())
         for (const Nodes& n : SyntaxTree::splitCommas(inner[sizeAt].children))
             size << SyntaxTree::render(SyntaxTree::trimmed(n)).trimmed();
-    Nodes expression(inner.begin(), inner.begin() + as);
+    std::optional<Node> replacement = castCall(Nodes(inner.begin(), inner.begin() + as), inner[typeAt].token.upper(), size);
+    if (replacement) SyntaxTree::collapse(list, at, group, std::move(*replacement));
+}
+
+// CAST(expression AS type(size...)) as the dialect's function for the type; none for a type it
+// leaves to the engine.
+std::optional<Node> SqliteWriter::castCall(const Nodes& expression, const QString& type, const QStringList& size)
+{
     auto withArgument = [&](const QString& value, const QString& precision = QString()) {
         Nodes args = expression;
         args.push_back(comma());
@@ -341,20 +347,15 @@ void SqliteWriter::rewriteCast(Nodes& list, int at, int group) const
     };
     static const QSet<QString> texts = {"VARCHAR2", "VARCHAR", "CHAR", "NVARCHAR2", "NCHAR", "CHARACTER"};
     static const QSet<QString> numbers = {"NUMBER", "NUMERIC", "DECIMAL", "INTEGER", "INT", "SMALLINT"};
-    Node replacement;
-    if (texts.contains(type)) {
-        replacement = call(QStringLiteral("ORA_CAST_TEXT"), withArgument(size.value(0)));
-    } else if (numbers.contains(type)) {
+    if (texts.contains(type)) return call(QStringLiteral("ORA_CAST_TEXT"), withArgument(size.value(0)));
+    if (numbers.contains(type)) {
         const bool integral = type.startsWith(QLatin1String("INT")) || type == "SMALLINT" || size.size() == 1;
         // NUMBER(p, s): rounded to s decimals, at most p digits in all (ORA-01438 beyond).
         const QString scale = integral ? QStringLiteral("0") : size.value(1);
-        replacement = call(QStringLiteral("ORA_CAST_NUMBER"), withArgument(scale, scale.isEmpty() ? QString() : size.value(0)));
-    } else if (type == "DATE") {
-        replacement = call(QStringLiteral("ORA_TO_DATE"), expression);
-    } else {
-        return;
+        return call(QStringLiteral("ORA_CAST_NUMBER"), withArgument(scale, scale.isEmpty() ? QString() : size.value(0)));
     }
-    SyntaxTree::collapse(list, at, group, std::move(replacement));
+    if (type == "DATE") return call(QStringLiteral("ORA_TO_DATE"), expression);
+    return std::nullopt;
 }
 
 void SqliteWriter::orderNulls(Nodes& list) const

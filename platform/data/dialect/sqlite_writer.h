@@ -3,6 +3,10 @@
 #include "platform/data/dialect/function_catalog.h"
 #include "platform/data/dialect/writer.h"
 
+#include <QStringList>
+
+#include <optional>
+
 namespace data::dialect {
 
 class TypeScope;
@@ -29,6 +33,7 @@ private:
     void rewriteConcatenation(Nodes& list) const;
     void rewriteListagg(Nodes& list, int at) const;
     void rewriteCast(Nodes& list, int at, int group) const;
+    static std::optional<Node> castCall(const Nodes& expression, const QString& type, const QStringList& size);
     void rewriteExtract(Nodes& list, int at, int group) const;
     bool rewriteTrim(Nodes& list, int at, int group) const;
     bool rewriteDecimalTotal(Nodes& list, int& at, int group) const;
