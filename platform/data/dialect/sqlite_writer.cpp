@@ -2,7 +2,7 @@
 
 #include "platform/data/dialect/date_literal.h"
 #include "platform/data/dialect/expression_spans.h"
-#include "platform/data/dialect/fixed_decode.h"
+#include "platform/data/dialect/sqlite_fixed_decode.h"
 #include "platform/data/dialect/refusal.h"
 #include "platform/data/dialect/sql_quote.h"
 #include "platform/data/dialect/sqlite_arithmetic.h"
@@ -124,7 +124,7 @@ void SqliteWriter::write(Nodes& statement)
     SqliteArithmetic(scope_).rewrite(statement);
     rewriteConcatenation(statement);
     SqliteComparisons(scope_).convert(statement);  // after the joins, so that text joined with || is one operand
-    if (context_ != Context::View) FixedDecode::rewrite(statement);  // last: the passes above read DECODE's type
+    if (context_ != Context::View) SqliteFixedDecode::rewrite(statement);  // last: the passes above read DECODE's type
 }
 
 void SqliteWriter::writeExpressions(Nodes& list)

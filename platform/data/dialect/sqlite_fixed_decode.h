@@ -10,7 +10,7 @@ namespace data::dialect {
 // choice once per run instead of calling DECODE for every row; ORA_DECODE_INDEX matches as DECODE
 // does, and a CASE gives its result as it stands, without affinity, as the function does. Only up
 // to SQLite's 127 arguments, beyond which DECODE is refused as before.
-class FixedDecode {
+class SqliteFixedDecode {
 public:
     static void rewrite(Nodes& list);
 };

@@ -1,4 +1,4 @@
-#include "platform/data/dialect/fixed_decode.h"
+#include "platform/data/dialect/sqlite_fixed_decode.h"
 
 #include "platform/data/dialect/expression_spans.h"
 
@@ -81,7 +81,7 @@ Nodes asCase(const std::vector<Nodes>& args)
 
 } // namespace
 
-void FixedDecode::rewrite(Nodes& list)
+void SqliteFixedDecode::rewrite(Nodes& list)
 {
     for (Node& n : list)
         if (n.isGroup()) rewrite(n.children);
