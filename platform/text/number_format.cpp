@@ -88,9 +88,37 @@ bool shortestMantissa(double absValue, Mantissa& m)
     return result.ec == std::errc() && readScientific(text, result.ptr, m);
 }
 
+// Amounts, weights and counts have a short decimal form, found without a conversion: N / 10^f
+// is the double nearest to the decimal N·10^-f, so when it gives the value back that decimal
+// reads back as the value and, of at most 15 digits, is the 15-digit rounding itself.
+constexpr double kPowersOfTen[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+constexpr double kFifteenDigits = 1e15;
+
+bool shortDecimalMantissa(double absValue, Mantissa& m)
+{
+    for (int f = 0; f < int(std::size(kPowersOfTen)); ++f) {
+        const double scaled = std::nearbyint(absValue * kPowersOfTen[f]);
+        if (!(scaled < kFifteenDigits))
+            return false;
+        if (scaled == 0.0 || scaled / kPowersOfTen[f] != absValue)
+            continue;
+        char text[kSignificantDigits];
+        const auto result = std::to_chars(text, text + sizeof text, static_cast<unsigned long long>(scaled));
+        m.count = int(result.ptr - text);
+        std::copy(text, result.ptr, m.digits);
+        m.pointPos = m.count - f;
+        while (m.digits[m.count - 1] == '0')
+            --m.count;
+        return true;
+    }
+    return false;
+}
+
 Mantissa mantissaOf(double absValue)
 {
     Mantissa m;
+    if (shortDecimalMantissa(absValue, m))
+        return m;
     // Subnormal numbers are coarser than 15 digits: they take the exact conversion.
     if (absValue >= std::numeric_limits<double>::min() && absValue <= std::numeric_limits<double>::max()
         && shortestMantissa(absValue, m))

@@ -61,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"0.##", 0.999, "1"}, MaskCase{"#.00", 0.995, "1,00"}, MaskCase{"#,#", 1234567, "1.234.567"},
         MaskCase{"#,##0.00", 999999.995, "1.000.000,00"}, MaskCase{"#,0", 123, "123"},
         MaskCase{"#,0", 1000, "1.000"}, MaskCase{"0.0", 0.25, "0,3"}, MaskCase{"0.0", -0.25, "-0,3"},
-        MaskCase{"00000.0", -0.5, "-00000,5"}, MaskCase{"abc", 12, "abc"}));
+        MaskCase{"00000.0", -0.5, "-00000,5"}, MaskCase{"abc", 12, "abc"},
+        // Short decimals and the values just past them: more decimals, or more than fifteen digits.
+        MaskCase{"0.000000000", 0.123456789, "0,123456789"}, MaskCase{"0.00", 100000000000000.25, "100000000000000,00"},
+        MaskCase{"0.00", 99999999999999.9, "99999999999999,90"}, MaskCase{"0.0000000", 0.0000001, "0,0000001"},
+        MaskCase{"0.000000", 1234.5678905, "1234,567891"}, MaskCase{"#,0.00", 1500.75, "1.500,75"}));
 
 TEST(FormatFloatTest, ManyMasksInTurnEachKeepTheirOwnAnswer)
 {
