@@ -78,6 +78,25 @@ char encodeChar(const Table& table, char16_t c)
     return '?';
 }
 
+// Every character up to U+00FF, the letters Brazilian text uses among them, as one look-up: the
+// same answers encodeChar gives, worked out once per table.
+using Latin1Bytes = std::array<char, 0x100>;
+
+Latin1Bytes latin1BytesOf(const Table& table)
+{
+    Latin1Bytes bytes{};
+    for (char16_t c = 0; c < 0x100; ++c)
+        bytes[c] = encodeChar(table, c);
+    return bytes;
+}
+
+const Latin1Bytes& latin1BytesOf(CodePage::Id id)
+{
+    static const Latin1Bytes pc850Bytes = latin1BytesOf(pc850);
+    static const Latin1Bytes pc860Bytes = latin1BytesOf(pc860);
+    return id == CodePage::Pc860 ? pc860Bytes : pc850Bytes;
+}
+
 } // namespace
 
 QString CodePage::name() const
@@ -94,12 +113,20 @@ QByteArray CodePage::encode(const QString& text) const
 
 void CodePage::encode(const QString& text, QByteArray& out) const
 {
-    const Table& table = tableOf(id_);
     const qsizetype start = out.size();
     out.resize(start + text.size());
-    char* bytes = out.data() + start;
-    for (const QChar c : text)
-        *bytes++ = encodeChar(table, c.unicode());
+    encode(text, out.data() + start);
+}
+
+char* CodePage::encode(QStringView text, char* bytes) const
+{
+    const Table& table = tableOf(id_);
+    const Latin1Bytes& latin1 = latin1BytesOf(id_);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *bytes++ = u < 0x100 ? latin1[u] : encodeChar(table, u);
+    }
+    return bytes;
 }
 
 QString CodePage::decode(const QByteArray& bytes) const

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace matrix {
 
@@ -27,6 +28,8 @@ public:
     QByteArray encode(const QString& text) const;
     // The same, appended to `out`.
     void encode(const QString& text, QByteArray& out) const;
+    // The same, written at `bytes` (one byte per UTF-16 unit); the end of what was written.
+    char* encode(QStringView text, char* bytes) const;
     QString decode(const QByteArray& bytes) const;
 
     // ESC ( t assigning this table to table 1, then ESC t 1.

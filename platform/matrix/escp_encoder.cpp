@@ -13,14 +13,16 @@ constexpr char DC2 = 0x12;
 constexpr int maxFormLines = 127;
 constexpr int maxFormInches = 22;
 
-void esc(char command, QByteArray& out)
+char* esc(char command, char* bytes)
 {
-    out.append(ESC).append(command);
+    *bytes++ = ESC;
+    *bytes++ = command;
+    return bytes;
 }
 
 void formLength(int lines, int linesPerInch, QByteArray& out)
 {
-    esc('C', out);
+    out.append(ESC).append('C');
     if (lines <= maxFormLines) {
         out.append(char(std::max(lines, 1)));
         return;
@@ -29,13 +31,17 @@ void formLength(int lines, int linesPerInch, QByteArray& out)
     out.append(char(0)).append(char(inches));
 }
 
-// A page's commands and text take a few bytes per character placed; reserving that once keeps
-// the buffer from growing step by step.
-qsizetype expectedPageSize(const Page& page)
+// The most a page can take: per item a CR, ESC $ nL nH, a pitch switch (ESC P or M and SI or
+// DC2) and one byte per character; the line feeds down to the last line; CR FF.
+constexpr qsizetype maxCommandBytesPerItem = 1 + 4 + 3;
+
+qsizetype maxPageSize(const std::vector<const Item*>& order, int topMarginLines)
 {
-    qsizetype size = 16;
-    for (const Item& item : page.items())
-        size += item.text.size() + 16;
+    qsizetype size = 2;
+    if (!order.empty())
+        size += std::max(0, order.back()->line + topMarginLines);
+    for (const Item* item : order)
+        size += item->text.size() + maxCommandBytesPerItem;
     return size;
 }
 
@@ -46,60 +52,74 @@ EscpEncoder::EscpEncoder(const PageSetup& setup) : setup_(setup) {}
 QByteArray EscpEncoder::jobStart()
 {
     QByteArray out;
-    esc('@', out);
+    out.append(ESC).append('@');
     out += setup_.codePage.selectCommand();
-    esc(setup_.linesPerInch == 8 ? '0' : '2', out);
+    out.append(ESC).append(setup_.linesPerInch == 8 ? '0' : '2');
     formLength(setup_.lines, setup_.linesPerInch, out);
     // After the reset the printer is at 10 cpi, not condensed; say it anyway so the default
     // pitch never depends on the printer's panel settings.
     currentCpi_ = 0;
-    switchPitch(setup_.defaultCpi(), out);
+    char pitch[maxCommandBytesPerItem];
+    out.append(pitch, switchPitch(setup_.defaultCpi(), pitch) - pitch);
     return out;
 }
 
 QByteArray EscpEncoder::page(const Page& page)
 {
     QByteArray out;
-    out.reserve(expectedPageSize(page));
-    int physicalLine = 1;
-    int lastLine = 0;
-    for (const Item* item : page.positionOrder()) {
-        if (item->line != lastLine) {
-            const int target = item->line + setup_.topMarginLines;
-            out.append('\r');
-            if (target > physicalLine)
-                out.append(target - physicalLine, '\n');
-            physicalLine = target;
-            lastLine = item->line;
-        }
-        moveTo(item->startInches, out);
-        switchPitch(charactersPerInch(item->pitch, setup_.defaultPitch), out);
-        setup_.codePage.encode(item->text, out);
-    }
-    out.append("\r\f");
+    this->page(page, out);
     return out;
 }
 
-void EscpEncoder::switchPitch(int cpi, QByteArray& out)
+void EscpEncoder::page(const Page& page, QByteArray& out)
+{
+    page.positionOrder(order_);
+    const qsizetype start = out.size();
+    out.resize(start + maxPageSize(order_, setup_.topMarginLines));
+    char* bytes = out.data() + start;
+    int physicalLine = 1;
+    int lastLine = 0;
+    for (const Item* item : order_) {
+        if (item->line != lastLine) {
+            const int target = item->line + setup_.topMarginLines;
+            *bytes++ = '\r';
+            if (target > physicalLine)
+                bytes = std::fill_n(bytes, target - physicalLine, '\n');
+            physicalLine = target;
+            lastLine = item->line;
+        }
+        bytes = moveTo(item->startInches, bytes);
+        bytes = switchPitch(charactersPerInch(item->pitch, setup_.defaultPitch), bytes);
+        bytes = setup_.codePage.encode(item->text, bytes);
+    }
+    *bytes++ = '\r';
+    *bytes++ = '\f';
+    out.resize(bytes - out.constData());
+}
+
+char* EscpEncoder::switchPitch(int cpi, char* bytes)
 {
     if (cpi == currentCpi_)
-        return;
+        return bytes;
     const bool elite = cpi == 12 || cpi == 20;
     const bool condensed = cpi == 17 || cpi == 20;
     if (currentCpi_ == 0 || elite != elite_)
-        esc(elite ? 'M' : 'P', out);
+        bytes = esc(elite ? 'M' : 'P', bytes);
     if (currentCpi_ == 0 || condensed != condensed_)
-        out.append(condensed ? SI : DC2);
+        *bytes++ = condensed ? SI : DC2;
     currentCpi_ = cpi;
     elite_ = elite;
     condensed_ = condensed;
+    return bytes;
 }
 
-void EscpEncoder::moveTo(double inches, QByteArray& out) const
+char* EscpEncoder::moveTo(double inches, char* bytes) const
 {
     const int units = int(std::lround((inches + setup_.leftMarginInches) * 60.0));
-    esc('$', out);
-    out.append(char(units & 0xff)).append(char((units >> 8) & 0xff));
+    bytes = esc('$', bytes);
+    *bytes++ = char(units & 0xff);
+    *bytes++ = char((units >> 8) & 0xff);
+    return bytes;
 }
 
 } // namespace matrix

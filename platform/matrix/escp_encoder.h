@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 namespace matrix {
 
 // Turns pages into ESC/P commands for 9- and 24-pin Epson-compatible printers.
@@ -26,13 +28,17 @@ public:
 
     QByteArray jobStart();
     QByteArray page(const Page& page);
+    // The same, appended to `out`: a writer reuses one buffer for every page.
+    void page(const Page& page, QByteArray& out);
 
 private:
-    // Both append their commands to `out`: a page is built in one buffer.
-    void switchPitch(int cpi, QByteArray& out);
-    void moveTo(double inches, QByteArray& out) const;
+    // Both write their commands at `bytes` and return the end of what they wrote: a page is
+    // written into room reserved once, without a call per byte.
+    char* switchPitch(int cpi, char* bytes);
+    char* moveTo(double inches, char* bytes) const;
 
     PageSetup setup_;
+    std::vector<const Item*> order_; // the page's items by position, kept for its capacity
     int currentCpi_ = 0;
     bool condensed_ = false;
     bool elite_ = false;

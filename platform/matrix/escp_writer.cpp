@@ -13,7 +13,9 @@ void EscpWriter::begin(const PageSetup& setup)
 
 void EscpWriter::page(const Page& page)
 {
-    write(encoder_->page(page));
+    pageBytes_.resize(0);
+    encoder_->page(page, pageBytes_);
+    write(pageBytes_);
 }
 
 void EscpWriter::end()

@@ -29,6 +29,7 @@ private:
 
     QIODevice* device_;
     std::optional<EscpEncoder> encoder_;
+    QByteArray pageBytes_; // one buffer for every page
     QString error_;
 };
 

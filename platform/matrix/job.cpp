@@ -32,7 +32,7 @@ Job::Placement Job::place(int line, int column, const QString& text, Alignment a
 void Job::newPage()
 {
     send(current_);
-    current_ = Page(current_.number() + 1);
+    current_.restart(current_.number() + 1);
 }
 
 void Job::finish()

@@ -2,30 +2,34 @@
 
 #include "platform/text/convert_error.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace text {
 
 namespace {
 
-// A non-negative number as decimal digit strings, already rounded. Short strings of ASCII
-// digits: a value is formatted without allocating for them.
+// A non-negative number as decimal digits, already rounded: the integer digits (none for a value
+// below one, no leading zeros) followed by exactly the number of decimals asked for, in one short
+// string of ASCII digits, so that formatting a value does not allocate for them.
 struct Digits {
-    std::string integer;  // no leading zeros; empty for zero
-    std::string fraction; // exactly the number of decimals asked for
-    bool isZero() const
-    {
-        return integer.empty() && std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
-    }
+    std::string all;
+    std::size_t integerLength = 0;
+
+    std::string_view integer() const { return std::string_view(all).substr(0, integerLength); }
+    std::string_view fraction() const { return std::string_view(all).substr(integerLength); }
+    bool isZero() const { return all.find_first_not_of('0') == std::string::npos; }
 };
 
 // Adds one unit in the last place of a string of decimal digits; returns false on overflow.
@@ -41,14 +45,38 @@ bool incrementDigits(std::string& digits)
     return false;
 }
 
-constexpr std::size_t kSignificantDigits = 15;
+constexpr int kSignificantDigits = 15;
 
-// The value's first 15 significant digits, rounded, and the position of the decimal point
-// relative to them (the point comes after `pointPos` of them).
+// The value's first 15 significant digits, rounded, without the zeros that end them, and the
+// position of the decimal point relative to them (the point comes after `pointPos` of them).
 struct Mantissa {
-    std::string digits;
+    char digits[kSignificantDigits];
+    int count = 0;
     int pointPos = 0;
+
+    // The digit at `index`; zero past the end and before the start.
+    char at(long index) const { return index >= 0 && index < count ? digits[index] : '0'; }
 };
+
+// Reads "d.ddde±X": the digits, up to 15 of them, and the exponent; false for more digits.
+bool readScientific(const char* text, const char* end, Mantissa& m)
+{
+    const char* p = text;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p == '.')
+            continue;
+        if (m.count == kSignificantDigits)
+            return false;
+        m.digits[m.count++] = *p;
+    }
+    int exponent = 0;
+    if (p + 2 > end || std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent).ec != std::errc())
+        return false;
+    m.pointPos = exponent + 1;
+    while (m.count > 0 && m.digits[m.count - 1] == '0')
+        --m.count;
+    return true;
+}
 
 // The shortest text that reads back as the value is the 15-digit rounding itself whenever it
 // has at most 15 digits: a double's spacing is finer than 15 digits', so the value lies within
@@ -57,111 +85,110 @@ bool shortestMantissa(double absValue, Mantissa& m)
 {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, absValue, std::chars_format::scientific);
-    if (result.ec != std::errc())
-        return false;
-    const char* p = text;
-    for (; p < result.ptr && *p != 'e'; ++p) {
-        if (*p == '.')
-            continue;
-        if (m.digits.size() == kSignificantDigits)
+    return result.ec == std::errc() && readScientific(text, result.ptr, m);
+}
+
+// Amounts, weights and counts have a short decimal form, found without a conversion: N / 10^f
+// is the double nearest to the decimal N·10^-f, so when it gives the value back that decimal
+// reads back as the value and, of at most 15 digits, is the 15-digit rounding itself.
+constexpr double kPowersOfTen[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+constexpr double kFifteenDigits = 1e15;
+
+bool shortDecimalMantissa(double absValue, Mantissa& m)
+{
+    for (int f = 0; f < int(std::size(kPowersOfTen)); ++f) {
+        const double scaled = std::nearbyint(absValue * kPowersOfTen[f]);
+        if (!(scaled < kFifteenDigits))
             return false;
-        m.digits += *p;
+        if (scaled == 0.0 || scaled / kPowersOfTen[f] != absValue)
+            continue;
+        char text[kSignificantDigits];
+        const auto result = std::to_chars(text, text + sizeof text, static_cast<unsigned long long>(scaled));
+        m.count = int(result.ptr - text);
+        std::copy(text, result.ptr, m.digits);
+        m.pointPos = m.count - f;
+        while (m.digits[m.count - 1] == '0')
+            --m.count;
+        return true;
     }
-    m.digits.resize(kSignificantDigits, '0');
-    int exponent = 0;
-    if (p + 2 > result.ptr || std::from_chars(p + (p[1] == '+' ? 2 : 1), result.ptr, exponent).ec != std::errc())
-        return false;
-    m.pointPos = exponent + 1;
-    return true;
+    return false;
 }
 
 Mantissa mantissaOf(double absValue)
 {
     Mantissa m;
+    if (shortDecimalMantissa(absValue, m))
+        return m;
     // Subnormal numbers are coarser than 15 digits: they take the exact conversion.
     if (absValue >= std::numeric_limits<double>::min() && absValue <= std::numeric_limits<double>::max()
         && shortestMantissa(absValue, m))
         return m;
     // 15 significant digits: what a double holds reliably, and what the platform's own
     // conversion rounds from.
-    const QString e = QString::number(absValue, 'e', int(kSignificantDigits) - 1); // d.dddddddddddddde±XX
-    const qsizetype ePos = e.indexOf(QLatin1Char('e'));
-    m.digits = (e.left(1) + e.mid(2, ePos - 2)).toStdString();
-    m.pointPos = e.mid(ePos + 1).toInt() + 1;
+    m = Mantissa();
+    const QByteArray e = QByteArray::number(absValue, 'e', kSignificantDigits - 1); // d.dddddddddddddde±XX
+    readScientific(e.constData(), e.constData() + e.size(), m);
     return m;
 }
 
 Digits roundedDigits(double absValue, int decimals)
 {
-    if (absValue == 0.0) // zero has no significant digits
-        return {{}, std::string(std::size_t(decimals), '0')};
-    const Mantissa m = mantissaOf(absValue);
-    const std::string_view mantissa = m.digits;
-    const int pointPos = m.pointPos;
-
     Digits d;
-    if (pointPos <= 0) {
-        d.fraction.assign(std::size_t(-pointPos), '0');
-        d.fraction += mantissa;
-    } else if (pointPos >= int(mantissa.size())) {
-        d.integer = mantissa;
-        d.integer.append(std::size_t(pointPos) - mantissa.size(), '0');
-    } else {
-        d.integer = mantissa.substr(0, std::size_t(pointPos));
-        d.fraction = mantissa.substr(std::size_t(pointPos));
+    if (absValue == 0.0) { // zero has no significant digits
+        d.all.assign(std::size_t(decimals), '0');
+        return d;
     }
-
-    if (d.fraction.size() > std::size_t(decimals)) {
-        const bool up = d.fraction[std::size_t(decimals)] >= '5';
-        d.fraction.resize(std::size_t(decimals));
-        if (up) {
-            std::string all = d.integer + d.fraction;
-            if (!incrementDigits(all))
-                all.insert(all.begin(), '1');
-            d.integer = all.substr(0, all.size() - std::size_t(decimals));
-            d.fraction = all.substr(all.size() - std::size_t(decimals));
-        }
+    const Mantissa m = mantissaOf(absValue);
+    // Digit j of the result is the mantissa's digit j - shift: a value below one starts with the
+    // zeros after the point.
+    const long integerLength = std::max(m.pointPos, 0);
+    const long shift = integerLength - m.pointPos;
+    const long length = integerLength + decimals;
+    d.all.resize(std::size_t(length));
+    for (long j = 0; j < length; ++j)
+        d.all[std::size_t(j)] = m.at(j - shift);
+    d.integerLength = std::size_t(integerLength);
+    if (m.at(length - shift) >= '5' && !incrementDigits(d.all)) {
+        d.all.insert(d.all.begin(), '1');
+        ++d.integerLength;
     }
-    if (d.fraction.size() < std::size_t(decimals))
-        d.fraction.append(std::size_t(decimals) - d.fraction.size(), '0');
-    const std::size_t firstNonZero = d.integer.find_first_not_of('0');
-    d.integer.erase(0, firstNonZero == std::string::npos ? d.integer.size() : firstNonZero);
     return d;
 }
 
-void appendDigits(QString& out, std::string_view digits)
-{
-    for (const char c : digits)
-        out += QLatin1Char(c);
-}
-
-void appendGrouped(QString& out, std::string_view digits, QChar separator)
+// Writes digits at `out`, with the thousands separator between groups of three when asked.
+QChar* writeGrouped(QChar* out, std::string_view digits, bool thousands, QChar separator)
 {
     for (std::size_t k = 0; k < digits.size(); ++k) {
-        out += QLatin1Char(digits[k]);
+        *out++ = QLatin1Char(digits[k]);
         const std::size_t left = digits.size() - 1 - k;
-        if (left > 0 && left % 3 == 0)
-            out += separator;
+        if (thousands && left > 0 && left % 3 == 0)
+            *out++ = separator;
     }
+    return out;
+}
+
+QChar* writeDigits(QChar* out, std::string_view digits)
+{
+    for (const char c : digits)
+        *out++ = QLatin1Char(c);
+    return out;
 }
 
 QString plainNotation(double value, int decimals, bool thousands, const RegionalSettings& s)
 {
     decimals = std::clamp(decimals, 0, 18);
     const Digits d = roundedDigits(std::fabs(value), decimals);
-    const std::string_view integer = d.integer.empty() ? std::string_view("0") : std::string_view(d.integer);
-    QString out;
-    out.reserve(qsizetype(integer.size() + integer.size() / 3 + d.fraction.size() + 2));
+    const std::string_view integer = d.integerLength == 0 ? std::string_view("0") : d.integer();
+    QString out(qsizetype(integer.size() + integer.size() / 3 + d.fraction().size() + 2), Qt::Uninitialized);
+    QChar* end = out.data();
     if (value < 0 && !d.isZero())
-        out += QLatin1Char('-');
-    if (thousands)
-        appendGrouped(out, integer, s.thousandSeparator);
-    else
-        appendDigits(out, integer);
+        *end++ = QLatin1Char('-');
+    end = writeGrouped(end, integer, thousands, s.thousandSeparator);
     if (decimals > 0) {
-        out += s.decimalSeparator;
-        appendDigits(out, d.fraction);
+        *end++ = s.decimalSeparator;
+        end = writeDigits(end, d.fraction());
     }
+    out.resize(end - out.constData());
     return out;
 }
 
@@ -173,6 +200,7 @@ struct MaskToken {
 
 struct MaskSection {
     std::vector<MaskToken> tokens;
+    qsizetype literalLength = 0; // the characters of every literal together
     int integerPlaceholders = 0;
     int minIntegerDigits = 0;
     int maxDecimals = 0;
@@ -206,6 +234,7 @@ MaskSection parseSection(const QString& section)
     int firstIntegerZero = -1;
     int lastFractionZero = -1;
     auto addLiteral = [&m](const QString& text) {
+        m.literalLength += text.size();
         if (!m.tokens.empty() && m.tokens.back().kind == MaskToken::Literal)
             m.tokens.back().literal += text;
         else
@@ -246,41 +275,39 @@ MaskSection parseSection(const QString& section)
     return m;
 }
 
-QString applySection(const MaskSection& m, const Digits& d, const RegionalSettings& s)
+// Fills a section with the digits: `minus` puts a '-' before everything.
+QString applySection(const MaskSection& m, const Digits& d, bool minus, const RegionalSettings& s)
 {
-    std::string integer = d.integer;
-    if (integer.size() < std::size_t(m.minIntegerDigits))
-        integer.insert(0, std::size_t(m.minIntegerDigits) - integer.size(), '0');
-    std::string_view fraction = d.fraction;
+    // The integer digits, with the zeros the mask's '0' placeholders add in front of them.
+    const std::string_view digits = d.integer();
+    const qsizetype length = std::max(qsizetype(digits.size()), qsizetype(m.minIntegerDigits));
+    const qsizetype padding = length - qsizetype(digits.size());
+    auto integerDigit = [&](qsizetype k) { return k < padding ? '0' : digits[std::size_t(k - padding)]; };
+    std::string_view fraction = d.fraction();
     while (fraction.size() > std::size_t(m.minDecimals) && fraction.back() == '0')
         fraction.remove_suffix(1);
 
-    const qsizetype length = qsizetype(integer.size());
-    auto emitIntegerDigits = [&](QString& out, qsizetype from, qsizetype to) {
+    // Each integer digit is written once at most, the point once.
+    QString out(m.literalLength + length + length / 3 + qsizetype(fraction.size()) + 2, Qt::Uninitialized);
+    QChar* end = out.data();
+    if (minus)
+        *end++ = QLatin1Char('-');
+    auto emitIntegerDigits = [&](qsizetype from, qsizetype to) {
         for (qsizetype k = std::max<qsizetype>(from, 0); k < to; ++k) {
-            out += QLatin1Char(integer[std::size_t(k)]);
+            *end++ = QLatin1Char(integerDigit(k));
             const qsizetype left = length - 1 - k;
             if (m.thousands && left > 0 && left % 3 == 0)
-                out += s.thousandSeparator;
+                *end++ = s.thousandSeparator;
         }
     };
 
-    QString out;
-    out.reserve(length + length / 3 + qsizetype(fraction.size()) + 8);
     int integerIndex = 0;
     int fractionIndex = 0;
     bool integerDone = false;
-    // A mask without integer placeholders still shows the integer digits, before the point.
-    auto flushIntegerWithoutPlaceholders = [&] {
-        if (m.integerPlaceholders == 0 && !integerDone) {
-            emitIntegerDigits(out, 0, length);
-            integerDone = true;
-        }
-    };
     for (const MaskToken& t : m.tokens) {
         switch (t.kind) {
         case MaskToken::Literal:
-            out += t.literal;
+            end = std::copy(t.literal.cbegin(), t.literal.cend(), end);
             break;
         case MaskToken::IntegerDigit: {
             // Placeholders are aligned to the right end of the digits; the first one takes
@@ -289,52 +316,67 @@ QString applySection(const MaskSection& m, const Digits& d, const RegionalSettin
             const qsizetype to = integerIndex - shift + 1;
             const qsizetype from = integerIndex == 0 ? 0 : to - 1;
             if (to > 0)
-                emitIntegerDigits(out, from, to);
+                emitIntegerDigits(from, to);
             ++integerIndex;
             break;
         }
         case MaskToken::Point:
-            flushIntegerWithoutPlaceholders();
+            // A mask without integer placeholders still shows the integer digits, before the point.
+            if (m.integerPlaceholders == 0 && !integerDone) {
+                emitIntegerDigits(0, length);
+                integerDone = true;
+            }
             if (!fraction.empty())
-                out += s.decimalSeparator;
+                *end++ = s.decimalSeparator;
             break;
         case MaskToken::FractionDigit:
             if (std::size_t(fractionIndex) < fraction.size())
-                out += QLatin1Char(fraction[std::size_t(fractionIndex)]);
+                *end++ = QLatin1Char(fraction[std::size_t(fractionIndex)]);
             ++fractionIndex;
             break;
         }
     }
+    out.resize(end - out.constData());
     return out;
 }
 
 // A mask read into its sections once; a report formats many values by the same few masks.
 struct ParsedMask {
     QString mask;
-    QStringList sections;
-    std::vector<MaskSection> parsed;
+    std::vector<MaskSection> sections;
+    bool general = false;      // the empty mask
+    bool ownNegative = false;  // a second section that is not empty
+    bool ownZero = false;      // a third section that is not empty
 };
 
-// The masks read last, most recent first: a page alternates among a handful of them.
+ParsedMask parseMask(const QString& mask)
+{
+    const QStringList sections = splitSections(mask);
+    ParsedMask read;
+    read.mask = mask;
+    for (const QString& section : sections)
+        read.sections.push_back(parseSection(section));
+    read.general = sections.size() == 1 && sections[0].isEmpty();
+    read.ownNegative = sections.size() >= 2 && !sections[1].isEmpty();
+    read.ownZero = sections.size() >= 3 && !sections[2].isEmpty();
+    return read;
+}
+
+// The masks read last: a page alternates among a handful of them. A mask not among them takes
+// the place of the one read longest ago; the others stay where they are.
 constexpr std::size_t kParsedMaskCache = 8;
 
 const ParsedMask& parsedMask(const QString& mask)
 {
-    thread_local std::vector<ParsedMask> recent;
-    for (auto it = recent.begin(); it != recent.end(); ++it) {
-        if (it->mask == mask) {
-            if (it != recent.begin())
-                std::rotate(recent.begin(), it, it + 1);
-            return recent.front();
-        }
-    }
-    ParsedMask read{mask, splitSections(mask), {}};
-    for (const QString& section : std::as_const(read.sections))
-        read.parsed.push_back(parseSection(section));
-    if (recent.size() == kParsedMaskCache)
-        recent.pop_back();
-    recent.insert(recent.begin(), std::move(read));
-    return recent.front();
+    thread_local std::array<ParsedMask, kParsedMaskCache> recent;
+    thread_local std::size_t used = 0;
+    thread_local std::size_t oldest = 0;
+    for (std::size_t i = 0; i < used; ++i)
+        if (recent[i].mask == mask)
+            return recent[i];
+    const std::size_t slot = used < kParsedMaskCache ? used++ : std::exchange(oldest, (oldest + 1) % kParsedMaskCache);
+    recent[slot] = parseMask(mask);
+    return recent[slot];
 }
 
 } // namespace
@@ -344,22 +386,16 @@ QString formatFloat(const QString& mask, double value, const RegionalSettings& s
     if (!std::isfinite(value))
         return std::isnan(value) ? QStringLiteral("NAN") : (value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF"));
     const ParsedMask& p = parsedMask(mask);
-    const QStringList& sections = p.sections;
-    if (sections[0].isEmpty() && sections.size() == 1)
+    if (p.general)
         return formatGeneral(value, s);
 
-    const double absValue = std::fabs(value);
-    const bool ownNegative = sections.size() >= 2 && !sections[1].isEmpty();
-    const MaskSection& chosen = (value < 0 && ownNegative) ? p.parsed[1] : p.parsed[0];
-
-    const Digits digits = roundedDigits(absValue, chosen.maxDecimals);
+    const MaskSection& chosen = (value < 0 && p.ownNegative) ? p.sections[1] : p.sections[0];
+    const Digits digits = roundedDigits(std::fabs(value), chosen.maxDecimals);
     if (value == 0.0 || digits.isZero()) {
-        const bool ownZero = sections.size() >= 3 && !sections[2].isEmpty();
-        const MaskSection& zero = ownZero ? p.parsed[2] : p.parsed[0];
-        return applySection(zero, roundedDigits(0.0, zero.maxDecimals), s);
+        const MaskSection& zero = p.ownZero ? p.sections[2] : p.sections[0];
+        return applySection(zero, roundedDigits(0.0, zero.maxDecimals), false, s);
     }
-    const QString body = applySection(chosen, digits, s);
-    return (value < 0 && !ownNegative) ? QLatin1Char('-') + body : body;
+    return applySection(chosen, digits, value < 0 && !p.ownNegative, s);
 }
 
 QString formatFixed(double value, int decimals, const RegionalSettings& s)

@@ -120,6 +120,21 @@ TEST(Escp, ItemsComeBackOnTheirPagesLinesColumnsAndPitches)
     EXPECT_EQ(line28[2].text, "1500,00");
 }
 
+TEST(Escp, ItemsAtTheSameSpotKeepTheirPlacementOrder)
+{
+    const DecodedJob job = EscpDecoder::decode(print(freightForm(), [](Job& job) {
+        job.place(5, 10, QStringLiteral("b"), Alignment::Left, Pitch::Default);
+        job.place(5, 10, QStringLiteral("a"), Alignment::Left, Pitch::Default);
+        job.place(3, 1, QStringLiteral("c"), Alignment::Left, Pitch::Default);
+        job.place(5, 10, QStringLiteral("d"), Alignment::Left, Pitch::Default);
+    }));
+    ASSERT_EQ(job.pages.size(), 1);
+    QStringList texts;
+    for (const DecodedItem& item : job.pages[0].items)
+        texts << item.text;
+    EXPECT_EQ(texts, QStringList({"c", "b", "a", "d"}));
+}
+
 TEST(Escp, PitchIsSwitchedOnlyWhenItChanges)
 {
     const auto switches = [](std::initializer_list<Pitch> pitches) {
@@ -174,6 +189,33 @@ TEST(Escp, BrazilianLettersTravelInTheChosenCodePage)
         ASSERT_EQ(job.pages.size(), 1);
         EXPECT_EQ(job.pages[0].items[0].text, portuguese);
     }
+}
+
+TEST(Escp, EveryCharacterOfATableIsSentAsItsByte)
+{
+    for (const CodePage::Id id : {CodePage::Pc850, CodePage::Pc860}) {
+        const CodePage table(id);
+        for (int b = 0x20; b <= 0xFF; ++b) {
+            if (b == 0x7F)
+                continue;
+            const QByteArray byte(1, char(b));
+            EXPECT_EQ(table.encode(table.decode(byte)), byte) << table.name().toStdString() << " " << b;
+        }
+    }
+}
+
+TEST(Escp, CharactersATableLacksBecomeTheirLetterOrAQuestionMark)
+{
+    struct Case { CodePage::Id id; char16_t character; char sent; };
+    const Case cases[] = {
+        {CodePage::Pc860, u'Ä', 'A'},  {CodePage::Pc860, u'ÿ', 'y'},    {CodePage::Pc860, u'×', '?'},
+        {CodePage::Pc850, u'ÿ', '\x98'}, {CodePage::Pc850, u'Ω', '?'},   {CodePage::Pc860, u'Ω', '\xEA'},
+        {CodePage::Pc850, u'─', '\xC4'}, {CodePage::Pc850, 0x85, '?'},    {CodePage::Pc850, u'\t', ' '},
+        {CodePage::Pc850, 0x7F, ' '},   {CodePage::Pc860, u'ŝ', 's'},    {CodePage::Pc850, 0xD800, '?'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CodePage(c.id).encode(QString(QChar(c.character))), QByteArray(1, c.sent))
+            << CodePage(c.id).name().toStdString() << " U+" << std::hex << int(c.character);
 }
 
 TEST(Escp, TextThatCannotBePrintedAsIsIsMadeSafe)

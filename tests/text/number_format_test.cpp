@@ -53,7 +53,31 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"0", 999999999999999.5, "1000000000000000"}, MaskCase{"0", 9999999999999998.0, "10000000000000000"},
         MaskCase{"#,0", 123456789012345678.0, "123.456.789.012.346.000"},
         MaskCase{"0", 1e22, "10000000000000000000000"}, MaskCase{"0.000", 0.0005, "0,001"},
-        MaskCase{"0.00", 5e-324, "0,00"}));
+        MaskCase{"0.00", 5e-324, "0,00"},
+        // Signs, zeros and literals around the digits.
+        MaskCase{"R$ #,0.00", -1500, "-R$ 1.500,00"}, MaskCase{"0.00;(0.00);'zero'", -0.004, "zero"},
+        MaskCase{"0.00;(#,0.00)", -1234567.891, "(1.234.567,89)"}, MaskCase{"0;-0;'-';'x'", 0, "-"},
+        MaskCase{"0 'a;b'", 7, "7 a;b"}, MaskCase{"'#'0", 5, "#5"}, MaskCase{"\"0.0\" 0", 3, "0.0 3"},
+        MaskCase{"0.##", 0.999, "1"}, MaskCase{"#.00", 0.995, "1,00"}, MaskCase{"#,#", 1234567, "1.234.567"},
+        MaskCase{"#,##0.00", 999999.995, "1.000.000,00"}, MaskCase{"#,0", 123, "123"},
+        MaskCase{"#,0", 1000, "1.000"}, MaskCase{"0.0", 0.25, "0,3"}, MaskCase{"0.0", -0.25, "-0,3"},
+        MaskCase{"00000.0", -0.5, "-00000,5"}, MaskCase{"abc", 12, "abc"},
+        // Short decimals and the values just past them: more decimals, or more than fifteen digits.
+        MaskCase{"0.000000000", 0.123456789, "0,123456789"}, MaskCase{"0.00", 100000000000000.25, "100000000000000,00"},
+        MaskCase{"0.00", 99999999999999.9, "99999999999999,90"}, MaskCase{"0.0000000", 0.0000001, "0,0000001"},
+        MaskCase{"0.000000", 1234.5678905, "1234,567891"}, MaskCase{"#,0.00", 1500.75, "1.500,75"}));
+
+TEST(FormatFloatTest, ManyMasksInTurnEachKeepTheirOwnAnswer)
+{
+    // More masks than are kept read, used in turn and again: each answer by its own mask.
+    for (int round = 0; round < 3; ++round) {
+        for (int decimals = 0; decimals < 12; ++decimals) {
+            const QString mask = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+            const QString expected = decimals == 0 ? QStringLiteral("1") : QStringLiteral("1,") + QString(decimals, u'4');
+            EXPECT_EQ(text::formatFloat(mask, 1.444444444444), expected) << mask.toStdString();
+        }
+    }
+}
 
 TEST(FormatFloatTest, UsesTheSettingsInForce)
 {
