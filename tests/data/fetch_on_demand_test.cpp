@@ -115,6 +115,47 @@ TEST_P(FetchOnDemandTest, AStatementThatFailsAtOpenLeavesTheQueryClosed)
     EXPECT_TRUE(q.allFetched());
 }
 
+// Each value keeps its kind whichever way the rows come: a whole number written with decimals
+// reads as an integer, others as doubles, a number too big for an integer as a double, and a
+// text equal to the one above it (or not quite, or after a null) as itself.
+TEST_P(FetchOnDemandTest, ValuesReadTheSameThroughACursorAndAWholeRead)
+{
+    datatest::runRaw(path, QStringLiteral(
+        "CREATE TABLE VALORES (N INTEGER, T VARCHAR(20), V NUMERIC(15,2), W NUMERIC(15,2), G NUMERIC);"
+        "INSERT INTO VALORES VALUES (1, 'a', 25, 25, 12345678901234567890), (2, 'a', 12.5, 3, -7), "
+        "(3, NULL, -0.5, NULL, NULL), (4, 'a', 0, 0, 2.25), (5, 'ab', -12, -12, 9007199254740993), "
+        "(6, 'a', 1234567890123.45, 1, 0.125);"));
+    const QString expected = QStringLiteral(
+        "1|a|25|25|1.23457e+19 2|a|12.5|3|-7 3|<null>|-0.5|<null>|<null> 4|a|0|0|2.25 "
+        "5|ab|-12|-12|9007199254740993 6|a|1.23457e+12|1|0.125");
+    for (const bool onDemand : {true, false}) {
+        SCOPED_TRACE(onDemand ? "through a cursor" : "read whole");
+        Query values;
+        values.setDatabaseName(QStringLiteral("Data_Base"));
+        values.setFetchOnDemand(onDemand);
+        values.setSql({QStringLiteral("SELECT N, T, V, W, G FROM VALORES ORDER BY N")});
+        values.open();
+        QStringList rows;
+        for (values.first(); !values.eof(); values.next()) {
+            QStringList row;
+            for (int f = 0; f < values.fieldCount(); ++f) {
+                const QVariant value = values.field(f).value();
+                row << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+                if (value.typeId() == QMetaType::Double)
+                    row.last() = QString::number(value.toDouble());
+            }
+            rows << row.join(u'|');
+        }
+        EXPECT_EQ(rows.join(u' '), expected);
+        EXPECT_EQ(values.fieldByName(QStringLiteral("V")).type(), data::Field::Type::Float);
+        EXPECT_EQ(values.fieldByName(QStringLiteral("W")).type(), data::Field::Type::Integer);
+        EXPECT_EQ(values.fieldByName(QStringLiteral("T")).type(), data::Field::Type::String);
+        values.setRecNo(4);
+        EXPECT_EQ(values.fieldByName(QStringLiteral("G")).value().typeId(), QMetaType::LongLong)
+            << "a whole number that fits stays exact";
+    }
+}
+
 INSTANTIATE_ON_ENGINES(FetchOnDemandTest);
 
 } // namespace

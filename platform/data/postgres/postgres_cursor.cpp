@@ -6,6 +6,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace data {
 
 PostgresCursor::PostgresCursor(PostgresDriver& driver, const QString& name) : driver_(&driver), name_(name) {}
@@ -40,9 +42,10 @@ bool PostgresCursor::fetch(int count, RowBuffer& rows)
         return driver_ != nullptr;
     if (rows_) {
         const int total = PQntuples(rows_.get());
-        for (; next_ < total && count > 0; ++next_, --count)
-            PostgresValues::appendRow(rows_.get(), next_, rows);
-        if (next_ >= total && count > 0) {
+        const int read = std::min(count, total - next_);
+        PostgresValues::appendRows(rows_.get(), next_, read, rows);
+        next_ += read;
+        if (read < count) {
             finish();
             return false;
         }
@@ -56,8 +59,7 @@ bool PostgresCursor::fetch(int count, RowBuffer& rows)
         throw;
     }
     const int read = PQntuples(result.get());
-    for (int r = 0; r < read; ++r)
-        PostgresValues::appendRow(result.get(), r, rows);
+    PostgresValues::appendRows(result.get(), 0, read, rows);
     if (read < count) {
         finish();
         return false;

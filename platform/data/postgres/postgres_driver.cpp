@@ -320,15 +320,39 @@ std::int64_t PostgresDriver::execute(const QString& sql, const QVariantList& val
     const QString trimmed = sql.trimmed();
     if (values.isEmpty() && (emulatedSavepoint(trimmed) || checkedRole(trimmed)))
         return 0;
-    const Result result = inTransaction() && !isTransactionControl(trimmed) ? runAtomically(sql, values) : run(sql, values);
+    const Result result = runStatement(sql, values);
     if (rows && PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
         PostgresValues::describe(result.get(), *rows);
-        const int count = PQntuples(result.get());
-        rows->rows.reserve(rows->rows.size() + count);
-        for (int r = 0; r < count; ++r)
-            rows->rows << PostgresValues::row(result.get(), r);
+        PostgresValues::appendRows(result.get(), rows->rows);
     }
     return changedRows(result.get());
+}
+
+// The rows go from the server's result straight into the buffer.
+std::int64_t PostgresDriver::executeInto(const QString& sql, const QVariantList& values, ResultSet& header,
+                                         RowBuffer& rows)
+{
+    if (!connection_)
+        throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    const QString trimmed = sql.trimmed();
+    if (values.isEmpty() && (emulatedSavepoint(trimmed) || checkedRole(trimmed))) {
+        rows.setColumns(0);
+        return 0;
+    }
+    const Result result = runStatement(sql, values);
+    const qsizetype known = header.columns.size();
+    if (PQresultStatus(result.get()) == PGRES_TUPLES_OK)
+        PostgresValues::describe(result.get(), header);
+    rows.setColumns(int(header.columns.size() - known));
+    if (PQresultStatus(result.get()) == PGRES_TUPLES_OK)
+        PostgresValues::appendRows(result.get(), 0, PQntuples(result.get()), rows);
+    return changedRows(result.get());
+}
+
+// Inside a transaction each statement undoes only itself when it fails.
+PostgresDriver::Result PostgresDriver::runStatement(const QString& sql, const QVariantList& values)
+{
+    return inTransaction() && !isTransactionControl(sql.trimmed()) ? runAtomically(sql, values) : run(sql, values);
 }
 
 // SET ROLE name [IDENTIFIED BY password] reaches the driver as ORA_SET_ROLE('NAME', hash), the

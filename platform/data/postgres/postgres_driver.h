@@ -40,6 +40,8 @@ public:
     ~PostgresDriver() override;
 
     std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows) override;
+    std::int64_t executeInto(const QString& sql, const QVariantList& values, ResultSet& header,
+                             RowBuffer& rows) override;
     void prepare(const QString& sql) override;
     std::unique_ptr<DriverCursor> openCursor(const QString& sql, const QVariantList& values,
                                              ResultSet& header) override;
@@ -76,6 +78,7 @@ private:
     Result runPrepared(const QByteArray& text, const PostgresValues::Parameters& parameters);
     void deallocate(const QByteArray& name);
     Result runAtomically(const QString& sql, const QVariantList& values);
+    Result runStatement(const QString& sql, const QVariantList& values);
     Result runTyped(const QString& sql, PostgresValues::Parameters& parameters, const std::function<bool()>& recover);
     bool readAsNumber(PostgresValues::Parameters& parameters, int index);
     static bool succeeded(const Result& result);
