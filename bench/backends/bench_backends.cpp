@@ -13,12 +13,14 @@
 //                  the look-ups the job makes (billing types, rural properties) for the whole list;
 //                  on the server also through a proxy delaying each packet 0-2 ms each way, the
 //                  time per bill, which must stay flat as the delay grows.
-// Medians of alternating runs (the order swaps each time, each side runs once before). Exits
+// Alternating pairs (the order swaps each time, each side runs once before): the median of the
+// pairs' ratios with their range, the machine's load before and after. Exits
 // non-zero when the two sides of a ratio do not read the same number of rows, or none.
 //   bash scripts/pg_cluster.sh run build/bin/bench_backends [scale [repetitions]]
 // scale: of the demo database (10: about 1,800 bills of company 1); repetitions: of the freight
 // bill batch (5), 40 times as many for the query.
 #include "bench/support/delay_proxy.h"
+#include "bench/support/paired_runs.h"
 #include "bench/support/scaled_database.h"
 #include "bench/support/server_database.h"
 #include "host/database/sql_runner.h"
@@ -260,55 +262,37 @@ using Side = std::function<int()>;
 
 struct Ratio {
     int rows = 0;
-    double measured = 0;
-    double baseline = 0;
+    benchsupport::PairedRuns runs;
 };
 
-// Both sides once each first, then `pairs` pairs in alternating order; medians of each side.
+// Both sides once each first, then `pairs` pairs in alternating order: the median of the pairs'
+// ratios with their range, and the medians of each side's times.
 Ratio compare(const Side& measured, const Side& baseline, int pairs)
 {
     const auto check = [](int a, int b) {
         if (a != b || a == 0)
             throw std::runtime_error(QStringLiteral("the two sides read %1 and %2 rows").arg(a).arg(b).toStdString());
     };
-    check(measured(), baseline());
-    std::vector<double> m;
-    std::vector<double> b;
-    const auto timed = [](const Side& side, std::vector<double>& into) {
-        QElapsedTimer timer;
-        timer.start();
-        const int rows = side();
-        into.push_back(timer.nsecsElapsed() / 1e6);
-        return rows;
-    };
     Ratio ratio;
-    for (int p = 0; p < pairs; ++p) {
-        int rowsMeasured = 0;
-        int rowsBaseline = 0;
-        if (p % 2 == 0) {
-            rowsMeasured = timed(measured, m);
-            rowsBaseline = timed(baseline, b);
-        } else {
-            rowsBaseline = timed(baseline, b);
-            rowsMeasured = timed(measured, m);
-        }
-        check(rowsMeasured, rowsBaseline);
-        ratio.rows = rowsMeasured;
-    }
-    ratio.measured = median(m);
-    ratio.baseline = median(b);
+    ratio.rows = measured();
+    check(ratio.rows, baseline());
+    ratio.runs = benchsupport::runPairs(
+        pairs, [&] { check(measured(), ratio.rows); }, [&] { check(baseline(), ratio.rows); });
     return ratio;
 }
 
 void printRow(QTextStream& out, const QString& backend, const QString& what, const Ratio& r)
 {
-    out << QStringLiteral("%1 %2 %3 %4 ms %5 ms %6x\n")
+    const benchsupport::Spread ratio = r.runs.ratio();
+    out << QStringLiteral("%1 %2 %3 %4 ms %5 ms %6x (%7-%8)\n")
                .arg(backend, -10)
                .arg(what, -14)
                .arg(r.rows, 6)
-               .arg(r.measured, 9, 'f', 2)
-               .arg(r.baseline, 9, 'f', 2)
-               .arg(r.measured / r.baseline, 6, 'f', 2);
+               .arg(r.runs.measured().median, 9, 'f', 2)
+               .arg(r.runs.baseline().median, 9, 'f', 2)
+               .arg(ratio.median, 6, 'f', 2)
+               .arg(ratio.low, 0, 'f', 2)
+               .arg(ratio.high, 0, 'f', 2);
     out.flush();
 }
 
@@ -492,7 +476,8 @@ int main(int argc, char** argv)
     };
     out << "Measured through the data layer and the host against SQL written by hand for each engine;\n"
         << "scale " << settings.scale << ", medians of " << settings.queryPairs() << " (query) and "
-        << settings.repetitions << " (bills) alternating runs\n";
+        << settings.repetitions << " (bills) alternating pairs, ratio of each pair: median (range)\n"
+        << benchsupport::machineLoad() << "\n";
     out.flush();
     for (const Backend& backend : backends) {
         try {
@@ -512,7 +497,7 @@ int main(int argc, char** argv)
                .arg(QStringLiteral("rows"), 6)
                .arg(QStringLiteral("measured"), 12)
                .arg(QStringLiteral("baseline"), 12)
-               .arg(QStringLiteral("ratio"), 7)
-        << table;
+               .arg(QStringLiteral("ratio (range)"), 7)
+        << table << benchsupport::machineLoad() << "\n";
     return status;
 }
