@@ -51,15 +51,13 @@ bool PostgresCursor::fetch(int count, RowBuffer& rows)
         }
         return true;
     }
-    PostgresDriver::Result result;
+    int read = 0;
     try {
-        result = driver_->run(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_));
+        read = driver_->fetchRows(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_).toUtf8(), rows);
     } catch (const DatabaseError&) {
         finish();
         throw;
     }
-    const int read = PQntuples(result.get());
-    PostgresValues::appendRows(result.get(), 0, read, rows);
     if (read < count) {
         finish();
         return false;

@@ -278,6 +278,32 @@ PostgresDriver::Result PostgresDriver::runPrepared(const QByteArray& text, const
     }
 }
 
+// Runs a statement that takes no values and appends its rows as they arrive, one at a time, so
+// that they are read while the server still sends the rest. Returns the rows read; raises
+// DatabaseError when the statement fails (the rows read before stay appended).
+int PostgresDriver::fetchRows(const QByteArray& statement, RowBuffer& rows)
+{
+    if (!connection_)
+        throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    if (!PQsendQuery(connection_, statement.constData()))
+        throw PostgresValues::error(nullptr, connection_, location_);
+    PQsetSingleRowMode(connection_);
+    int read = 0;
+    Result failure;
+    for (Result part(PQgetResult(connection_)); part; part.reset(PQgetResult(connection_))) {
+        const ExecStatusType status = PQresultStatus(part.get());
+        if (status == PGRES_SINGLE_TUPLE) {
+            PostgresValues::appendRows(part.get(), 0, 1, rows);
+            ++read;
+        } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failure) {
+            failure = std::move(part);
+        }
+    }
+    if (failure)
+        throw PostgresValues::error(failure.get(), connection_, location_);
+    return read;
+}
+
 // Best effort: in a failed transaction the server refuses even this, and the statement then stays
 // on the session until it ends, which is harmless.
 void PostgresDriver::deallocate(const QByteArray& name)

@@ -62,6 +62,7 @@ public:
     // Runs one statement; raises DatabaseError when it fails.
     Result run(const QString& sql, const QVariantList& values = {});
     void forget(PostgresCursor* cursor) { cursors_.removeOne(cursor); }
+    int fetchRows(const QByteArray& statement, RowBuffer& rows);
 
 private:
     void readCatalog();

@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -54,10 +55,13 @@ Reading readingOf(Oid type)
     }
 }
 
-std::vector<Reading> readingsOf(const pg_result* result)
+// Held in place for the usual widths: a result read a row at a time asks for them per row.
+using Readings = QVarLengthArray<Reading, 128>;
+
+Readings readingsOf(const pg_result* result)
 {
-    std::vector<Reading> readings(size_t(PQnfields(result)));
-    for (size_t c = 0; c < readings.size(); ++c)
+    Readings readings(PQnfields(result));
+    for (qsizetype c = 0; c < readings.size(); ++c)
         readings[c] = readingOf(PQftype(result, int(c)));
     return readings;
 }
@@ -244,7 +248,7 @@ void PostgresValues::describe(const pg_result* result, ResultSet& header)
 
 void PostgresValues::appendRows(const pg_result* result, int first, int count, RowBuffer& rows)
 {
-    const std::vector<Reading> readings = readingsOf(result);
+    const Readings readings = readingsOf(result);
     const int columns = int(readings.size());
     for (int row = first; row < first + count; ++row) {
         const int above = rows.rowCount() - 1;
@@ -255,10 +259,10 @@ void PostgresValues::appendRows(const pg_result* result, int first, int count, R
             }
             const char* text = PQgetvalue(result, row, c);
             const int length = PQgetlength(result, row, c);
-            if (readings[size_t(c)] == Reading::Text)
+            if (readings[c] == Reading::Text)
                 rows.append(textSharedWith(text, length, above >= 0 ? &rows.at(above, c) : nullptr));
             else
-                rows.append(valueOf(readings[size_t(c)], text, length));
+                rows.append(valueOf(readings[c], text, length));
         }
         rows.endRow();
     }
@@ -266,7 +270,7 @@ void PostgresValues::appendRows(const pg_result* result, int first, int count, R
 
 void PostgresValues::appendRows(const pg_result* result, QList<QVariantList>& rows)
 {
-    const std::vector<Reading> readings = readingsOf(result);
+    const Readings readings = readingsOf(result);
     const int columns = int(readings.size());
     const int count = PQntuples(result);
     rows.reserve(rows.size() + count);
@@ -277,7 +281,7 @@ void PostgresValues::appendRows(const pg_result* result, QList<QVariantList>& ro
             if (PQgetisnull(result, row, c))
                 out << QVariant();
             else
-                out << valueOf(readings[size_t(c)], PQgetvalue(result, row, c), PQgetlength(result, row, c));
+                out << valueOf(readings[c], PQgetvalue(result, row, c), PQgetlength(result, row, c));
         }
         rows << std::move(out);
     }
