@@ -9,8 +9,10 @@
 //   freight bills  every freight bill of company 1 in the scaled demo database (created as
 //                  `erp-host init-db --scale N` creates it, on the file and on the server) printed to ESC/P
 //                  in layout 1 through the host's window, as bench_freight_bill and `print-ctrc`
-//                  do it (one page per bill), against a hand-written read of the same bills with
-//                  the look-ups the job makes (billing types, rural properties) for the whole list;
+//                  do it (one page per bill), against a hand-written read of the same bills (the
+//                  window's columns, and its first packet again, as the window shows the list
+//                  after printing) with the look-ups the job makes (billing types, rural
+//                  properties) for the whole list;
 //                  on the server also through a proxy delaying each packet 0-2 ms each way, the
 //                  time per bill, which must stay flat as the delay grows.
 // Alternating pairs (the order swaps each time, each side runs once before): the median of the
@@ -224,12 +226,26 @@ int printBills(host::FreightBillWindow& window, const QList<qint64>& bills)
     return counter.pages;
 }
 
-// The same list by hand, and the job's look-ups as a program written for the engine would make
-// them for the whole list: the billing types of its freight invoices, the rural properties it
-// names (with the city and state of their postal codes).
-const QByteArray kSqliteBills = QByteArrayLiteral(
-    "SELECT * FROM ORVEL_FRO__CONHECIMENTO_FRETE WHERE CODIGO_EMPRESA = 1 AND DATA_EMISSAO <= '2099-12-31 00:00:00' "
-    "ORDER BY NUMERO_CTRC");
+// The same list by hand (the window's columns, company, statuses and period), the first packet of
+// it read again (the window shows the list again after printing), and the job's look-ups as a
+// program written for the engine would make them for the whole list: the billing types of its
+// freight invoices, the rural properties it names (with the city and state of their postal
+// codes). Unquoted names and these functions read alike on both engines.
+const QByteArray kBills = QByteArrayLiteral(
+    "SELECT NUMERO_CTRC, STATUS, DATA_EMISSAO, NOME_REMETENTE, NOME_DESTINATARIO, VALOR_TOTAL, SEQUENCIAL_CTRC, "
+    "CODIGO_NATUREZA_OPERACAO, END_REMETENTE, CID_REMETENTE, UF_REMETENTE, CPF_CNPJ_REMETENTE, RG_INSC_REMETENTE, "
+    "coalesce(PROPRIEDADE_RURAL_REMETENTE, 0), ID_PROPRIEDADE_REMETENTE, END_DESTIN, CID_DESTIN, UF_DESTIN, "
+    "ENDERECO_DESTINATARIO, CIDADE_DESTINATARIO, UF_DESTINATARIO, CPF_CNPJ_DESTINATARIO, RG_INSC_DESTINATARIO, "
+    "coalesce(PROPRIEDADE_RURAL_DESTINATARIO, 0), ID_PROPRIEDADE_DESTINATARIO, NOME_CONSIGNATARIO, "
+    "ENDERECO_CONSIGNATARIO, CIDADE_CONSIGNATARIO, UF_CONSIGNATARIO, QUEMPAGA, SEQUENCIAL_NOTA_SAIDA_FRETE, "
+    "PESO_FRETE, VALOR_SUBTOTAL, VALOR_SEC_CAT, VALOR_PEDAGIO, VALOR_DESPESAS, VALOR_OUTROS, BASE_CALCULO, "
+    "ALIQUOTA, VALOR_ICMS, DESCRICAO_NATUREZA, QTDE_VOLUMES, ESPECIE, PESO_FATURA, M3_LITROS, TOTAL_FATURA, "
+    "NOTA_SAIDA_TRANSPORTADA, OBSERVACAO, RAZAO_SOCIAL_TRANSPORTADORA, ENDERECO_TRANSPORTADORA, "
+    "CIDADE_TRANSPORTADORA, CGC_TRANSPORTADORA, TELEFONE_TRANSPORTADORA, NOME_MOTORISTA, CNH_MOTORISTA, "
+    "RG_MOTORISTA, CPF_MOTORISTA, FONE_MOTORISTA, PLACA, PLACA_CARRETA, CIDADE_PLACA "
+    "FROM ORVEL_FRO__CONHECIMENTO_FRETE WHERE CODIGO_EMPRESA = 1 AND STATUS IN ('P', 'I', 'C') "
+    "AND DATA_EMISSAO BETWEEN '1900-01-01 00:00:00' AND '2099-12-31 00:00:00' ORDER BY NUMERO_CTRC");
+const QByteArray kBillsShownAgain = kBills + " LIMIT 200";
 const QByteArray kSqliteBillingTypes = QByteArrayLiteral(
     "SELECT DISTINCT RC.SEQUENCIAL_NOTA_SAIDA, EC.TIPO FROM ORVEL_FIN__RELACIONAMENTO_TITULO_RECEBER RC "
     "JOIN ORVEL_FIN__TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER "
@@ -243,9 +259,6 @@ const QByteArray kSqliteProperties = QByteArrayLiteral(
     "SELECT ID_PROPRIEDADE_REMETENTE FROM ORVEL_FRO__CONHECIMENTO_FRETE WHERE CODIGO_EMPRESA = 1 "
     "AND PROPRIEDADE_RURAL_REMETENTE = 1 UNION SELECT ID_PROPRIEDADE_DESTINATARIO FROM ORVEL_FRO__CONHECIMENTO_FRETE "
     "WHERE CODIGO_EMPRESA = 1 AND PROPRIEDADE_RURAL_DESTINATARIO = 1)");
-const QByteArray kPostgresBills = QByteArrayLiteral(
-    "SELECT * FROM orvel_fro__conhecimento_frete WHERE codigo_empresa = 1 AND data_emissao <= '2099-12-31 00:00:00' "
-    "ORDER BY numero_ctrc");
 const QByteArray kPostgresBillingTypes = kSqliteBillingTypes.toLower();
 const QByteArray kPostgresProperties = kSqliteProperties.toLower();
 
@@ -348,13 +361,16 @@ void runSqlite(QTextStream& log, QTextStream& out, const Settings& settings)
     }();
     open(demo);
     const Ratio bills = [&] {
-        SqliteStatement list(db, kSqliteBills);
+        SqliteStatement list(db, kBills);
+        SqliteStatement shownAgain(db, kBillsShownAgain);
         SqliteStatement types(db, kSqliteBillingTypes);
         SqliteStatement properties(db, kSqliteProperties);
         return freightBills(demo, [&] {
             types.read(characters);
             properties.read(characters);
-            return list.read(characters);
+            const int rows = list.read(characters);
+            shownAgain.read(characters);
+            return rows;
         }, settings);
     }();
     printRow(out, QStringLiteral("sqlite"), QStringLiteral("dialect query"), query);
@@ -429,7 +445,9 @@ void runPostgres(QTextStream& log, QTextStream& out, const Settings& settings, c
     const Side handWritten = [&] {
         readPostgres(pg, kPostgresBillingTypes, characters);
         readPostgres(pg, kPostgresProperties, characters);
-        return readPostgres(pg, kPostgresBills, characters);
+        const int rows = readPostgres(pg, kBills, characters);
+        readPostgres(pg, kBillsShownAgain, characters);
+        return rows;
     };
     const Ratio bills = freightBills(demo, handWritten, settings);
     printRow(out, QStringLiteral("postgresql"), QStringLiteral("dialect query"), query);
