@@ -107,6 +107,26 @@ TEST_P(FetchOnDemandTest, ClosingOrDetachingLeavesNoStatementOpen)
     EXPECT_EQ(rows.size(), 3);
 }
 
+// Packets of any size, smaller or larger than what an engine reads at a time, give every row
+// once and in order; the last packet says there are no more.
+TEST_P(FetchOnDemandTest, ACursorReadInPacketsOfAnySizeGivesEveryRowOnce)
+{
+    data::ResultSet header;
+    auto cursor = host.openCursor(QStringLiteral("SELECT N FROM NUMERO ORDER BY N"), {}, header);
+    ASSERT_EQ(header.columns, QStringList({"N"}));
+    QList<QVariantList> rows;
+    for (const int size : {3, 250, 1, 500})
+        EXPECT_TRUE(cursor->fetch(size, rows)) << "after " << rows.size() << " rows";
+    EXPECT_FALSE(cursor->fetch(400, rows));
+    EXPECT_TRUE(cursor->done());
+    ASSERT_EQ(rows.size(), kRows);
+    for (int r = 0; r < kRows; ++r)
+        ASSERT_EQ(rows.at(r).value(0).toInt(), r + 1) << "row " << r;
+    QList<QVariantList> none;
+    EXPECT_FALSE(cursor->fetch(10, none));
+    EXPECT_TRUE(none.isEmpty());
+}
+
 TEST_P(FetchOnDemandTest, AStatementThatFailsAtOpenLeavesTheQueryClosed)
 {
     q.setSql({QStringLiteral("SELECT N FROM TABELA_AUSENTE")});

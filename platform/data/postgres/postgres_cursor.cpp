@@ -10,7 +10,10 @@
 
 namespace data {
 
-PostgresCursor::PostgresCursor(PostgresDriver& driver, const QString& name) : driver_(&driver), name_(name) {}
+PostgresCursor::PostgresCursor(PostgresDriver& driver, const QString& name)
+    : driver_(&driver), name_(name), openOnServer_(true)
+{
+}
 
 PostgresCursor::PostgresCursor(PostgresDriver& driver, PostgresDriver::Result rows)
     : driver_(&driver), rows_(std::move(rows))
@@ -29,11 +32,58 @@ void PostgresCursor::finish()
         rows_.reset();
         return;
     }
+    if (!std::exchange(openOnServer_, false))
+        return;
     try {
         driver->run(QStringLiteral("CLOSE %1").arg(name_));
     } catch (const DatabaseError&) {
         // a cursor the server already dropped (its transaction failed) needs no closing
     }
+}
+
+void PostgresCursor::readAhead(ResultSet& header)
+{
+    try {
+        fetchFromServer(kRowsAhead, ahead_, &header);
+    } catch (const DatabaseError&) {
+        finish();
+        throw;
+    }
+}
+
+// Reads up to `count` rows from the server; the server's cursor is closed once it has no more.
+int PostgresCursor::fetchFromServer(int count, RowBuffer& rows, ResultSet* header)
+{
+    const int read =
+        driver_->fetchRows(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_).toUtf8(), rows, header);
+    if (read < count) {
+        openOnServer_ = false;
+        driver_->run(QStringLiteral("CLOSE %1").arg(name_));
+    }
+    return read;
+}
+
+// Moves up to `count` of the rows read ahead to `rows`.
+int PostgresCursor::takeAhead(int count, RowBuffer& rows)
+{
+    const int taken = std::min(count, ahead_.rowCount() - aheadNext_);
+    if (taken <= 0)
+        return 0;
+    if (aheadNext_ == 0 && taken == ahead_.rowCount()) {
+        rows.appendRows(std::move(ahead_));
+    } else {
+        for (int r = aheadNext_; r < aheadNext_ + taken; ++r) {
+            for (int c = 0; c < ahead_.columns(); ++c)
+                rows.append(std::move(ahead_.at(r, c)));
+            rows.endRow();
+        }
+    }
+    aheadNext_ += taken;
+    if (aheadNext_ >= ahead_.rowCount()) {
+        ahead_.clear();
+        aheadNext_ = 0;
+    }
+    return taken;
 }
 
 bool PostgresCursor::fetch(int count, RowBuffer& rows)
@@ -51,14 +101,17 @@ bool PostgresCursor::fetch(int count, RowBuffer& rows)
         }
         return true;
     }
+    const int wanted = count - takeAhead(count, rows);
+    if (wanted == 0)
+        return true;
     int read = 0;
     try {
-        read = driver_->fetchRows(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_).toUtf8(), rows);
+        read = openOnServer_ ? fetchFromServer(wanted, rows, nullptr) : 0;
     } catch (const DatabaseError&) {
         finish();
         throw;
     }
-    if (read < count) {
+    if (read < wanted) {
         finish();
         return false;
     }

@@ -10,7 +10,8 @@
 namespace data {
 
 // A server-side cursor (DECLARE ... WITH HOLD, so that it outlives the statement's transaction
-// and the caller's commits): rows come over a few at a time. Closing the connection ends it. A
+// and the caller's commits): rows come over a few at a time, the first of them with the columns,
+// so that a list shows its first page without another round trip. Closing the connection ends it. A
 // statement the server cannot declare as a cursor (a value whose type only the statement's use
 // decides) is read whole and handed out a packet at a time.
 class PostgresCursor : public DriverCursor {
@@ -24,13 +25,23 @@ public:
     // Appends up to `count` more rows; false once there are no more. Raises DatabaseError when
     // the server fails (the cursor then ends).
     bool fetch(int count, RowBuffer& rows) override;
+    // Reads the columns into `header` and the first rows (kRowsAhead) for the fetches to come.
+    void readAhead(ResultSet& header);
     bool done() const override { return driver_ == nullptr; }
     // Ends the cursor, closing it on the server while the connection lives.
     void finish() override;
 
+    static constexpr int kRowsAhead = 200;
+
 private:
+    int takeAhead(int count, RowBuffer& rows);
+    int fetchFromServer(int count, RowBuffer& rows, ResultSet* header);
+
     PostgresDriver* driver_;
     QString name_;
+    bool openOnServer_ = false; // a named cursor the server still holds
+    RowBuffer ahead_;           // rows read before they were asked for
+    int aheadNext_ = 0;
     PostgresDriver::Result rows_; // the statement's rows when read whole
     int next_ = 0;
 };

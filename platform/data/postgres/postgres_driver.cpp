@@ -279,9 +279,10 @@ PostgresDriver::Result PostgresDriver::runPrepared(const QByteArray& text, const
 }
 
 // Runs a statement that takes no values and appends its rows as they arrive, one at a time, so
-// that they are read while the server still sends the rest. Returns the rows read; raises
-// DatabaseError when the statement fails (the rows read before stay appended).
-int PostgresDriver::fetchRows(const QByteArray& statement, RowBuffer& rows)
+// that they are read while the server still sends the rest; with `header`, its columns go there
+// and set the width of `rows` (empty then). Returns the rows read; raises DatabaseError when the
+// statement fails (the rows read before stay appended).
+int PostgresDriver::fetchRows(const QByteArray& statement, RowBuffer& rows, ResultSet* header)
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
@@ -292,6 +293,11 @@ int PostgresDriver::fetchRows(const QByteArray& statement, RowBuffer& rows)
     Result failure;
     for (Result part(PQgetResult(connection_)); part; part.reset(PQgetResult(connection_))) {
         const ExecStatusType status = PQresultStatus(part.get());
+        if (header && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)) {
+            PostgresValues::describe(part.get(), *header);
+            rows.setColumns(PQnfields(part.get()));
+            header = nullptr;
+        }
         if (status == PGRES_SINGLE_TUPLE) {
             PostgresValues::appendRows(part.get(), 0, 1, rows);
             ++read;
@@ -487,11 +493,7 @@ std::unique_ptr<DriverCursor> PostgresDriver::openCursor(const QString& sql, con
     }
     auto cursor = std::make_unique<PostgresCursor>(*this, name);
     cursors_ << cursor.get();
-    // The columns, without reading a row: a statement described through the open portal.
-    const Result described(PQdescribePortal(connection_, name.toUtf8().constData()));
-    if (!described || PQresultStatus(described.get()) != PGRES_COMMAND_OK)
-        throw PostgresValues::error(described.get(), connection_, location_);
-    PostgresValues::describe(described.get(), header);
+    cursor->readAhead(header);
     return cursor;
 }
 

@@ -62,7 +62,7 @@ public:
     // Runs one statement; raises DatabaseError when it fails.
     Result run(const QString& sql, const QVariantList& values = {});
     void forget(PostgresCursor* cursor) { cursors_.removeOne(cursor); }
-    int fetchRows(const QByteArray& statement, RowBuffer& rows);
+    int fetchRows(const QByteArray& statement, RowBuffer& rows, ResultSet* header = nullptr);
 
 private:
     void readCatalog();
