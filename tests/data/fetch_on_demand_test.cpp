@@ -176,6 +176,26 @@ TEST_P(FetchOnDemandTest, ValuesReadTheSameThroughACursorAndAWholeRead)
     }
 }
 
+// A row the engine cannot make fails the fetch that reaches it with the engine's error for it,
+// and ends the cursor; a statement run on the connection in between is not disturbed by it.
+TEST_P(FetchOnDemandTest, ARowThatFailsFailsTheFetchThatReachesIt)
+{
+    data::ResultSet header;
+    const QString sql = on(datatest::Engine::Postgres)
+        ? QStringLiteral("SELECT N, 1 / (N - 300) FROM NUMERO ORDER BY N")
+        : QStringLiteral("SELECT N, CASE WHEN N = 300 THEN abs(-9223372036854775807 - 1) END FROM NUMERO ORDER BY N");
+    auto cursor = host.openCursor(sql, {}, header);
+    QList<QVariantList> rows;
+    EXPECT_TRUE(cursor->fetch(Query::kPacketRecords, rows));
+    data::ResultSet counted;
+    host.execute(QStringLiteral("SELECT COUNT(*) FROM NUMERO"), {}, &counted);
+    EXPECT_EQ(counted.rows.value(0).value(0).toInt(), kRows);
+    const QString error = datatest::errorOf([&] { cursor->fetch(Query::kPacketRecords, rows); });
+    EXPECT_TRUE(error.contains(on(datatest::Engine::Postgres) ? QStringLiteral("ORA-01476") : QStringLiteral("overflow")))
+        << error.toStdString();
+    EXPECT_TRUE(cursor->done());
+}
+
 INSTANTIATE_ON_ENGINES(FetchOnDemandTest);
 
 } // namespace

@@ -51,6 +51,19 @@ void PostgresCursor::readAhead(ResultSet& header)
     }
 }
 
+void PostgresCursor::keepAhead(RowBuffer&& rows)
+{
+    exhausted_ = rows.rowCount() < kRowsAhead;
+    ahead_ = std::move(rows);
+    aheadNext_ = 0;
+}
+
+void PostgresCursor::dropped(const DatabaseError& error)
+{
+    failure_ = error;
+    openOnServer_ = false;
+}
+
 // Reads up to `count` rows from the server; the server's cursor is closed once it has no more.
 int PostgresCursor::fetchFromServer(int count, RowBuffer& rows, ResultSet* header)
 {
@@ -106,7 +119,11 @@ bool PostgresCursor::fetch(int count, RowBuffer& rows)
         return true;
     int read = 0;
     try {
-        read = openOnServer_ ? fetchFromServer(wanted, rows, nullptr) : 0;
+        driver_->settle();
+        if (failure_)
+            throw *failure_;
+        if (openOnServer_ && !exhausted_)
+            read = fetchFromServer(wanted, rows, nullptr);
     } catch (const DatabaseError&) {
         finish();
         throw;

@@ -3,9 +3,13 @@
 #include "platform/data/driver_cursor.h"
 #include "platform/data/postgres/postgres_driver.h"
 
+#include "platform/error/database_error.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 namespace data {
 
@@ -27,6 +31,10 @@ public:
     bool fetch(int count, RowBuffer& rows) override;
     // Reads the columns into `header` and the first rows (kRowsAhead) for the fetches to come.
     void readAhead(ResultSet& header);
+    // The first rows, read with the declaration; fewer than kRowsAhead are all there are.
+    void keepAhead(RowBuffer&& rows);
+    // The server dropped the cursor with this error: the next fetch that needs the server raises it.
+    void dropped(const DatabaseError& error);
     bool done() const override { return driver_ == nullptr; }
     // Ends the cursor, closing it on the server while the connection lives.
     void finish() override;
@@ -42,6 +50,8 @@ private:
     bool openOnServer_ = false; // a named cursor the server still holds
     RowBuffer ahead_;           // rows read before they were asked for
     int aheadNext_ = 0;
+    bool exhausted_ = false; // every row is read, the server's cursor not closed yet
+    std::optional<DatabaseError> failure_;
     PostgresDriver::Result rows_; // the statement's rows when read whole
     int next_ = 0;
 };

@@ -155,6 +155,7 @@ PostgresDriver::Result PostgresDriver::run(const QString& sql, const QVariantLis
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    settle();
     PostgresValues::Parameters parameters(values);
     // Outside a transaction a failed statement leaves nothing to undo before it is tried again.
     Result result = runTyped(sql, parameters, [this] { return PQtransactionStatus(connection_) == PQTRANS_IDLE; });
@@ -286,6 +287,7 @@ int PostgresDriver::fetchRows(const QByteArray& statement, RowBuffer& rows, Resu
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    settle();
     if (!PQsendQuery(connection_, statement.constData()))
         throw PostgresValues::error(nullptr, connection_, location_);
     PQsetSingleRowMode(connection_);
@@ -310,6 +312,13 @@ int PostgresDriver::fetchRows(const QByteArray& statement, RowBuffer& rows, Resu
     return read;
 }
 
+void PostgresDriver::forget(PostgresCursor* cursor)
+{
+    cursors_.removeOne(cursor);
+    if (settling_ == cursor)
+        settling_ = nullptr;
+}
+
 // Best effort: in a failed transaction the server refuses even this, and the statement then stays
 // on the session until it ends, which is harmless.
 void PostgresDriver::deallocate(const QByteArray& name)
@@ -322,6 +331,7 @@ void PostgresDriver::deallocate(const QByteArray& name)
 // PostgreSQL refuses a savepoint outside a transaction. Returns true when the text was handled.
 bool PostgresDriver::emulatedSavepoint(const QString& sql)
 {
+    settle();
     const QString name = sql.section(u' ', -1).trimmed();
     if (startsWithWord(sql, QLatin1String("SAVEPOINT"))) {
         if (PQtransactionStatus(connection_) != PQTRANS_IDLE)
@@ -431,8 +441,9 @@ bool PostgresDriver::hasUntypedValue(const QVariantList& values)
     return false;
 }
 
-bool PostgresDriver::inTransaction() const
+bool PostgresDriver::inTransaction()
 {
+    settle();
     return PQtransactionStatus(connection_) == PQTRANS_INTRANS;
 }
 
@@ -474,8 +485,18 @@ std::unique_ptr<DriverCursor> PostgresDriver::openCursor(const QString& sql, con
     if (values.isEmpty() && checkedRole(sql.trimmed()))
         return openCursor(QStringLiteral("SELECT NULL AS ORA_SET_ROLE"), {}, header);
     const QString name = QStringLiteral("ora_cursor_%1").arg(++cursorCounter_);
+    const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql);
+    if (!inTransaction()) {
+        RowBuffer ahead;
+        if (declareInOneTrip(declare, name, values, header, ahead)) {
+            auto cursor = std::make_unique<PostgresCursor>(*this, name);
+            cursors_ << cursor.get();
+            settling_ = cursor.get();
+            cursor->keepAhead(std::move(ahead));
+            return cursor;
+        }
+    }
     try {
-        const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql);
         if (inTransaction())
             runAtomically(declare, values);
         else
@@ -497,6 +518,73 @@ std::unique_ptr<DriverCursor> PostgresDriver::openCursor(const QString& sql, con
     return cursor;
 }
 
+// Outside a transaction the cursor is declared and its first rows read in one round trip,
+// without waiting for the commit that ends the statement's transaction: there the server keeps
+// the rest of the rows for the cursor, while the caller reads the first. The next exchange waits
+// for that commit first (settle). False, with nothing left on the server, when the server refused
+// the statement (the caller then declares it again the usual way, which retries or reports).
+bool PostgresDriver::declareInOneTrip(const QString& declare, const QString& name, const QVariantList& values,
+                                      ResultSet& header, RowBuffer& ahead)
+{
+    settle();
+    const PostgresValues::Parameters parameters(values);
+    const QByteArray fetch =
+        QStringLiteral("FETCH FORWARD %1 FROM %2").arg(PostgresCursor::kRowsAhead).arg(name).toUtf8();
+    if (!PQenterPipelineMode(connection_))
+        return false;
+    const bool sent = PQsendQueryParams(connection_, declare.toUtf8().constData(), parameters.count(),
+                                        parameters.types.data(), parameters.values.data(), parameters.lengths.data(),
+                                        parameters.formats.data(), 0)
+        && PQsendQueryParams(connection_, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+        && PQpipelineSync(connection_);
+    settlePending_ = true;
+    const auto next = [this] {
+        Result result(PQgetResult(connection_));
+        Result(PQgetResult(connection_)); // the end of that statement's results
+        return result;
+    };
+    const Result declared = sent ? next() : Result();
+    const Result fetched = sent ? next() : Result();
+    if (!declared || PQresultStatus(declared.get()) != PGRES_COMMAND_OK || !fetched
+        || PQresultStatus(fetched.get()) != PGRES_TUPLES_OK) {
+        settle();
+        return false;
+    }
+    PostgresValues::describe(fetched.get(), header);
+    ahead.setColumns(PQnfields(fetched.get()));
+    PostgresValues::appendRows(fetched.get(), 0, PQntuples(fetched.get()), ahead);
+    return true;
+}
+
+// Waits for the commit a cursor declared in one round trip left running. A commit that failed
+// (a row the server could not make) dropped the cursor: the cursor raises that error when it
+// next needs the server.
+void PostgresDriver::settle()
+{
+    if (!std::exchange(settlePending_, false))
+        return;
+    PostgresCursor* cursor = std::exchange(settling_, nullptr);
+    Result failure;
+    for (int empty = 0; empty < 3;) {
+        Result result(PQgetResult(connection_));
+        if (!result) {
+            ++empty;
+            continue;
+        }
+        empty = 0;
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+        if (status == PGRES_FATAL_ERROR && !failure)
+            failure = std::move(result);
+        if (PQstatus(connection_) != CONNECTION_OK)
+            break;
+    }
+    PQexitPipelineMode(connection_);
+    if (failure && cursor)
+        cursor->dropped(PostgresValues::error(failure.get(), connection_, location_));
+}
+
 } // namespace data
 
 namespace data {
@@ -507,6 +595,7 @@ void PostgresDriver::prepare(const QString& sql)
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    settle();
     const Result prepared(PQprepare(connection_, "", sql.toUtf8().constData(), 0, nullptr));
     if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
         throw PostgresValues::error(prepared.get(), connection_, location_);

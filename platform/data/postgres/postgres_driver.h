@@ -61,7 +61,8 @@ public:
     using Result = std::unique_ptr<pg_result, ResultDeleter>;
     // Runs one statement; raises DatabaseError when it fails.
     Result run(const QString& sql, const QVariantList& values = {});
-    void forget(PostgresCursor* cursor) { cursors_.removeOne(cursor); }
+    void forget(PostgresCursor* cursor);
+    void settle();
     int fetchRows(const QByteArray& statement, RowBuffer& rows, ResultSet* header = nullptr);
 
 private:
@@ -72,7 +73,9 @@ private:
     void requireOrafce();
     bool emulatedSavepoint(const QString& sql);
     bool checkedRole(const QString& sql);
-    bool inTransaction() const;
+    bool inTransaction();
+    bool declareInOneTrip(const QString& declare, const QString& name, const QVariantList& values, ResultSet& header,
+                          RowBuffer& ahead);
     static bool hasUntypedValue(const QVariantList& values);
     static bool isTransactionControl(const QString& sql);
     static bool isReusable(const QString& sql);
@@ -92,6 +95,8 @@ private:
     QList<QVariantList> routines_;
     QString openingSavepoint_; // the savepoint that opened the current transaction
     quint64 cursorCounter_ = 0;
+    bool settlePending_ = false;           // a commit left running by declareInOneTrip
+    PostgresCursor* settling_ = nullptr;   // the cursor it keeps
     PostgresStatementCache statements_;
 };
 
