@@ -62,7 +62,11 @@ public:
     // Runs one statement; raises DatabaseError when it fails.
     Result run(const QString& sql, const QVariantList& values = {});
     void forget(PostgresCursor* cursor);
+    // Waits for what a cursor opened in one round trip left the server doing (the commit that
+    // keeps its rows); every exchange with the server does this first.
     void settle();
+    // Runs a statement without values (a FETCH) and appends its rows as they arrive; its columns
+    // go to `header` when given. Returns the rows read; raises DatabaseError.
     int fetchRows(const QByteArray& statement, RowBuffer& rows, ResultSet* header = nullptr);
 
 private:
@@ -95,8 +99,8 @@ private:
     QList<QVariantList> routines_;
     QString openingSavepoint_; // the savepoint that opened the current transaction
     quint64 cursorCounter_ = 0;
-    bool settlePending_ = false;           // a commit left running by declareInOneTrip
-    PostgresCursor* settling_ = nullptr;   // the cursor it keeps
+    bool settlePending_ = false;         // a commit left running by declareInOneTrip
+    PostgresCursor* settling_ = nullptr; // the cursor that commit keeps the rows of
     PostgresStatementCache statements_;
 };
 
