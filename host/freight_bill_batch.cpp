@@ -122,6 +122,8 @@ FreightBillBatch::Result FreightBillBatch::run(HostSession& session, const Reque
     // A few bills of a long period: the list holds the days they were issued on.
     window.narrowPeriodTo(request.bills);
     window.setStatuses(true, true, true);
+    // Every bill of the list: it is read once, as the pages reach it.
+    window.setReadsListOnce(request.bills.isEmpty());
     window.refresh();
     selectBills(window, request);
 

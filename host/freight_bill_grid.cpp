@@ -56,9 +56,41 @@ void FreightBillGrid::selectRows(int first, int last)
                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+int FreightBillGrid::SelectedRowsCount() const
+{
+    if (everyRow_)
+        return source_.query() && source_.query()->active() ? source_.query()->recordCount() : 0;
+    return selected_.size();
+}
+
+data::Query::Bookmark FreightBillGrid::SelectedRowsItem(int index) const
+{
+    if (everyRow_)
+        return source_.query()->bookmarkAt(index);
+    return selected_.at(index);
+}
+
+void FreightBillGrid::selectEveryRow()
+{
+    data::Query* query = source_.query();
+    if (!query || !query->active())
+        return;
+    selectionModel()->clearSelection();
+    selected_.clear();
+    everyRow_ = true;
+    emit selectedRowsChanged();
+}
+
 QList<int> FreightBillGrid::selectedRowNumbers() const
 {
     QList<int> rows;
+    if (everyRow_) {
+        const int count = SelectedRowsCount();
+        rows.reserve(count);
+        for (int row = 0; row < count; ++row)
+            rows << row;
+        return rows;
+    }
     for (const data::Query::Bookmark& b : selected_)
         rows << b.row;
     return rows;
@@ -86,6 +118,7 @@ void FreightBillGrid::selectionChanged(const QItemSelection& selected, const QIt
     data::Query* query = source_.query();
     if (!query || !query->active())
         return;
+    everyRow_ = false;
     for (int row : rowsOf(deselected))
         selected_.removeIf([row](const data::Query::Bookmark& b) { return b.row == row; });
     QList<int> added = rowsOf(selected);
@@ -100,10 +133,10 @@ void FreightBillGrid::selectionChanged(const QItemSelection& selected, const QIt
             }
     }
     // The grid's cursor follows the click, as the record the user works on.
-    for (int row : std::as_const(added)) {
-        query->setRecNo(row);
-        selected_ << query->bookmark();
-    }
+    for (int row : std::as_const(added))
+        selected_ << query->bookmarkAt(row);
+    if (!added.isEmpty())
+        query->setRecNo(added.last());
     emit selectedRowsChanged();
 }
 
@@ -142,6 +175,7 @@ void FreightBillGrid::selectKeptKeys()
 void FreightBillGrid::forgetSelection()
 {
     selected_.clear();
+    everyRow_ = false;
     if (selectionModel())
         selectionModel()->clearSelection();
     emit selectedRowsChanged();

@@ -25,8 +25,8 @@ public:
     // The grid's model over the data source.
     data::QueryModel& queryModel() const { return *model_; }
 
-    int SelectedRowsCount() const override { return selected_.size(); }
-    data::Query::Bookmark SelectedRowsItem(int index) const override { return selected_.at(index); }
+    int SelectedRowsCount() const override;
+    data::Query::Bookmark SelectedRowsItem(int index) const override;
 
     // Adds a row of the query to the selection, after the rows selected before.
     void selectRow(int row);
@@ -34,6 +34,10 @@ public:
     void selectRows(int first, int last);
     // Adds these rows in this order, in one change of the selection.
     void selectRowsInOrder(const QList<int>& rows);
+    // Selects every row of the list, in its order, without reading it or keeping a bookmark per
+    // row: the count and the bookmarks come from the query as they are asked for. For a list
+    // that is read once (a window of rows); any other change of the selection ends it.
+    void selectEveryRow();
     // The rows of the selection, in the order selected.
     QList<int> selectedRowNumbers() const;
     // The field whose value names a row across a reading of the query again.
@@ -54,6 +58,7 @@ private:
     data::DataSource& source_;
     data::QueryModel* model_;
     QList<data::Query::Bookmark> selected_;
+    bool everyRow_ = false;
     // The order of the rows being selected by selectRowsInOrder, which the selection's ranges lose.
     const QList<int>* pendingOrder_ = nullptr;
     QString keyField_;

@@ -8,6 +8,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/field.h"
 #include "platform/data/query_model.h"
+#include "platform/data/read_transaction.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/date_edit.h"
@@ -56,9 +57,31 @@ QString statusText(const QVariant& value)
     return code;
 }
 
-const QStringList& freightSql()
+// The bills the filters list, without the columns: what the list reads and what its count counts.
+const QStringList& freightFilter()
 {
     static const QStringList sql = {
+        QStringLiteral("  FROM ORVEL_FRO.CONHECIMENTO_FRETE CF"),
+        QStringLiteral(" WHERE CF.CODIGO_EMPRESA = :Empresa"),
+        QStringLiteral("   AND CF.STATUS IN (:Pendentes, :Impressos, :Cancelados)"),
+        QStringLiteral("   AND CF.DATA_EMISSAO BETWEEN :Data_Inicial AND :Data_Final"),
+    };
+    return sql;
+}
+
+const QStringList& freightCountSql()
+{
+    static const QStringList sql = QStringList{QStringLiteral("SELECT COUNT(*) CONHECIMENTOS")} + freightFilter();
+    return sql;
+}
+
+// A list read once holds this many of its last rows: more than the library's print job looks
+// ahead for its look-ups (512 bills) with a packet read beyond them.
+constexpr int kListWindowRows = 1024;
+
+const QStringList& freightSql()
+{
+    static const QStringList sql = QStringList{
         QStringLiteral("SELECT CF.NUMERO_CTRC, CF.STATUS, CF.DATA_EMISSAO, CF.NOME_REMETENTE, CF.NOME_DESTINATARIO,"),
         QStringLiteral("       CF.VALOR_TOTAL, CF.SEQUENCIAL_CTRC, CF.CODIGO_NATUREZA_OPERACAO,"),
         QStringLiteral("       CF.END_REMETENTE, CF.CID_REMETENTE, CF.UF_REMETENTE, CF.CPF_CNPJ_REMETENTE, CF.RG_INSC_REMETENTE,"),
@@ -77,12 +100,7 @@ const QStringList& freightSql()
         QStringLiteral("       CF.CGC_TRANSPORTADORA, CF.TELEFONE_TRANSPORTADORA,"),
         QStringLiteral("       CF.NOME_MOTORISTA, CF.CNH_MOTORISTA, CF.RG_MOTORISTA, CF.CPF_MOTORISTA, CF.FONE_MOTORISTA,"),
         QStringLiteral("       CF.PLACA, CF.PLACA_CARRETA, CF.CIDADE_PLACA"),
-        QStringLiteral("  FROM ORVEL_FRO.CONHECIMENTO_FRETE CF"),
-        QStringLiteral(" WHERE CF.CODIGO_EMPRESA = :Empresa"),
-        QStringLiteral("   AND CF.STATUS IN (:Pendentes, :Impressos, :Cancelados)"),
-        QStringLiteral("   AND CF.DATA_EMISSAO BETWEEN :Data_Inicial AND :Data_Final"),
-        QStringLiteral(" ORDER BY CF.NUMERO_CTRC"),
-    };
+    } + freightFilter() + QStringList{QStringLiteral(" ORDER BY CF.NUMERO_CTRC")};
     return sql;
 }
 
@@ -390,9 +408,19 @@ std::optional<qint64> FreightBillWindow::selectBills(const QList<qint64>& numero
     return std::nullopt;
 }
 
+void FreightBillWindow::setReadsListOnce(bool once)
+{
+    fretes_.close();
+    fretes_.setRowWindow(once ? kListWindowRows : 0, once ? freightCountSql() : QStringList());
+}
+
 void FreightBillWindow::selectAll()
 {
-    if (fretes_.active())
+    if (!fretes_.active())
+        return;
+    if (fretes_.rowWindow() > 0)
+        grid_->selectEveryRow();
+    else
         grid_->selectRows(0, fretes_.recordCount() - 1);
 }
 
@@ -438,6 +466,10 @@ void FreightBillWindow::print(Layout layout, ui::Progress* progress)
     const TImpressaoFreteCTRC export_ = layout == Layout::Corvelo ? exports_.corvelo : exports_.tamiral;
     if (!export_)
         throw std::runtime_error("the library does not export this freight bill layout");
+    // A list read once is counted and read on one snapshot.
+    std::optional<data::ReadTransaction> reading;
+    if (fretes_.rowWindow() > 0 && database_.connection())
+        reading.emplace(*database_.connection());
     if (progress)
         progress->start(selectedCount(), QStringLiteral("Conhecimentos impressos"));
     // The component outlives this call; it must not keep a token that goes with the caller.

@@ -83,6 +83,14 @@ public:
     // (on by default). A headless job that lets the window go after it turns it off: finding
     // every bill of a long list again would read the whole list a second time for nobody.
     void setKeepsSelectionAfterPrint(bool keeps) { keepsSelection_ = keeps; }
+    // A headless job that lists, prints every bill once and lets the window go reads the list
+    // once, as the pages reach it: the list holds a window of its last rows read (more than the
+    // library's job looks ahead), its count is a statement of its own, and selectAll selects
+    // every row without reading them. The print then reads the count and the rows on one
+    // snapshot. A grid scrolled back past the window, or a selection of single bills out of
+    // the list's order, fails (Record not found): the windows people use read the whole list.
+    // Takes effect at the next refresh.
+    void setReadsListOnce(bool once);
     bool canPrint(Layout layout) const;
 
 protected:

@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core poppler-utils unzip
   postgresql-15 postgresql-15-orafce libpq-dev libqt6sql6-psql
-  cups-daemon cups-client libqpdf-dev qpdf lintian file
+  cups-daemon cups-client qpdf lintian file
   xvfb xdotool openbox xauth x11-utils imagemagick qt6-translations-l10n qt6-qpa-plugins libxcb-cursor0
 )
 missing=()

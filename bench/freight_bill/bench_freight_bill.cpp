@@ -1,7 +1,8 @@
 // Prints every freight bill of company 1 of the scaled demo database to ESC/P in layout 1, the way
-// `erp-host print-ctrc --all` does it: the host's freight bill window lists the bills, all of them
-// are selected and the library's print job runs (its look-ups, one page per bill, the refresh of
-// the list after it). The baseline is the plain engine read of the same list: its statement
+// `erp-host print-ctrc --all` does it: the host's freight bill window lists the bills to be read
+// once (counted by a statement, its last rows held), all of them are selected and the library's
+// print job runs (its look-ups a stretch of bills at a time, one page per bill, the refresh of the
+// list after it). The baseline is the plain engine read of the same list: its statement
 // prepared and stepped with sqlite3, every value read as text, as the sqlite3 tool prints them.
 // Sizes are scales of `erp-host init-db --scale N` (10, 50, 100: 1,809, 9,809 and 19,809 bills);
 // each is measured in alternating pairs, the median ratio given with its range, so that the time
@@ -102,6 +103,7 @@ public:
     int all()
     {
         window_.setPeriod(kFirstDay, kLastDay);
+        window_.setReadsListOnce(true);
         window_.refresh();
         window_.selectAll();
         return print();
@@ -112,6 +114,7 @@ public:
     {
         window_.setPeriod(kFirstDay, kLastDay);
         window_.narrowPeriodTo({number});
+        window_.setReadsListOnce(false);
         window_.refresh();
         if (window_.selectBills({number}))
             throw std::runtime_error("the bill is not listed");
@@ -122,6 +125,7 @@ public:
     qint64 middleBill()
     {
         window_.setPeriod(kFirstDay, kLastDay);
+        window_.setReadsListOnce(false);
         window_.refresh();
         const int rows = window_.Q_Fretes->recordCount();
         return window_.Q_Fretes->valueAt(rows / 2, window_.Q_Fretes->fieldByName(QStringLiteral("NUMERO_CTRC")).index())

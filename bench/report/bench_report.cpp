@@ -2,6 +2,7 @@
 // directly with QPainter on QPdfWriter, and measures the peak memory of the PDF run at 200 and
 // at 2,000 pages, each in a fresh process (the streaming device must keep it flat). The direct
 // drawing builds each font and its metrics once, as the engine does; the two sides alternate.
+//   build/bin/bench_report [pairs]
 #include "bench/support/paired_runs.h"
 #include "bench/support/process_memory.h"
 #include "platform/report/calc_field.h"
@@ -185,27 +186,37 @@ int main(int argc, char** argv)
     b.report.printTo(lists); // also warms the font caches for both runs below
     const double layoutMs = cpuMs() - cpu;
 
-    // Paired runs, the two sides alternating, so that a busy moment of the machine weighs on
-    // one pair rather than on one side; the ratio reported is the median of the pairs'.
-    constexpr int kPairs = 3;
+    // Paired runs, the order of the two sides swapped from one pair to the next, so that a busy
+    // moment of the machine or a warm cache weighs on both sides alike; the ratio reported is the
+    // median of the pairs'.
+    const int pairs = args.size() == 2 ? std::max(3, args[1].toInt()) : 3;
     std::vector<double> ratios;
     double engineMs = 0, directMs = 0;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        cpu = cpuMs();
+    const auto direct = [&] {
+        const double start = cpuMs();
         drawDirect(lists.pages, directFile);
-        directMs = cpuMs() - cpu;
-
-        cpu = cpuMs();
+        directMs = cpuMs() - start;
+    };
+    const auto engine = [&] {
+        const double start = cpuMs();
         {
             report::PdfDevice pdf(engineFile);
             b.report.printTo(pdf);
         }
-        engineMs = cpuMs() - cpu;
+        engineMs = cpuMs() - start;
+    };
+    for (int pair = 0; pair < pairs; ++pair) {
+        if (pair % 2 == 0) {
+            direct();
+            engine();
+        } else {
+            engine();
+            direct();
+        }
         ratios.push_back(engineMs / directMs);
         std::printf("pair %d: engine %.0f ms, direct %.0f ms, ratio %.2f\n", pair + 1, engineMs, directMs, ratios.back());
     }
-    std::vector<double> sorted = ratios;
-    std::sort(sorted.begin(), sorted.end());
+    const benchsupport::Spread ratio = benchsupport::spreadOf(ratios);
 
     std::printf("pages: %d (times are CPU time of this process; %s)\n", b.report.pageCount(),
                 qPrintable(benchsupport::machineLoad()));
@@ -214,8 +225,8 @@ int main(int argc, char** argv)
     std::printf("layout only (display lists kept): %.0f ms\n", layoutMs);
     std::printf("display lists straight with QPainter on QPdfWriter: %.0f ms, %lld bytes\n", directMs,
                 QFile(directFile).size());
-    std::printf("engine / direct drawing: %.2f (median of %d pairs; spread %.2f-%.2f)\n", sorted[kPairs / 2], kPairs,
-                sorted.front(), sorted.back());
+    std::printf("engine / direct drawing: %.2f (median of %d pairs; spread %.2f-%.2f)\n", ratio.median, pairs,
+                ratio.low, ratio.high);
     QFile::remove(engineFile);
     QFile::remove(directFile);
 

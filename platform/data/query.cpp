@@ -19,6 +19,7 @@ namespace {
 
 const QString kClosedDataset = QStringLiteral("Cannot perform this operation on a closed dataset");
 const QString kOpenDataset = QStringLiteral("Cannot perform this operation on an open dataset");
+const QString kReadOnly = QStringLiteral("Cannot modify a read-only dataset");
 
 bool declaredAsDate(const QString& declared)
 {
@@ -92,7 +93,7 @@ QVariant fromEngine(const QVariant& raw, TextKind kind)
 // How each column reads is decided once per statement from its declared type, not per value.
 // Lists hold the same date in row after row: a column's text that equals the one before it
 // takes the value read for that one.
-void convertRows(RowBuffer& rows, const QStringList& declaredTypes)
+void convertRows(RowBuffer& rows, const QStringList& declaredTypes, int from = 0)
 {
     struct Column {
         int index;
@@ -107,7 +108,7 @@ void convertRows(RowBuffer& rows, const QStringList& declaredTypes)
             converted.push_back({c, kind, {}, {}});
     if (converted.empty())
         return;
-    for (int r = 0; r < rows.rowCount(); ++r) {
+    for (int r = from; r < rows.rowCount(); ++r) {
         for (Column& column : converted) {
             QVariant& value = rows.at(r, column.index);
             if (value.typeId() != QMetaType::QString)
@@ -308,6 +309,9 @@ void Query::install(const ResultSet& header)
 {
     convertRows(rows_, header.declaredTypes);
     declaredTypes_ = header.declaredTypes;
+    shownCount_ = rows_.rowCount();
+    counted_ = -1;
+    heldCurrent_.clear();
     fields_.clear();
     for (int c = 0; c < header.columns.size(); ++c)
         fields_.push_back(std::unique_ptr<Field>(new Field(
@@ -331,6 +335,9 @@ void Query::close()
     state_ = State::Inactive;
     cursor_.reset();
     rows_.clear();
+    shownCount_ = 0;
+    counted_ = -1;
+    heldCurrent_.clear();
     fields_.clear();
     fieldIndex_.clear();
     originals_.clear();
@@ -360,8 +367,64 @@ void Query::requireActive() const
 int Query::recordCount() const
 {
     requireActive();
+    if (rowWindow_ > 0 && cursor_ && !countSql_.isEmpty()) {
+        // Counting is the statement's work: the rows are read as the reader reaches them.
+        if (counted_ < 0)
+            const_cast<Query*>(this)->countRows();
+        return counted_;
+    }
     fetchAll();
     return rows_.rowCount();
+}
+
+void Query::countRows()
+{
+    Query count(*session_);
+    count.setDatabaseName(databaseName_);
+    count.setSql(countSql_);
+    for (const Param& param : params_)
+        if (Param* same = count.findParam(param.name()))
+            same->assignValue(param);
+    count.open();
+    counted_ = int(count.field(0).asInteger());
+    checkCount();
+}
+
+void Query::checkCount() const
+{
+    if (counted_ < 0)
+        return;
+    if (rows_.rowCount() > counted_ || (!cursor_ && rows_.rowCount() != counted_))
+        throw DatabaseError(QStringLiteral("The rows of the query changed while it was read: %1 counted, %2 read")
+                                .arg(counted_)
+                                .arg(rows_.rowCount()));
+}
+
+void Query::setRowWindow(int rows, const QStringList& countSql)
+{
+    if (active())
+        throw DatabaseError(kOpenDataset);
+    rowWindow_ = std::max(rows, 0);
+    countSql_ = rowWindow_ > 0 ? countSql : QStringList();
+    if (rowWindow_ > 0)
+        fetchOnDemand_ = true;
+}
+
+bool Query::holdsRow(int row) const
+{
+    return active() && (rows_.holds(row) || (row == current_ && !heldCurrent_.isEmpty()));
+}
+
+void Query::letGoBehind()
+{
+    const int before = rows_.rowCount() - rowWindow_;
+    if (rowWindow_ <= 0 || before <= rows_.firstHeld())
+        return;
+    if (current_ >= 0 && current_ < before && rows_.holds(current_))
+        heldCurrent_ = rows_.row(current_);
+    rows_.dropBefore(before);
+    if (rows_.holds(current_))
+        heldCurrent_.clear();
 }
 
 void Query::setFetchOnDemand(bool on)
@@ -375,22 +438,24 @@ bool Query::fetchMore(int count)
 {
     if (!cursor_ || count <= 0)
         return false;
-    RowBuffer fetched;
+    // The rows go straight to the end of the buffer; the data sources count them once told.
+    const int first = rows_.rowCount();
     try {
-        cursor_->fetch(count, fetched);
+        cursor_->fetch(count, rows_);
     } catch (...) {
         cursor_.reset();
         throw;
     }
     if (cursor_->done())
         cursor_.reset();
-    if (fetched.isEmpty())
+    checkCount();
+    if (rows_.rowCount() == first)
         return false;
-    convertRows(fetched, declaredTypes_);
-    const int first = rows_.rowCount();
+    convertRows(rows_, declaredTypes_, first);
     for (DataSource* source : dataSources_)
-        source->queryRowsAboutToBeFetched(first, first + fetched.rowCount() - 1);
-    rows_.appendRows(std::move(fetched));
+        source->queryRowsAboutToBeFetched(first, rows_.rowCount() - 1);
+    shownCount_ = rows_.rowCount();
+    letGoBehind();
     for (DataSource* source : dataSources_)
         source->queryRowsFetched();
     return true;
@@ -411,6 +476,11 @@ void Query::moveTo(int row)
 {
     if (state_ == State::Edit)
         post();
+    if (row != current_) {
+        if (row >= 0 && !rows_.holds(row))
+            throw DatabaseError(QStringLiteral("Record not found: the query holds only its last rows read"));
+        heldCurrent_.clear();
+    }
     current_ = row;
     afterScroll();
 }
@@ -491,6 +561,10 @@ Field* Query::findField(const QString& name)
 {
     // An ASCII name matches an ASCII name without regard to case exactly when their upper
     // cases are equal; other names may fold onto ASCII letters and are compared one by one.
+    // A name written as the index keeps it (upper case, as layouts name their fields) is found
+    // at once.
+    if (const auto it = fieldIndex_.constFind(name); it != fieldIndex_.cend())
+        return fields_[size_t(*it)].get();
     if (!fieldIndex_.isEmpty() && isAscii(name)) {
         const auto it = fieldIndex_.constFind(hasLowerAscii(name) ? name.toUpper() : name);
         return it == fieldIndex_.cend() ? nullptr : fields_[size_t(*it)].get();
@@ -523,10 +597,18 @@ Query::Bookmark Query::bookmark() const
     return {generation_, current_};
 }
 
+Query::Bookmark Query::bookmarkAt(int row) const
+{
+    if (!active() || row < 0)
+        return {};
+    return {generation_, row};
+}
+
 bool Query::bookmarkValid(const Bookmark& bookmark) const
 {
+    const int rows = counted_ >= 0 ? counted_ : rows_.rowCount();
     return active() && !bookmark.isNull() && bookmark.generation == generation_ && bookmark.row >= 0
-           && bookmark.row < rows_.rowCount();
+           && bookmark.row < rows;
 }
 
 void Query::gotoBookmark(const Bookmark& bookmark)
@@ -560,8 +642,8 @@ void Query::edit()
     requireActive();
     if (state_ == State::Edit)
         return;
-    if (!cachedUpdates_)
-        throw DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (!cachedUpdates_ || rowWindow_ > 0)
+        throw DatabaseError(kReadOnly);
     if (current_ < 0)
         throw DatabaseError(QStringLiteral("Cannot edit an empty dataset"));
     editBuffer_ = rows_.row(current_);
@@ -607,6 +689,8 @@ QVariant Query::currentValue(int column) const
         return editBuffer_.at(column);
     if (current_ < 0)
         return {};
+    if (!rows_.holds(current_))
+        return heldCurrent_.value(column);
     return rows_.at(current_, column);
 }
 
@@ -624,6 +708,8 @@ QVariant Query::valueAt(int row, int column) const
         return {};
     if (state_ == State::Edit && row == current_)
         return editBuffer_.at(column);
+    if (!rows_.holds(row))
+        return row == current_ ? heldCurrent_.value(column) : QVariant();
     return rows_.at(row, column);
 }
 

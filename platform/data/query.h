@@ -84,8 +84,23 @@ public:
     void setFetchOnDemand(bool on);
     bool fetchOnDemand() const { return fetchOnDemand_; }
     // Rows read so far (all of them without fetch on demand).
-    int fetchedCount() const { return rows_.rowCount(); }
+    int fetchedCount() const { return shownCount_; }
     bool allFetched() const { return !cursor_; }
+
+    // A window of rows, for a reader that goes through a long list once (a headless batch): the
+    // query reads on demand and holds the values of the last `rows` rows read or so (whole
+    // blocks of them, and the current row), letting go of those before; 0, the default, holds
+    // every row read. Row numbers, bookmarks and the record count stay those of the whole list;
+    // valueAt of a row let go is null, and moving back to one raises DatabaseError (the query
+    // does not read its rows again). With a count statement (the query's parameters by name,
+    // one row and column), recordCount() before the last row was read runs it instead of
+    // reading every row; a list that then reads more or fewer rows raises DatabaseError. Run the
+    // count and the reading inside one read transaction. Refused while the query is open; a
+    // query with a window cannot be edited.
+    void setRowWindow(int rows, const QStringList& countSql = {});
+    int rowWindow() const { return rowWindow_; }
+    // Whether the values of this row are held.
+    bool holdsRow(int row) const;
     // Reads up to `count` more rows; false when there were none left.
     bool fetchMore(int count = kPacketRecords);
 
@@ -107,6 +122,8 @@ public:
     QStringList fieldNames() const;
 
     Bookmark bookmark() const;
+    // The bookmark of a row of the list (read or not yet), without moving to it.
+    Bookmark bookmarkAt(int row) const;
     void gotoBookmark(const Bookmark& bookmark);
     void freeBookmark(Bookmark& bookmark) { bookmark = {}; }
     bool bookmarkValid(const Bookmark& bookmark) const;
@@ -137,6 +154,9 @@ private:
     Database& resolveDatabase() const;
     void runStatements(Connection& connection, ResultSet* header);
     void fetchAll() const;
+    void countRows();
+    void letGoBehind();
+    void checkCount() const;
     void install(const ResultSet& header);
     void indexFieldNames();
     void afterScroll();
@@ -161,6 +181,12 @@ private:
     bool eof_ = true;
     bool cachedUpdates_ = false;
     bool fetchOnDemand_ = false;
+    int rowWindow_ = 0;
+    QStringList countSql_;
+    int shownCount_ = 0; // the rows read, as the data sources were told of them
+    int counted_ = -1; // the count statement's answer in this opening, -1 before it ran
+    // The current row, kept when its block was let go.
+    QVariantList heldCurrent_;
     std::unique_ptr<Connection::Cursor> cursor_;
     QStringList declaredTypes_;
     std::uint64_t generation_ = 0;

@@ -21,9 +21,11 @@ std::vector<QVariant>& RowBuffer::room()
     if (blocks_.empty() || blocks_.back().size() == full)
         blocks_.emplace_back();
     std::vector<QVariant>& block = blocks_.back();
-    // A small result takes what it needs; a block grows to its full size at most.
+    // A small result takes what it needs, its first block growing to its full size at most; a
+    // result past its first block is long, and each further block takes its full size at once
+    // rather than moving its values as it grows.
     if (block.size() == block.capacity())
-        block.reserve(std::min(full, std::max(size_t(columns_) * 4, block.capacity() * 2)));
+        block.reserve(blocks_.size() > 1 ? full : std::min(full, std::max(size_t(columns_) * 4, block.capacity() * 2)));
     return block;
 }
 
@@ -75,10 +77,18 @@ void RowBuffer::moveRowsTo(QList<QVariantList>& rows)
     clear();
 }
 
+void RowBuffer::dropBefore(int row)
+{
+    const size_t before = std::min(blockOf(std::max(row, 0)), blocks_.empty() ? 0 : blocks_.size() - 1);
+    for (; dropped_ < before; ++dropped_)
+        std::vector<QVariant>().swap(blocks_[dropped_]);
+}
+
 void RowBuffer::clear()
 {
     blocks_.clear();
     rows_ = 0;
+    dropped_ = 0;
 }
 
 } // namespace data

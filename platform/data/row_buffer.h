@@ -14,6 +14,7 @@ namespace data {
 // row, so that a result costs an array per block of rows instead of a list per row, and growing
 // never copies what was read. A reader appends the values of a row one by one and closes it
 // with endRow().
+// A reader that goes through a long result once can let go of the blocks behind it (dropBefore).
 class ERP_DATA_EXPORT RowBuffer {
 public:
     explicit RowBuffer(int columns = 0) : columns_(columns) {}
@@ -23,6 +24,12 @@ public:
     void setColumns(int columns);
     int rowCount() const { return rows_; }
     bool isEmpty() const { return rows_ == 0; }
+    // The first row whose values are held: rows before it were let go (dropBefore). Row numbers
+    // stay those of the whole result.
+    int firstHeld() const { return int(dropped_ << kBlockShift); }
+    bool holds(int row) const { return row >= firstHeld() && row < rows_; }
+    // Lets go of the values of every whole block of rows before `row`; the last block stays.
+    void dropBefore(int row);
 
     static constexpr int kBlockShift = 8;
     static constexpr int kBlockRows = 1 << kBlockShift;
@@ -56,6 +63,7 @@ private:
     int rows_ = 0;
     // Every block but the last holds kBlockRows rows.
     std::vector<std::vector<QVariant>> blocks_;
+    size_t dropped_ = 0; // the leading blocks let go, now empty
 };
 
 } // namespace data

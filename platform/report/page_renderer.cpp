@@ -1,5 +1,7 @@
 #include "platform/report/page_renderer.h"
 
+#include "platform/report/text_measure.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -34,17 +36,26 @@ public:
             font_ = run.font;
             painter_.setFont(run.font.toQFont());
             metrics_.emplace(painter_.font(), painter_.device());
+            ascent_ = metrics_->ascent();
+            height_ = metrics_->height();
         }
         painter_.setPen(run.font.color);
         const QRectF box = scaled(run.box, k_);
-        const double w = metrics_->horizontalAdvance(run.text);
-        double x = box.left();
-        if (run.alignment & (Qt::AlignRight | Qt::AlignHCenter))
-            x = (run.alignment & Qt::AlignRight) ? box.right() - w : box.left() + (box.width() - w) / 2;
-        const QPointF origin(x, box.top() + metrics_->ascent());
         // A glyph's overhang of a fraction of a millimetre is not running over.
         const QRectF room = box.adjusted(-kClipSlackMm * k_, 0, kClipSlackMm * k_, 0);
-        const bool fitsHeight = box.height() + kClipSlackMm * k_ >= metrics_->height();
+        const bool fitsHeight = box.height() + kClipSlackMm * k_ >= height_;
+        const bool left = !(run.alignment & (Qt::AlignRight | Qt::AlignHCenter));
+        // A left-aligned text needs its width only to know whether it must be cut, which a
+        // short text's length alone can tell.
+        if (left && (!run.clip || (fitsHeight && TextMeasure::surelyFits(run.font, run.text, room.width() / k_)))) {
+            painter_.drawText(QPointF(box.left(), box.top() + ascent_), run.text);
+            return;
+        }
+        const double w = metrics_->horizontalAdvance(run.text);
+        double x = box.left();
+        if (!left)
+            x = (run.alignment & Qt::AlignRight) ? box.right() - w : box.left() + (box.width() - w) / 2;
+        const QPointF origin(x, box.top() + ascent_);
         if (!run.clip || (w <= room.width() && fitsHeight)) {
             painter_.drawText(origin, run.text);
             return;
@@ -87,6 +98,8 @@ private:
     double k_;
     std::optional<Font> font_;
     std::optional<QFontMetricsF> metrics_;
+    double ascent_ = 0;
+    double height_ = 0;
 };
 
 } // namespace

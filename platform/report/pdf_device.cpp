@@ -2,7 +2,9 @@
 
 #include "platform/file/output_file.h"
 #include "platform/report/pdf_outline.h"
+#include "platform/report/report_error.h"
 
+#include <QFile>
 #include <QPrinter>
 
 namespace report {
@@ -59,17 +61,29 @@ void PdfDevice::endJob()
     if (!ended)
         file_->fail(0);
     std::unique_ptr<PainterDevice> painter = std::move(painter_);
-    if (!painter || !painter->hasDocumentExtras()) {
+    if (!painter || !painter->hasDocumentExtras() || file_->failed()) {
         file_->commit();
         return;
     }
-    // Bookmarks and the description are added by rewriting the whole document into a second
-    // partial file of the same target; only that one is renamed in.
-    file_->finish();
-    file::OutputFile withOutline(fileName_);
-    PdfOutline::write(file_->partialPath(), withOutline.partialPath(), painter->outline(), painter->documentInfo());
-    file_->discard();
-    withOutline.commit();
+    // Bookmarks and the description are appended to the partial file as an update of the
+    // document (reading back only its tail and catalog); the file is renamed in with them.
+    QFile written(file_->partialPath());
+    if (!written.open(QIODevice::ReadOnly) || !file_->seek(file_->size()))
+        file_->fail(0);
+    else
+        appendExtras(written, *painter);
+    file_->commit();
+}
+
+void PdfDevice::appendExtras(QFile& written, const PainterDevice& painter)
+{
+    try {
+        PdfOutline::append(written, *file_, painter.outline(), painter.documentInfo());
+    } catch (const ReportError&) {
+        if (file_->failed())
+            file_->commit(); // throws the file's own reason: a full disk, ...
+        throw;
+    }
 }
 
 void PdfDevice::abortJob()

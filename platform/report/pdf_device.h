@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QFile;
 class QPrinter;
 
 namespace file {
@@ -41,6 +42,8 @@ public:
     void abortJob() override;
 
 private:
+    void appendExtras(QFile& written, const PainterDevice& painter);
+
     QString fileName_;
     int fromPage_;
     int toPage_;

@@ -26,8 +26,10 @@ Output TextElement::layout(LayoutContext& context, double height) const
         lines = TextMeasure::wrap(font_, value, boxWidth);
     else if (stretch_)
         lines = TextMeasure::wrap(font_, value, 1e9); // line breaks only
-    else
+    else if (value.contains(QLatin1Char('\n')))
         lines << QString(value).replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    else
+        lines << value;
 
     // A box of its own width holds its text as a printed form's field does: what does not fit
     // is cut at the box's sides, unless the element grows or wraps.

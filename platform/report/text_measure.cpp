@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -34,12 +35,39 @@ struct MetricsKey {
 
 quint8 styleOf(const Font& font) { return quint8(font.bold) | quint8(font.italic) << 1 | quint8(font.underline) << 2; }
 
+// The characters surelyFits() vouches for: the printable ones of Latin-1, whose glyphs every
+// report font has, so that no fallback font with other advances steps in.
+bool isPrintableLatin1(char16_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF); }
+// Room left for kerning and rounding: a text passes only when clearly inside.
+constexpr double kFitMargin = 1.05;
+
+struct FontMetrics {
+    explicit FontMetrics(const QFont& font) : metrics(font, measuringDevice()), height(metrics.height()), ascent(metrics.ascent()) {}
+
+    // The widest advance of the printable Latin-1 characters, in dots; measured once.
+    double widestLatin()
+    {
+        if (widest < 0) {
+            widest = 0;
+            for (char16_t c = 0x20; c <= 0xFF; ++c)
+                if (isPrintableLatin1(c))
+                    widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
+        }
+        return widest;
+    }
+
+    QFontMetricsF metrics;
+    double height;
+    double ascent;
+    double widest = -1;
+};
+
 // A report uses a handful of fonts: a short list searched from the last one used beats hashing.
-const QFontMetricsF& metricsFor(const Font& font)
+FontMetrics& metricsFor(const Font& font)
 {
     struct Entry {
         MetricsKey key;
-        std::unique_ptr<QFontMetricsF> metrics;
+        std::unique_ptr<FontMetrics> metrics;
     };
     static std::vector<Entry> cache;
     static std::size_t last = 0;
@@ -55,7 +83,7 @@ const QFontMetricsF& metricsFor(const Font& font)
             return *cache[i].metrics;
         }
     cache.push_back({MetricsKey{font.family, font.size, style},
-                     std::make_unique<QFontMetricsF>(font.toQFont(), measuringDevice())});
+                     std::make_unique<FontMetrics>(font.toQFont())});
     last = cache.size() - 1;
     return *cache[last].metrics;
 }
@@ -100,18 +128,26 @@ QStringList wrapParagraph(const QFontMetricsF& m, const QString& paragraph, doub
 
 } // namespace
 
-double TextMeasure::lineHeight(const Font& font) { return metricsFor(font).height() * kMmPerDot; }
+double TextMeasure::lineHeight(const Font& font) { return metricsFor(font).height * kMmPerDot; }
 
-double TextMeasure::ascent(const Font& font) { return metricsFor(font).ascent() * kMmPerDot; }
+double TextMeasure::ascent(const Font& font) { return metricsFor(font).ascent * kMmPerDot; }
 
 double TextMeasure::width(const Font& font, const QString& text)
 {
-    return metricsFor(font).horizontalAdvance(text) * kMmPerDot;
+    return metricsFor(font).metrics.horizontalAdvance(text) * kMmPerDot;
+}
+
+bool TextMeasure::surelyFits(const Font& font, const QString& text, double width)
+{
+    for (const QChar c : text)
+        if (!isPrintableLatin1(c.unicode()))
+            return false;
+    return text.size() * metricsFor(font).widestLatin() * kMmPerDot * kFitMargin <= width;
 }
 
 QStringList TextMeasure::wrap(const Font& font, const QString& text, double width)
 {
-    const QFontMetricsF& m = metricsFor(font);
+    const QFontMetricsF& m = metricsFor(font).metrics;
     QString normalized = text;
     normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines;

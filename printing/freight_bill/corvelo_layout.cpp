@@ -7,6 +7,8 @@
 #include "printing/freight_bill/billing_type_map.h"
 #include "printing/freight_bill/print_job.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString dinheiro = QStringLiteral("0.00");
@@ -98,10 +100,17 @@ void CorveloLayout::carregaConsultas(TF_Fretes_CTRC& janela, const QList<data::Q
     const data::Field* nota = fretes.findField(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE"));
     if (!nota)
         return;
+    // A list read on demand reads on to the last of these bills first.
+    int ultima = -1;
+    for (const data::Query::Bookmark& b : selecionados)
+        if (fretes.bookmarkValid(b))
+            ultima = std::max(ultima, b.row);
+    while (fretes.fetchedCount() <= ultima && fretes.fetchMore()) {
+    }
     QList<double> notas;
     notas.reserve(selecionados.size());
     for (const data::Query::Bookmark& b : selecionados)
-        if (fretes.bookmarkValid(b))
+        if (fretes.bookmarkValid(b) && fretes.holdsRow(b.row))
             notas << fretes.valueAt(b.row, nota->index()).toDouble();
     tiposCobranca_->load(std::move(notas));
 }

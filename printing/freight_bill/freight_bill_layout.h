@@ -25,9 +25,10 @@ public:
     virtual ~FreightBillLayout();
 
     const Settings& settings() const { return settings_; }
-    // Before the first page: what the layout looks up for the selected bills is read here for
-    // the whole job, not bill by bill. A bookmark that is no longer valid is skipped (the walk
-    // fails on it as before).
+    // Before the pages of a stretch of the selected bills (a few hundred at a time, in the
+    // selection's order): what the layout looks up for them is read here for the stretch, not
+    // bill by bill. A bookmark that is no longer valid, or whose row the list no longer holds,
+    // is skipped (the walk fails on it as before).
     virtual void carregaConsultas(TF_Fretes_CTRC& janela, const QList<data::Query::Bookmark>& selecionados) const;
     // Places the items of the bill at Q_Fretes's current row on the current page.
     virtual void ImprimePagina(TF_Fretes_CTRC& janela) const = 0;

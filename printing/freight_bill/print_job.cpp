@@ -7,6 +7,7 @@
 #include "platform/data/read_transaction.h"
 #include "platform/data/session.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -20,24 +21,31 @@ void applySettings(matrix::PrintComponent& rdprint, const FreightBillLayout::Set
     rdprint.setTamanhoQteColunas(settings.TamanhoQteColunas);
 }
 
+// The look-ups are read for this many bills at a time, ahead of their pages: a long list is then
+// read once, as the pages reach it, and the job holds the bookmarks of a stretch, not of them all.
+constexpr int kBillsLookedUpAhead = 512;
+
 void printSelection(TF_Fretes_CTRC& janela, const FreightBillLayout& layout)
 {
     applySettings(*janela.RDprint1, layout.settings());
     janela.RDprint1->Abrir();
     const int count = janela.DBGrid1->SelectedRowsCount();
-    QList<data::Query::Bookmark> selecionados;
-    selecionados.reserve(count);
-    for (int i = 0; i < count; ++i)
-        selecionados << janela.DBGrid1->SelectedRowsItem(i);
-    layout.carregaConsultas(janela, selecionados);
+    QList<data::Query::Bookmark> trecho;
+    trecho.reserve(std::min(count, kBillsLookedUpAhead));
     bool primeiraPagina = true;
-    for (const data::Query::Bookmark& selecionado : selecionados) {
-        janela.Q_Fretes->gotoBookmark(selecionado);
-        if (primeiraPagina)
-            primeiraPagina = false;
-        else
-            janela.RDprint1->Novapagina();
-        layout.ImprimePagina(janela);
+    for (int inicio = 0; inicio < count; inicio += kBillsLookedUpAhead) {
+        trecho.clear();
+        for (int i = inicio; i < std::min(count, inicio + kBillsLookedUpAhead); ++i)
+            trecho << janela.DBGrid1->SelectedRowsItem(i);
+        layout.carregaConsultas(janela, trecho);
+        for (const data::Query::Bookmark& selecionado : std::as_const(trecho)) {
+            janela.Q_Fretes->gotoBookmark(selecionado);
+            if (primeiraPagina)
+                primeiraPagina = false;
+            else
+                janela.RDprint1->Novapagina();
+            layout.ImprimePagina(janela);
+        }
     }
 }
 

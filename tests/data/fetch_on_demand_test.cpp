@@ -196,6 +196,82 @@ TEST_P(FetchOnDemandTest, ARowThatFailsFailsTheFetchThatReachesIt)
     EXPECT_TRUE(cursor->done());
 }
 
+// A window of rows: a list read once, forward, holds its last rows only.
+TEST_P(FetchOnDemandTest, AWindowHoldsTheLastRowsReadWhileTheWholeListIsWalkedForward)
+{
+    q.setRowWindow(300);
+    q.open();
+    int walked = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        ++walked;
+        ASSERT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), walked);
+    }
+    EXPECT_EQ(walked, kRows);
+    EXPECT_EQ(q.recordCount(), kRows);
+    EXPECT_TRUE(q.holdsRow(kRows - 300));
+    EXPECT_EQ(q.valueAt(kRows - 300, 0).toInt(), kRows - 299);
+    EXPECT_FALSE(q.holdsRow(0));
+    EXPECT_FALSE(q.valueAt(0, 0).isValid());
+    // The bookmarks of the rows let go still name rows of the list; going back to one is refused.
+    const Query::Bookmark first = q.bookmarkAt(0);
+    EXPECT_TRUE(q.bookmarkValid(first));
+    EXPECT_TRUE(datatest::errorOf([&] { q.gotoBookmark(first); }).startsWith(QStringLiteral("Record not found")));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), kRows) << "the cursor stays where it was";
+    EXPECT_EQ(datatest::errorOf([&] { q.edit(); }), QStringLiteral("Cannot modify a read-only dataset"));
+    EXPECT_EQ(datatest::errorOf([&] { q.setRowWindow(0); }),
+              QStringLiteral("Cannot perform this operation on an open dataset"));
+}
+
+TEST_P(FetchOnDemandTest, CountingAWindowByReadingKeepsTheCurrentRow)
+{
+    q.setRowWindow(300);
+    q.open();
+    EXPECT_EQ(q.recordCount(), kRows);
+    EXPECT_TRUE(q.holdsRow(0));
+    EXPECT_FALSE(q.holdsRow(1));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DIA")).asDateTime().date(), QDate(2026, 1, 2));
+    q.setRecNo(kRows - 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), kRows);
+    EXPECT_FALSE(q.holdsRow(0)) << "the copy of the row left goes with it";
+}
+
+TEST_P(FetchOnDemandTest, AWindowIsCountedByItsOwnStatementAndAListThatReadsOtherwiseIsRefused)
+{
+    struct Case {
+        const char* count;
+        int counted;
+        QString error;
+    };
+    const Case cases[] = {
+        {"SELECT COUNT(*) FROM NUMERO WHERE N >= :MENOR", kRows / 2, QStringLiteral("<no error>")},
+        {"SELECT COUNT(*) + 1 FROM NUMERO WHERE N >= :MENOR", kRows / 2 + 1,
+         QStringLiteral("The rows of the query changed while it was read: 501 counted, 500 read")},
+        {"SELECT COUNT(*) - 1 FROM NUMERO WHERE N >= :MENOR", kRows / 2 - 1,
+         QStringLiteral("The rows of the query changed while it was read: 499 counted, 500 read")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        q.close();
+        q.setSql({QStringLiteral("SELECT N FROM NUMERO WHERE N >= :MENOR ORDER BY N")});
+        q.paramByName(QStringLiteral("MENOR")).setAsFloat(kRows / 2 + 1);
+        q.setRowWindow(300, {QString::fromLatin1(c.count)});
+        q.open();
+        EXPECT_EQ(q.recordCount(), c.counted);
+        EXPECT_EQ(q.fetchedCount(), Query::kPacketRecords) << "counting reads no rows";
+        EXPECT_FALSE(q.bookmarkValid(q.bookmarkAt(c.counted)));
+        const QString error = datatest::errorOf([&] {
+            for (int row = 0; row < c.counted; ++row)
+                q.gotoBookmark(q.bookmarkAt(row));
+            q.last();
+        });
+        EXPECT_EQ(error, c.error);
+        if (c.counted == kRows / 2) {
+            EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), kRows);
+        }
+    }
+}
+
 INSTANTIATE_ON_ENGINES(FetchOnDemandTest);
 
 } // namespace

@@ -68,3 +68,29 @@ TEST(RowBuffer, RowsWithoutColumnsAreCountedAndTheWidthIsFixedWhileRowsAreHeld)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RowBuffer, LetsGoOfWholeBlocksBehindARowAndKeepsTheRestWhereTheyWere)
+{
+    const int blockRows = RowBuffer::kBlockRows;
+    RowBuffer rows(kColumns);
+    fill(rows, 0, 3 * blockRows + 10);
+    rows.dropBefore(blockRows + 5); // inside the second block: only the first goes
+    EXPECT_EQ(rows.firstHeld(), blockRows);
+    EXPECT_FALSE(rows.holds(blockRows - 1));
+    EXPECT_TRUE(rows.holds(blockRows));
+    EXPECT_EQ(rows.rowCount(), 3 * blockRows + 10) << "row numbers stay those of the whole result";
+    rows.dropBefore(10 * blockRows); // past the end: the last block stays
+    EXPECT_EQ(rows.firstHeld(), 3 * blockRows);
+    EXPECT_EQ(rows.at(3 * blockRows + 9, 2), valueOf(3 * blockRows + 9, 2));
+    fill(rows, 3 * blockRows + 10, blockRows);
+    for (int r = rows.firstHeld(); r < rows.rowCount(); ++r)
+        ASSERT_EQ(rows.at(r, 1), valueOf(r, 1)) << r;
+    rows.clear();
+    EXPECT_EQ(rows.firstHeld(), 0);
+    fill(rows, 0, 1);
+    EXPECT_TRUE(rows.holds(0));
+}
+
+} // namespace

@@ -187,3 +187,53 @@ TEST_F(JobLookups, WithoutAKeptSelectionTheListAfterThePrintIsReadOnlyAsFarAsSho
 
 } // namespace
 } // namespace freighttest
+
+namespace freighttest {
+namespace {
+
+// Notes, at the job's last page, whether the list still holds its first row.
+class FirstRowHeld : public matrix::PageSink {
+public:
+    explicit FirstRowHeld(const data::Query& list) : list_(list) {}
+    void begin(const matrix::PageSetup&) override {}
+    void page(const matrix::Page&) override { held = list_.holdsRow(0); }
+    void end() override {}
+    bool held = true;
+
+private:
+    const data::Query& list_;
+};
+
+// The headless print of every bill: the list is read once as the pages reach it, holding only its
+// last rows, and the billing types are read a stretch of bills at a time.
+TEST_F(JobLookups, AListReadOnceIsPrintedWholeInItsOrderWithItsLookUpsAStretchAtATime)
+{
+    constexpr int kBills = 1600;
+    connection_->execute(QStringLiteral("BEGIN"), {});
+    for (int k = 0; k < kBills; ++k) {
+        addBill(10000 + k, {{"SEQUENCIAL_NOTA_SAIDA_FRETE", 100 + k}});
+        if (k % 3 == 1)
+            addReceivable(100 + k, QStringLiteral("CO"));
+    }
+    connection_->execute(QStringLiteral("COMMIT"), {});
+    FirstRowHeld firstRow(*window_->Q_Fretes);
+    window_->RDprint1->addObserver(&firstRow);
+    window_->setReadsListOnce(true);
+    window_->setKeepsSelectionAfterPrint(false);
+    printAll(Layout::Corvelo);
+
+    ASSERT_EQ(pages().size(), size_t(kBills));
+    for (int k = 0; k < kBills; ++k) {
+        ASSERT_EQ(textAt(pages()[k], 3, 120), QString::number(10000 + k).rightJustified(6, u'0')) << k;
+        ASSERT_EQ(markColumn(pages()[k]), k % 3 == 1 ? 50 : 24) << "bill " << 10000 + k;
+    }
+    EXPECT_FALSE(firstRow.held) << "the rows behind the pages were let go";
+    // The count and the refresh after the job: the list itself was not read again.
+    EXPECT_EQ(statementsOn("FROM ORVEL_FRO__CONHECIMENTO_FRETE"), 2);
+    // A statement for each stretch of bills, never one per bill.
+    EXPECT_LE(statementsOn("ORVEL_FIN__ESPECIE_COBRANCA"), 4);
+    window_->RDprint1->removeObserver(&firstRow);
+}
+
+} // namespace
+} // namespace freighttest

@@ -7,6 +7,7 @@
 #include "platform/report/memo.h"
 #include "platform/report/page_renderer.h"
 #include "platform/report/pdf_device.h"
+#include "platform/report/text_measure.h"
 #include "tests/support/temp_dir.h"
 
 #include <QImage>
@@ -159,3 +160,27 @@ TEST(TextClipTest, ThePdfHoldsOnlyWhatShowsAndShortTextsWhole)
 }
 
 } // namespace
+
+// Drawing skips measuring a left-aligned text only when its length alone shows it fits: that
+// must never vouch for a text wider than the room, whatever the font and characters.
+TEST(TextClipTest, ATextSaidToFitWithoutMeasuringDoesFit)
+{
+    const Font fonts[] = {{"Arial", 8}, {"Arial", 14, true}, {"Courier New", 10}, {"Times New Roman", 9, false, true}};
+    const QString texts[] = {"WWWWWWWWWW", "mmmmmmmmmm", "ÆÆ@@%%", "Produto 12345", "Ação Ñ ©", "iiiiiiiiiiiiiiii", "a-b_c|d"};
+    for (const Font& font : fonts)
+        for (const QString& text : texts) {
+            const double width = TextMeasure::width(font, text);
+            bool saidToFit = false;
+            for (double room = width * 0.5; room < width * 6; room += width * 0.05) {
+                const bool fits = TextMeasure::surelyFits(font, text, room);
+                saidToFit = saidToFit || fits;
+                EXPECT_TRUE(!fits || width <= room) << text.toStdString() << " in " << room << " mm";
+            }
+            EXPECT_TRUE(saidToFit) << text.toStdString() << ": a short text in a wide box needs no measuring";
+        }
+    // Beyond Latin-1 the length says nothing: a fallback font may draw them.
+    EXPECT_FALSE(TextMeasure::surelyFits({"Arial", 8}, QStringLiteral("漢字"), 100));
+    EXPECT_FALSE(TextMeasure::surelyFits({"Arial", 8}, QStringLiteral("ok \U0001F600"), 100));
+    EXPECT_FALSE(TextMeasure::surelyFits({"Arial", 8}, QStringLiteral("tab\tbed"), 100));
+    EXPECT_FALSE(TextMeasure::surelyFits({"Arial", 8}, QStringLiteral("ŒǄ"), 100));
+}
