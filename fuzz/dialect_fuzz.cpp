@@ -23,9 +23,9 @@
 
 namespace {
 
-void exec(sqlite3* db, const char* oracle)
+void exec(sqlite3* db, const std::shared_ptr<data::dialect::SchemaCatalog>& catalog, const char* oracle)
 {
-    for (const auto& s : data::dialect::translate(QString::fromUtf8(oracle), db))
+    for (const auto& s : data::dialect::translate(QString::fromUtf8(oracle), catalog))
         if (sqlite3_exec(db, s.sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db));
 }
@@ -35,7 +35,7 @@ QByteArray makeTemplate()
 {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
-    data::dialect::prepareConnection(db, {QStringLiteral("fuzz")});
+    data::dialect::PreparedConnection prepared = data::dialect::prepareConnection(db, {QStringLiteral("fuzz")});
     const data::dialect::OwnTablesScope ownTables;  // the routines and the role, as the builder writes them
     const char* const setup[] = {
         "CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)",
@@ -55,12 +55,12 @@ QByteArray makeTemplate()
         "INSERT INTO ORVEL_VEN.ROMANEIO VALUES (121, 1, '20/02/2026', NULL, NULL, 'segundo')",
         "INSERT INTO ORVEL_VEN.ROMANEIO VALUES (122, 2, '01/03/2026', '01/03/2026', 3, NULL)",
     };
-    for (const char* s : setup) exec(db, s);
+    for (const char* s : setup) exec(db, prepared.catalog, s);
     sqlite3_int64 size = 0;
     unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
     QByteArray image(reinterpret_cast<const char*>(bytes), qsizetype(size));
     sqlite3_free(bytes);
-    data::dialect::RoutineRegistry::releaseStatements(db);
+    prepared.routines.reset();
     sqlite3_close(db);
     return image;
 }
@@ -92,11 +92,11 @@ int pastDeadline(void* deadline)
     return Clock::now() > *static_cast<Clock::time_point*>(deadline) ? 1 : 0;
 }
 
-void run(sqlite3* db, const QString& text)
+void run(sqlite3* db, const std::shared_ptr<data::dialect::SchemaCatalog>& catalog, const QString& text)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(500);
     sqlite3_progress_handler(db, 1000, pastDeadline, const_cast<Clock::time_point*>(&deadline));
-    for (const data::dialect::Statement& s : data::dialect::translate(text, db)) {
+    for (const data::dialect::Statement& s : data::dialect::translate(text, catalog)) {
         sqlite3_stmt* st = nullptr;
         const QByteArray sql = s.sql.toUtf8();
         if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) return;
@@ -126,14 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(copy, image.constData(), size_t(image.size()));
     sqlite3_deserialize(db, "main", copy, image.size(), image.size(),
                         SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    data::dialect::PreparedConnection prepared;
     try {
-        data::dialect::prepareConnection(db, {QStringLiteral("fuzz")});
-        run(db, QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
+        prepared = data::dialect::prepareConnection(db, {QStringLiteral("fuzz")});
+        run(db, prepared.catalog, QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
     } catch (const data::DatabaseError&) {
         // refused: the answer we want for most mutations
     }
     // The routines keep their statements prepared: finalized first, or the connection stays open.
-    data::dialect::RoutineRegistry::releaseStatements(db);
+    prepared.routines.reset();
     sqlite3_close(db);
     try {
         data::dialect::translate(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), postgresCatalog());

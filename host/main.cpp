@@ -1,6 +1,7 @@
 // erp-host: the stand-in for the ERP's main program. Every feature is a sub-command registered
 // in host/commands/; see the README for the user's guide.
 #include "host/command.h"
+#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("erp-host"));
+    data::BuiltinDrivers::install();
 
     QStringList args = QApplication::arguments().mid(1);
     QTextStream out(stdout);

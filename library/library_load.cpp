@@ -10,6 +10,7 @@
 #include "library/shared_objects.h"
 #include "library/unit_initialization.h"
 
+#include "platform/data/drivers/builtin_drivers.h"
 #include "platform/ui/process_exit.h"
 
 #include <cstdio>
@@ -22,6 +23,8 @@ public:
     LibraryLifetime()
     {
         try {
+            // The database engines first, before anything may open a connection.
+            data::BuiltinDrivers::install();
             library::RunUnitInitializations();
             library::LoadLibrary();
             library::RegisterDiagnostics();

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxlsxwriter-dev libcups2-dev libssl-dev
+  qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxlsxwriter-dev zlib1g-dev libcups2-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core poppler-utils unzip
   postgresql-15 postgresql-15-orafce libpq-dev libqt6sql6-psql

@@ -29,6 +29,7 @@
 #include "host/freight_bill_window.h"
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/drivers/builtin_drivers.h"
 #include "platform/data/field.h"
 #include "platform/data/query.h"
 #include "platform/error/database_error.h"
@@ -459,6 +460,7 @@ void runPostgres(QTextStream& log, QTextStream& out, const Settings& settings, c
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The databases made here are thrown away: a fixed role password keeps init-db from writing
     // a generated one beside them (for a server, into the current folder).

@@ -2,6 +2,7 @@
 // a rewritten Oracle query against the same query written by hand for SQLite.
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/dialect/own_tables_scope.h"
+#include "platform/data/dialect/routine_registry.h"
 #include "platform/data/dialect/translator.h"
 
 #include <QDir>
@@ -17,9 +18,29 @@
 
 namespace {
 
-void exec(sqlite3* db, const QString& oracle)
+// A connection prepared for the dialect, with the catalog its statements are translated for.
+struct Prepared {
+    sqlite3* db = nullptr;
+    data::dialect::PreparedConnection dialect;
+
+    explicit Prepared(const QString& file)
+    {
+        sqlite3_open(file.toUtf8().constData(), &db);
+        dialect = data::dialect::prepareConnection(db, {QStringLiteral("bench")});
+    }
+    ~Prepared()
+    {
+        dialect.routines.reset();
+        sqlite3_close(db);
+    }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+};
+
+void exec(const Prepared& p, const QString& oracle)
 {
-    for (const auto& s : data::dialect::translate(oracle, db))
+    sqlite3* db = p.db;
+    for (const auto& s : data::dialect::translate(oracle, p.dialect.catalog))
         if (sqlite3_exec(db, s.sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db));
 }
@@ -32,9 +53,7 @@ struct Fixture {
 
     Fixture()
     {
-        sqlite3* db = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &db);
-        data::dialect::prepareConnection(db, {QStringLiteral("bench")});
+        const Prepared db(file);
         const data::dialect::OwnTablesScope ownTables;  // the routines, as the database's builder writes them
         exec(db, QStringLiteral("CREATE TABLE SYS_ROUTINE(NAME TEXT PRIMARY KEY, KIND TEXT, ARG_COUNT INTEGER, BODY TEXT)"));
         for (int t = 0; t < 40; ++t)
@@ -44,13 +63,12 @@ struct Fixture {
         exec(db, QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ORVEL.CLAUSULA_IN (CHAVE NUMBER, NUMERO NUMBER) ON COMMIT PRESERVE ROWS"));
         exec(db, QStringLiteral("CREATE TABLE ORVEL_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10) PRIMARY KEY, "
                                 "CODIGO_EMPRESA NUMBER(4), DATA DATE, PESO NUMBER(15,3), OBSERVACOES VARCHAR2(200))"));
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db.db, "BEGIN", nullptr, nullptr, nullptr);
         for (int k = 1; k <= 2000; ++k)
-            sqlite3_exec(db, QStringLiteral("INSERT INTO ORVEL_VEN__ROMANEIO VALUES (%1, %2, '2026-%3-%4 00:00:00', %5, NULL)")
+            sqlite3_exec(db.db, QStringLiteral("INSERT INTO ORVEL_VEN__ROMANEIO VALUES (%1, %2, '2026-%3-%4 00:00:00', %5, NULL)")
                                  .arg(k).arg(k % 3 + 1).arg(k / 3 % 12 + 1, 2, 10, QLatin1Char('0')).arg(k % 28 + 1, 2, 10, QLatin1Char('0'))
                                  .arg(k * 1.5).toUtf8().constData(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        sqlite3_exec(db.db, "COMMIT", nullptr, nullptr, nullptr);
     }
 };
 
@@ -62,13 +80,9 @@ Fixture& fixture()
 
 void BM_OpenAndPrepareConnection(benchmark::State& state)
 {
-    const QByteArray file = fixture().file.toUtf8();
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open(file.constData(), &db);
-        data::dialect::prepareConnection(db, {QStringLiteral("bench")});
-        sqlite3_close(db);
-    }
+    const QString file = fixture().file;
+    for (auto _ : state)
+        const Prepared db(file);
 }
 BENCHMARK(BM_OpenAndPrepareConnection)->Unit(benchmark::kMicrosecond);
 
@@ -85,18 +99,11 @@ const QString kSqliteQuery = QStringLiteral(
     "WHERE R.CODIGO_EMPRESA = CASE WHEN coalesce(?1, 0) = 0 THEN R.CODIGO_EMPRESA ELSE ?1 END "
     "AND date(R.DATA) BETWEEN '2026-02-01' AND '2026-02-28' ORDER BY R.DATA, R.SEQUENCIAL_ROMANEIO");
 
-sqlite3* openPrepared()
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(fixture().file.toUtf8().constData(), &db);
-    data::dialect::prepareConnection(db, {QStringLiteral("bench")});
-    return db;
-}
-
 // Runs the query once (translating it first when it is Oracle's) and gives its row count.
-int runOnce(sqlite3* db, const QString& sql, bool oracle)
+int runOnce(const Prepared& p, const QString& sql, bool oracle)
 {
-    const QString text = oracle ? data::dialect::translate(sql, db).front().sql : sql;
+    sqlite3* db = p.db;
+    const QString text = oracle ? data::dialect::translate(sql, p.dialect.catalog).front().sql : sql;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
@@ -111,14 +118,13 @@ int runOnce(sqlite3* db, const QString& sql, bool oracle)
 
 void runQuery(benchmark::State& state, const QString& sql, bool oracle)
 {
-    sqlite3* db = openPrepared();
+    const Prepared db(fixture().file);
     int rows = 0;
     for (auto _ : state) {
         rows = runOnce(db, sql, oracle);
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = rows;
-    sqlite3_close(db);
 }
 
 void BM_RewrittenOracleQuery(benchmark::State& state)
@@ -137,8 +143,8 @@ BENCHMARK(BM_HandWrittenSqliteQuery)->Unit(benchmark::kMicrosecond);
 //   valgrind --tool=callgrind --toggle-collect='*runOracleQuery*' --toggle-collect='*runSqliteQuery*' \
 //       build/bin/bench_data_dialect --benchmark_filter=Ratio
 //   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep -E 'run(Oracle|Sqlite)Query'
-[[gnu::noinline]] int runOracleQuery(sqlite3* db) { return runOnce(db, kOracleQuery, true); }
-[[gnu::noinline]] int runSqliteQuery(sqlite3* db) { return runOnce(db, kSqliteQuery, false); }
+[[gnu::noinline]] int runOracleQuery(const Prepared& db) { return runOnce(db, kOracleQuery, true); }
+[[gnu::noinline]] int runSqliteQuery(const Prepared& db) { return runOnce(db, kSqliteQuery, false); }
 
 // Both queries in turn on one connection; "ratio" is the median of Oracle-through-dialect time
 // over hand-written time, pair by pair, so that load shared with other work cancels out. Each runs
@@ -146,7 +152,7 @@ BENCHMARK(BM_HandWrittenSqliteQuery)->Unit(benchmark::kMicrosecond);
 void BM_OracleOverSqliteRatio(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    sqlite3* db = openPrepared();
+    const Prepared db(fixture().file);
     runOnce(db, kOracleQuery, true);
     runOnce(db, kSqliteQuery, false);
     std::vector<double> ratios;
@@ -166,21 +172,17 @@ void BM_OracleOverSqliteRatio(benchmark::State& state)
         std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
         state.counters["ratio"] = ratios[ratios.size() / 2];
     }
-    sqlite3_close(db);
 }
 BENCHMARK(BM_OracleOverSqliteRatio)->Unit(benchmark::kMicrosecond);
 
 void BM_TranslateUncachedText(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(fixture().file.toUtf8().constData(), &db);
-    data::dialect::prepareConnection(db, {QStringLiteral("bench")});
+    const Prepared db(fixture().file);
     // Numbered across the benchmark's runs, so that no text repeats and each translation misses the cache.
     static int n = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(data::dialect::translate(
-            QStringLiteral("SELECT NVL(A, 0) || 'x' FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = %1 ORDER BY 1").arg(++n), db));
-    sqlite3_close(db);
+            QStringLiteral("SELECT NVL(A, 0) || 'x' FROM ORVEL_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = %1 ORDER BY 1").arg(++n), db.dialect.catalog));
 }
 BENCHMARK(BM_TranslateUncachedText)->Unit(benchmark::kMicrosecond);
 

@@ -16,6 +16,7 @@
 #include "bench/support/scaled_database.h"
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/drivers/builtin_drivers.h"
 #include "platform/data/field.h"
 #include "platform/data/query.h"
 #include "platform/data/row_buffer.h"
@@ -188,6 +189,7 @@ long addedPeak(const std::function<void()>& read)
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const qint64 rows = argc > 1 ? QString::fromLatin1(argv[1]).toLongLong() : 100000;

@@ -16,6 +16,7 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/drivers/builtin_drivers.h"
 #include "platform/data/field.h"
 #include "platform/report/memory_pipeline.h"
 #include "platform/report/pdf_device.h"
@@ -112,6 +113,7 @@ Run printWithQueries(TRelatorioMapaEntregas& rel, const QString& file)
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);

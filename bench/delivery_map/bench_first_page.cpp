@@ -12,6 +12,7 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/drivers/builtin_drivers.h"
 #include "platform/data/query.h"
 #include "platform/report/page_view.h"
 #include "platform/report/viewer.h"
@@ -108,6 +109,7 @@ PreviewRun preview(ui::Application& application, TRelatorioMapaEntregas& rel)
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);

@@ -18,6 +18,7 @@
 #include "host/freight_bill_window.h"
 #include "platform/data/connection.h"
 #include "platform/data/database.h"
+#include "platform/data/drivers/builtin_drivers.h"
 #include "platform/data/field.h"
 #include "platform/data/query.h"
 #include "platform/matrix/page_sink.h"
@@ -222,6 +223,7 @@ void oneBill(QTextStream& out, const Size& size, int repetitions)
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("ERP_ROLE_PASSWORD"))
         qputenv("ERP_ROLE_PASSWORD", "bench-freight");

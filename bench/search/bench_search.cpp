@@ -10,6 +10,7 @@
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/ui/dialog_script.h"
+#include "platform/data/drivers/builtin_drivers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,6 +142,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
+    data::BuiltinDrivers::install();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int repeats = 7;

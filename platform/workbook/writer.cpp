@@ -1,6 +1,7 @@
 #include "platform/workbook/writer.h"
 
 #include "platform/file/output_file.h"
+#include "platform/workbook/cell_queue.h"
 #include "platform/text/date_time_value.h"
 #include "platform/workbook/workbook_error.h"
 
@@ -100,6 +101,9 @@ struct Writer::Private {
     lxw_format* dateTimeFormat = nullptr;
     std::vector<Sheet> sheets;
     QByteArray temporaryName; // libxlsxwriter keeps the pointer until close
+    // The cells go to the library through the queue: the formats and the worksheets' cells are
+    // the queue's thread's while it runs, the rest of the workbook the caller's after a flush.
+    std::unique_ptr<CellQueue> queue;
 
     Sheet& sheetAt(int index)
     {
@@ -134,6 +138,29 @@ struct Writer::Private {
                                     .arg(lxwMessage(error)));
     }
 
+    // On the queue's thread: the cells into the library, in the order they were added.
+    void write(const CellQueue::Batch& batch)
+    {
+        for (const CellQueue::Cell& cell : batch.cells) {
+            lxw_worksheet* sheet = sheets[size_t(cell.sheet)].sheet;
+            const auto row = lxw_row_t(cell.row);
+            const auto column = lxw_col_t(cell.column);
+            switch (cell.kind) {
+            case CellQueue::Cell::Kind::Text:
+                check(worksheet_write_string(sheet, row, column, batch.textOf(cell), nullptr), cell.row, cell.column);
+                break;
+            case CellQueue::Cell::Kind::Number:
+                check(worksheet_write_number(sheet, row, column, cell.number, nullptr), cell.row, cell.column);
+                break;
+            case CellQueue::Cell::Kind::DateTime:
+                check(worksheet_write_number(sheet, row, column, cell.number,
+                                             format(cell.number != std::floor(cell.number))),
+                      cell.row, cell.column);
+                break;
+            }
+        }
+    }
+
     lxw_format* format(bool withTime)
     {
         lxw_format*& slot = withTime ? dateTimeFormat : dateFormat;
@@ -148,6 +175,7 @@ struct Writer::Private {
 
     void discard()
     {
+        queue.reset();
         if (book) {
             lxw_workbook_free(book);
             book = nullptr;
@@ -176,6 +204,7 @@ Writer::Writer(const QString& path, Options options) : d(std::make_unique<Privat
         d->discard();
         throw WorkbookError(QStringLiteral("Cannot start the workbook %1 (out of memory)").arg(path));
     }
+    d->queue = std::make_unique<CellQueue>([p = d.get()](const CellQueue::Batch& batch) { p->write(batch); });
 }
 
 Writer::~Writer()
@@ -213,6 +242,7 @@ int Writer::addSheet(const QString& name)
     for (const Sheet& s : d->sheets)
         if (s.name.compare(name, Qt::CaseInsensitive) == 0)
             throw WorkbookError(QStringLiteral("The workbook has a sheet named \"%1\" already").arg(name));
+    d->queue->flush();
     const QByteArray utf8 = name.toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(d->book, utf8.constData());
     if (!sheet)
@@ -228,21 +258,19 @@ int Writer::sheetCount() const
 
 void Writer::writeText(int sheet, int row, int column, const QString& text)
 {
-    Sheet& s = d->cell(sheet, row, column);
+    d->cell(sheet, row, column);
     if (text.size() > kMaxTextLength)
         throw WorkbookError(QStringLiteral("The text of cell (row %1, column %2) is longer than %3 characters")
                                 .arg(row)
                                 .arg(column)
                                 .arg(kMaxTextLength));
-    const QByteArray utf8 = text.toUtf8();
-    d->check(worksheet_write_string(s.sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr), row,
-             column);
+    d->queue->addText(sheet, row, column, text);
 }
 
 void Writer::writeNumber(int sheet, int row, int column, double value)
 {
-    Sheet& s = d->cell(sheet, row, column);
-    d->check(worksheet_write_number(s.sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr), row, column);
+    d->cell(sheet, row, column);
+    d->queue->addNumber(sheet, row, column, value);
 }
 
 void Writer::writeInteger(int sheet, int row, int column, qint64 value)
@@ -257,10 +285,8 @@ void Writer::writeDateTime(int sheet, int row, int column, const QDateTime& valu
 
 void Writer::writeDateTimeValue(int sheet, int row, int column, double value)
 {
-    Sheet& s = d->cell(sheet, row, column);
-    const bool withTime = value != std::floor(value);
-    d->check(worksheet_write_number(s.sheet, lxw_row_t(row), lxw_col_t(column), value, d->format(withTime)), row,
-             column);
+    d->cell(sheet, row, column);
+    d->queue->addDateTime(sheet, row, column, value);
 }
 
 void Writer::setColumnWidth(int sheet, int column, double width)
@@ -288,6 +314,12 @@ void Writer::save()
         d->discard();
         throw WorkbookError(QStringLiteral("The file %1 is open in another program; close it and try again")
                                 .arg(QDir::toNativeSeparators(d->path)));
+    }
+    try {
+        d->queue->flush();
+    } catch (...) {
+        d->discard();
+        throw;
     }
     for (const Sheet& s : d->sheets)
         for (const auto& [column, width] : s.widths) {

@@ -9,9 +9,10 @@
 
 namespace workbook {
 
-// Writes one .xlsx file. Cells go straight to libxlsxwriter; in constant-memory mode (the
-// default) each sheet's rows are written in order and only the current row is held in memory,
-// so a sheet of any length costs the same memory. The file is built beside its target
+// Writes one .xlsx file. Cells go to libxlsxwriter in batches, written by a second thread while
+// the caller makes the next ones (CellQueue); in constant-memory mode (the default) each sheet's
+// rows are written in order and only the current row and a few batches are held in memory, so a
+// sheet of any length costs the same memory. The file is built beside its target
 // (file::OutputFile) and renamed into place by save(); a writer destroyed unsaved, or a failed
 // save, leaves nothing behind and the target untouched, with its mode.
 //
@@ -45,7 +46,8 @@ public:
 
     // Cells, rows and columns from 0. In constant-memory mode a row before the sheet's current
     // one is refused. Text longer than a cell holds (32,767 characters) is refused; an empty
-    // text leaves the cell empty.
+    // text leaves the cell empty. These refusals come at once; a cell the library itself then
+    // fails to take (out of memory) is reported by a later write or by save().
     void writeText(int sheet, int row, int column, const QString& text);
     void writeNumber(int sheet, int row, int column, double value);
     void writeInteger(int sheet, int row, int column, qint64 value);

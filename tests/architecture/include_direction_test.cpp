@@ -30,7 +30,8 @@ struct Layer {
     Side side;
 };
 
-// The longest matching prefix decides, so platform/data/dialect/ sits below platform/data/.
+// The longest matching prefix decides, so platform/data/dialect/ sits below platform/data/ (the
+// data layer's kernel), and its drivers (sqlite/, postgres/) and what installs them (drivers/) above.
 constexpr Layer kLayers[] = {
     {"platform/error/", 0, Side::Platform},
     {"platform/crypto/", 1, Side::Platform},
@@ -41,10 +42,13 @@ constexpr Layer kLayers[] = {
     {"platform/ui/", 4, Side::Platform},
     {"platform/data/dialect/", 5, Side::Platform},
     {"platform/data/", 6, Side::Platform},
-    {"platform/report/", 7, Side::Platform},
-    {"platform/matrix/", 7, Side::Platform},
-    {"platform/workbook/", 8, Side::Platform},
-    {"hostapi/", 10, Side::Platform},
+    {"platform/data/sqlite/", 7, Side::Platform},
+    {"platform/data/postgres/", 7, Side::Platform},
+    {"platform/data/drivers/", 8, Side::Platform},
+    {"platform/report/", 9, Side::Platform},
+    {"platform/matrix/", 9, Side::Platform},
+    {"platform/workbook/", 10, Side::Platform},
+    {"hostapi/", 11, Side::Platform},
     {"datamodule/", 20, Side::Library},
     {"forms/", 30, Side::Library},
     {"search/", 30, Side::Library},
@@ -151,6 +155,7 @@ struct TargetGraph {
     QHash<QString, QString> folder;
     QHash<QString, QSet<QString>> dependencies;
     QHash<QString, QStringList> owners;
+    QHash<QString, QSet<QString>> externals; // the libraries from outside the tree each target links
     QStringList sourceIncludePaths; // "target: folder" for a source folder on a target's include path
 };
 
@@ -165,6 +170,8 @@ TargetGraph parseGraph(const QString& text)
             graph.dependencies.insert(fields[1], QSet<QString>(deps.begin(), deps.end()));
         } else if (fields.size() == 3 && fields[0] == u"source") {
             graph.owners[fields[2]].append(fields[1]);
+        } else if (fields.size() == 3 && fields[0] == u"external") {
+            graph.externals[fields[1]].insert(fields[2]);
         } else if (fields.size() == 3 && fields[0] == u"include") {
             graph.sourceIncludePaths << fields[1] + QStringLiteral(": ") + (fields[2].isEmpty() ? QStringLiteral(".") : fields[2]);
         }
@@ -257,6 +264,12 @@ TEST(IncludeDirection, TheRulesThemselves)
         {"platform/data/query.cpp", "platform/data/dialect/translator.h", true},
         {"platform/data/dialect/translator.cpp", "platform/data/query.h", false},
         {"platform/data/dialect/translator.cpp", "platform/error/database_error.h", true},
+        {"platform/data/connection.cpp", "platform/data/sqlite/sqlite_driver.h", false},
+        {"platform/data/driver_factory.cpp", "platform/data/postgres/postgres_driver.h", false},
+        {"platform/data/sqlite/sqlite_driver.cpp", "platform/data/driver.h", true},
+        {"platform/data/postgres/postgres_driver.h", "platform/data/drivers/builtin_drivers.h", false},
+        {"platform/data/drivers/builtin_drivers.cpp", "platform/data/sqlite/sqlite_driver.h", true},
+        {"platform/data/sqlite/sqlite_driver.cpp", "platform/report/report.h", false},
         {"platform/text/number_format.cpp", "platform/ui/form.h", false},
         {"platform/report/report.cpp", "platform/data/query.h", true},
         {"platform/workbook/sheet.cpp", "platform/report/report.h", true},
@@ -345,8 +358,10 @@ TEST(IncludeDirection, TheGraphRulesThemselves)
         "source\tsearch\tsearch/c_pesquisabase.h\n"
         "source\tforms\thost/freight_bill_window.cpp\n"
         "source\terp_host_core\thost/freight_bill_window.cpp\n"
-        "include\tsearch\t\n"));
+        "include\tsearch\t\n"
+        "external\tsearch\tPkgConfig::SQLITE3\n"));
     EXPECT_EQ(graph.sourceIncludePaths, QStringList{QStringLiteral("search: .")});
+    EXPECT_EQ(graph.externals.value(QStringLiteral("search")), QSet<QString>{QStringLiteral("PkgConfig::SQLITE3")});
     EXPECT_FALSE(edgeViolation(graph, QStringLiteral("platform_text"), QStringLiteral("platform_ui")).isEmpty());
     EXPECT_TRUE(edgeViolation(graph, QStringLiteral("forms"), QStringLiteral("platform_ui")).isEmpty());
     EXPECT_TRUE(edgeViolation(graph, QStringLiteral("test_forms"), QStringLiteral("forms")).isEmpty());
@@ -407,6 +422,35 @@ TEST(IncludeDirection, TheDeclaredTargetGraphPointsDown)
     // below it, declared or not: headers are published with erp_own_headers (cmake/erp.cmake).
     EXPECT_TRUE(graph.sourceIncludePaths.isEmpty())
         << "source folders on include paths: " << graph.sourceIncludePaths.join(QStringLiteral(", ")).toStdString();
+}
+
+// The engines' client libraries are linked by their drivers alone (and SQLite by the dialect, whose
+// functions and routines are registered on SQLite connections): not by the data layer's kernel,
+// the host or the library.
+TEST(IncludeDirection, OnlyTheDriversLinkTheEnginesClientLibraries)
+{
+    const TargetGraph graph = declaredGraph();
+    const QHash<QString, QSet<QString>> allowed = {
+        {QStringLiteral("PkgConfig::SQLITE3"), {QStringLiteral("platform_data_sqlite"), QStringLiteral("platform_sqldialect")}},
+        {QStringLiteral("PkgConfig::LIBPQ"), {QStringLiteral("platform_data_postgres")}},
+    };
+    QStringList problems;
+    for (auto it = graph.externals.cbegin(); it != graph.externals.cend(); ++it) {
+        const QString folder = graph.folder.value(it.key()) + u'/';
+        if (skipped(folder) || !layerOf(folder))
+            continue;
+        for (auto engine = allowed.cbegin(); engine != allowed.cend(); ++engine)
+            if (it.value().contains(engine.key()) && !engine.value().contains(it.key()))
+                problems << QStringLiteral("%1 links %2").arg(it.key(), engine.key());
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    // The graph records the links where they are.
+    EXPECT_TRUE(graph.externals.value(QStringLiteral("platform_data_sqlite")).contains(QStringLiteral("PkgConfig::SQLITE3")));
+    EXPECT_TRUE(graph.externals.value(QStringLiteral("platform_data_postgres")).contains(QStringLiteral("PkgConfig::LIBPQ")));
+    // The kernel links no driver, and what installs them links both.
+    EXPECT_FALSE(graph.dependencies.value(QStringLiteral("platform_data")).contains(QStringLiteral("platform_data_sqlite")));
+    EXPECT_TRUE(graph.dependencies.value(QStringLiteral("platform_data_drivers"))
+                    .contains(QSet<QString>{QStringLiteral("platform_data_sqlite"), QStringLiteral("platform_data_postgres")}));
 }
 
 TEST(IncludeDirection, EveryFileIsBuiltOnceAndEveryIncludeIsADeclaredDependency)

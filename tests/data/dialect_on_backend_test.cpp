@@ -342,6 +342,11 @@ TEST_P(DialectOnBackendTest, ATextParameterWithADecimalCommaIsANumberInArithmeti
 TEST_P(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
 {
     run(QStringLiteral("CREATE TABLE OBRIGATORIO (A NUMBER NOT NULL)"));
+    run(QStringLiteral("CREATE TABLE POSITIVO (A NUMBER CHECK (A > 0))"));
+    run(QStringLiteral("CREATE TABLE PAI (ID NUMBER PRIMARY KEY)"));
+    run(QStringLiteral("CREATE TABLE FILHO (ID NUMBER PRIMARY KEY, PAI_ID NUMBER REFERENCES PAI (ID))"));
+    run(QStringLiteral("INSERT INTO PAI (ID) VALUES (1)"));
+    run(QStringLiteral("INSERT INTO FILHO (ID, PAI_ID) VALUES (1, 1)"));
     const struct {
         const char* sql;
         int oracle;
@@ -357,6 +362,13 @@ TEST_P(DialectOnBackendTest, EngineErrorsAreOracleErrorsOnEveryEngine)
         {"SELECT CAST(123456 AS NUMBER(3)) FROM DUAL", 1438, true, error::Kind::InvalidValue},
         {"INSERT INTO PESSOA (ID, NOME) VALUES (1, 'outra Ana')", 1, true, error::Kind::Failed},
         {"INSERT INTO OBRIGATORIO (A) VALUES (NULL)", 1400, true, error::Kind::Failed},
+        {"UPDATE PESSOA SET ID = 2 WHERE ID = 1", 1, true, error::Kind::Failed},
+        {"INSERT INTO POSITIVO (A) VALUES (-1)", 2290, true, error::Kind::Failed},
+        {"INSERT INTO FILHO (ID, PAI_ID) VALUES (2, 9)", 2291, true, error::Kind::Failed},
+        {"UPDATE FILHO SET PAI_ID = 9 WHERE ID = 1", 2291, true, error::Kind::Failed},
+        {"DELETE FROM PAI WHERE ID = 1", 2292, true, error::Kind::Failed},
+        {"CREATE TABLE PESSOA (X NUMBER)", 955, true, error::Kind::Failed},
+        {"SELECT ID FROM PESSOA A, PESSOA B", 918, true, error::Kind::Failed},
     };
     const QString engine = on(datatest::Engine::Sqlite) ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
     for (const auto& c : cases) {

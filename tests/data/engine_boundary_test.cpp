@@ -1,5 +1,6 @@
-// Only the drivers speak to an engine: the data layer's kernel (the files of platform/data itself)
-// and the host neither include an engine's header nor call its client library.
+// Only the drivers speak to an engine: the data layer's kernel (the files of platform/data itself),
+// what installs the drivers (platform/data/drivers) and the host neither include an engine's
+// header nor call its client library.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -33,6 +34,7 @@ QStringList engineUses(const QString& folder, bool below)
 TEST(EngineBoundary, TheKernelAndTheHostReachTheEnginesOnlyThroughTheDrivers)
 {
     EXPECT_EQ(engineUses(QStringLiteral("platform/data"), false), QStringList());
+    EXPECT_EQ(engineUses(QStringLiteral("platform/data/drivers"), true), QStringList());
     EXPECT_EQ(engineUses(QStringLiteral("host"), true), QStringList());
     // The check sees a use where there is one.
     EXPECT_FALSE(engineUses(QStringLiteral("platform/data/sqlite"), false).isEmpty());

@@ -223,10 +223,10 @@ TEST_F(DialectConstructs, AStatementPushedOutOfTheTranslationCacheTranslatesAlik
     const QString sql = QStringLiteral(
         "SELECT TO_CHAR(R.DATA, 'DD/MM/YYYY') || ' ' || NVL(R.OBSERVACOES, :VAZIO) FROM ORVEL_VEN.ROMANEIO R "
         "WHERE TRUNC(R.DATA) = '05/02/2026'");
-    const QList<data::dialect::Statement> first = data::dialect::translate(sql, db->handle());
+    const QList<data::dialect::Statement> first = data::dialect::translate(sql, db->catalog());
     for (qsizetype k = 0; k < data::dialect::kTranslationCacheEntries; ++k)
-        data::dialect::translate(QStringLiteral("SELECT %1 FROM DUAL").arg(k), db->handle());
-    const QList<data::dialect::Statement> again = data::dialect::translate(sql, db->handle());
+        data::dialect::translate(QStringLiteral("SELECT %1 FROM DUAL").arg(k), db->catalog());
+    const QList<data::dialect::Statement> again = data::dialect::translate(sql, db->catalog());
     ASSERT_EQ(again.size(), first.size());
     for (qsizetype k = 0; k < first.size(); ++k) {
         EXPECT_EQ(again[k].sql, first[k].sql);

@@ -1,5 +1,6 @@
 #include "dialect_db.h"
 
+#include "platform/data/dialect/routine_registry.h"
 #include "platform/error/database_error.h"
 
 #include <sqlite3.h>
@@ -11,11 +12,12 @@ namespace testsupport {
 DialectDb::DialectDb(const QString& file, const QString& user)
 {
     if (sqlite3_open(file.toUtf8().constData(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open");
-    data::dialect::prepareConnection(db_, {user});
+    prepared_ = data::dialect::prepareConnection(db_, {user});
 }
 
 DialectDb::~DialectDb()
 {
+    prepared_.routines.reset(); // the routines' statements first: the engine closes no connection with statements left
     sqlite3_close_v2(db_);
 }
 
@@ -40,7 +42,7 @@ QString cell(sqlite3_stmt* st, int col)
 std::vector<DialectDb::Row> DialectDb::run(const QString& oracleSql, const QMap<QString, QVariant>& params)
 {
     std::vector<Row> result;
-    for (const data::dialect::Statement& s : data::dialect::translate(oracleSql, db_)) {
+    for (const data::dialect::Statement& s : data::dialect::translate(oracleSql, prepared_.catalog)) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, s.sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -76,7 +78,7 @@ QString DialectDb::value(const QString& oracleSql, const QMap<QString, QVariant>
 
 QStringList DialectDb::columnNames(const QString& oracleSql)
 {
-    const QList<data::dialect::Statement> statements = data::dialect::translate(oracleSql, db_);
+    const QList<data::dialect::Statement> statements = data::dialect::translate(oracleSql, prepared_.catalog);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, statements.last().sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db_));

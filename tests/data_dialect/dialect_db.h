@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -34,9 +35,12 @@ public:
     QString error(const QString& oracleSql, const QMap<QString, QVariant>& params = {});
 
     sqlite3* handle() const { return db_; }
+    // The catalog the connection's statements are translated for.
+    const std::shared_ptr<data::dialect::SchemaCatalog>& catalog() const { return prepared_.catalog; }
 
 private:
     sqlite3* db_ = nullptr;
+    data::dialect::PreparedConnection prepared_;
 };
 
 } // namespace testsupport

@@ -322,7 +322,7 @@ protected:
     // An Oracle statement translated (one statement), run with `params` bound by name.
     std::vector<QStringList> oracle(const QString& sql, const QMap<QString, QVariant>& params = {})
     {
-        const QList<data::dialect::Statement> s = data::dialect::translate(sql, db->handle());
+        const QList<data::dialect::Statement> s = data::dialect::translate(sql, db->catalog());
         EXPECT_EQ(s.size(), 1);
         QVariantList values;
         for (const QString& name : s.front().parameters) {
@@ -341,7 +341,7 @@ protected:
         return out.join(u'|').toStdString();
     }
 
-    QString translated(const QString& sql) { return data::dialect::translate(sql, db->handle()).front().sql; }
+    QString translated(const QString& sql) { return data::dialect::translate(sql, db->catalog()).front().sql; }
 
     testsupport::TempDir dir;
     std::unique_ptr<DialectDb> db;
@@ -585,7 +585,7 @@ TEST_F(DialectFixedDecode, OtherDecodesStayCallsOfTheRegisteredFunction)
     EXPECT_TRUE(db->error(QStringLiteral("SELECT DECODE(1, 2) FROM DUAL")).startsWith("ORA-00938"));
     // A view is kept in the file: it calls only functions every version of the library registers.
     const auto view = data::dialect::translate(QStringLiteral("CREATE VIEW V_DECODE AS SELECT DECODE(1, 1, 'a', 'b') X FROM DUAL"),
-                                               db->handle());
+                                               db->catalog());
     ASSERT_EQ(view.size(), 2);
     EXPECT_TRUE(view[1].sql.contains(QStringLiteral("ORA_DECODE(1, 1, 'a', 'b')"))) << view[1].sql.toStdString();
     // More arguments than SQLite takes are refused as before.

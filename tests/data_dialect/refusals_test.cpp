@@ -148,7 +148,7 @@ TEST_F(DialectRefusals, TranslationErrorsCarryTheirKindAndOracleNumber)
     };
     for (const auto& c : cases) {
         try {
-            data::dialect::translate(QString::fromUtf8(c.sql), db->handle());
+            data::dialect::translate(QString::fromUtf8(c.sql), db->catalog());
             ADD_FAILURE() << c.sql << " translated";
         } catch (const data::DatabaseError& e) {
             EXPECT_EQ(e.oracleCode(), c.number) << c.sql << " -> " << e.message().toStdString();
@@ -199,11 +199,8 @@ TEST_F(DialectRefusals, EachConnectionHasItsOwnCatalogue)
     DialectDb a2(dir.file("a.sqlite"));
     a2.run(QStringLiteral("INSERT INTO U VALUES ('2,5')"));
     EXPECT_EQ(a.value(QStringLiteral("SELECT N FROM U")), "2.5");
-    // Translation needs a prepared connection.
-    sqlite3* raw = nullptr;
-    sqlite3_open(":memory:", &raw);
-    EXPECT_THROW(data::dialect::translate(QStringLiteral("SELECT 1 FROM DUAL"), raw), data::DatabaseError);
-    sqlite3_close(raw);
+    // Translation needs a prepared connection's catalogue.
+    EXPECT_THROW(data::dialect::translate(QStringLiteral("SELECT 1 FROM DUAL"), nullptr), data::DatabaseError);
 }
 
 TEST_F(DialectRefusals, AConnectionThatCannotBeSetUpCompletelyRefusesToOpen)

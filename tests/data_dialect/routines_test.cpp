@@ -89,7 +89,7 @@ TEST_F(DialectRoutines, BlocksRunCallsAndDmlInOrderIncludingNestedBlocks)
     EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM ORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO")), "0");
     const QString error = db.error(QStringLiteral("BEGIN ORVEL.FALHA; END;"));
     EXPECT_EQ(error, QStringLiteral("ORA-20001: CTB_ONLINE falhou"));
-    EXPECT_THROW(data::dialect::translate(QStringLiteral("BEGIN ORVEL.X; END; ORVEL.Y;"), db.handle()), data::DatabaseError);
+    EXPECT_THROW(data::dialect::translate(QStringLiteral("BEGIN ORVEL.X; END; ORVEL.Y;"), db.catalog()), data::DatabaseError);
 }
 
 TEST_F(DialectRoutines, SetRoleChecksThePasswordAndNeverShowsIt)
@@ -99,7 +99,7 @@ TEST_F(DialectRoutines, SetRoleChecksThePasswordAndNeverShowsIt)
     const QString wrong = db.error(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY errado"));
     EXPECT_EQ(wrong, QStringLiteral("ORA-01979: missing or invalid password for role 'ORVEL_USER'"));
     EXPECT_FALSE(db.error(QStringLiteral("SET ROLE OUTRO IDENTIFIED BY s3gredo")).isEmpty());
-    for (const auto& s : data::dialect::translate(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3gredo"), db.handle()))
+    for (const auto& s : data::dialect::translate(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY s3gredo"), db.catalog()))
         EXPECT_FALSE(s.sql.contains(QStringLiteral("s3gredo"))) << s.sql.toStdString();
 
     // Passwords with symbols: unquoted up to the blank (a final ';' ends the statement) or quoted.
@@ -123,7 +123,7 @@ TEST_F(DialectRoutines, SetRoleChecksThePasswordAndNeverShowsIt)
         EXPECT_EQ(db.error(statement), QString()) << c.password;
         const QString refused = db.error(statement.trimmed().remove(QRegularExpression(QStringLiteral(";$"))) + u'x');
         EXPECT_TRUE(refused.startsWith(QStringLiteral("ORA-01979")) && !refused.contains(password)) << refused.toStdString();
-        for (const auto& s : data::dialect::translate(statement, db.handle()))
+        for (const auto& s : data::dialect::translate(statement, db.catalog()))
             EXPECT_FALSE(s.sql.contains(password)) << s.sql.toStdString();
         EXPECT_EQ(data::dialect::parameterNames(statement), QStringList()) << c.password;
     }

@@ -13,7 +13,7 @@ namespace {
 QList<data::dialect::Statement> translate(const QString& sql)
 {
     static testsupport::DialectDb db(QStringLiteral(":memory:"));
-    return data::dialect::translate(sql, db.handle());
+    return data::dialect::translate(sql, db.catalog());
 }
 
 } // namespace

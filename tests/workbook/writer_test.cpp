@@ -79,6 +79,45 @@ TEST_P(WriterTest, TypedCellsSheetsAndWidthsReadBack)
     EXPECT_EQ(filesIn(dir.path()), QStringList{"saida.xlsx"});
 }
 
+// Enough cells for several of the batches a second thread writes, with a sheet added while
+// cells are on their way: every cell comes back in its place, with its type and format.
+TEST_P(WriterTest, ManyRowsComeBackInTheirPlaces)
+{
+    const QString path = dir.file("muitas.xlsx");
+    constexpr int kRows = 12000;
+    const auto text = [](int row) {
+        return row % 7 ? QStringLiteral("linha %1").arg(row) : QString::fromUtf8("ação nº %1").arg(row);
+    };
+    const auto date = [](int row) { return 45000.0 + row % 400 + (row % 2 ? 0.25 : 0.0); };
+    {
+        workbook::Writer out(path, options());
+        out.addSheet("Dados");
+        for (int row = 0; row < kRows; ++row) {
+            out.writeText(0, row, 0, text(row));
+            out.writeNumber(0, row, 1, row * 1.5);
+            out.writeDateTimeValue(0, row, 2, date(row));
+            if (row == kRows / 2) {
+                EXPECT_EQ(out.addSheet("Outra"), 1);
+                out.writeInteger(1, 0, 0, 7);
+            }
+        }
+        out.save();
+    }
+    const QList<xlsxtest::Sheet> sheets = xlsxtest::readWorkbook(path);
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_DOUBLE_EQ(sheets[1].at(0, 0).number, 7);
+    const xlsxtest::Sheet& s = sheets[0];
+    ASSERT_EQ(s.rowCount(), kRows);
+    ASSERT_EQ(s.cells.size(), 3 * kRows);
+    for (int row = 0; row < kRows; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(s.at(row, 0).text, text(row));
+        ASSERT_DOUBLE_EQ(s.at(row, 1).number, row * 1.5);
+        ASSERT_DOUBLE_EQ(s.at(row, 2).number, date(row));
+        ASSERT_EQ(s.at(row, 2).format, row % 2 ? "dd/mm/yyyy hh:mm:ss" : "dd/mm/yyyy");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, WriterTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "ConstantMemory" : "InMemory"; });
 
@@ -114,11 +153,16 @@ TEST(WorkbookWriter, AFailedOrAbandonedSaveLeavesTheTargetAsItWas)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("conteudo anterior");
     old.close();
-    {
+    // Abandoned, small and while its cells are still being written (as a cancelled export).
+    for (const int rows : {1, 40000}) {
         workbook::Writer abandoned(path);
         abandoned.addSheet("Sheet1");
-        abandoned.writeText(0, 0, 0, "nunca salvo");
+        for (int row = 0; row < rows; ++row) {
+            abandoned.writeText(0, row, 0, "nunca salvo");
+            abandoned.writeNumber(0, row, 1, row);
+        }
     }
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"aberto.xlsx"});
     // Another program holds the file open (its lock file beside it).
     QFile lock(dir.file(".~lock.aberto.xlsx#"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));

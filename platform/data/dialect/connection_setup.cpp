@@ -79,7 +79,16 @@ void createTemporaryTable(sqlite3* db, const KeptTable& table)
 
 } // namespace
 
-void prepareConnection(sqlite3* db, const ConnectionSettings& settings, std::shared_ptr<SchemaCatalog> catalog)
+PreparedConnection::PreparedConnection() = default;
+PreparedConnection::PreparedConnection(std::shared_ptr<SchemaCatalog> catalog, std::unique_ptr<RoutineRegistry> routines)
+    : catalog(std::move(catalog)), routines(std::move(routines))
+{
+}
+PreparedConnection::PreparedConnection(PreparedConnection&&) noexcept = default;
+PreparedConnection& PreparedConnection::operator=(PreparedConnection&&) noexcept = default;
+PreparedConnection::~PreparedConnection() = default;
+
+PreparedConnection prepareConnection(sqlite3* db, const ConnectionSettings& settings, std::shared_ptr<SchemaCatalog> catalog)
 {
     if (!db) throw DatabaseError(QStringLiteral("No database connection"), error::Kind::InvalidState);
     // Double quotes always name columns, as in Oracle (never a string literal by fallback).
@@ -89,11 +98,14 @@ void prepareConnection(sqlite3* db, const ConnectionSettings& settings, std::sha
     // No single value may grow past this, whatever function builds it (text results of the
     // dialect's own functions stop far earlier, at Oracle's 32,767 bytes).
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
-    OracleFunctions::registerAll(db, new SessionContext{settings.userName, {}, {}, db});
+    OracleFunctions::registerAll(db, new SessionContext{settings.userName, {}, {}});
     exec(db, QString::fromUtf8(kSessionSetup));
     for (const KeptTable& table : temporaryTables(db)) createTemporaryTable(db, table);
-    RoutineRegistry::registerAll(db);
-    SchemaCatalog::attach(db, std::move(catalog));
+    if (!catalog) catalog = SchemaCatalog::create(Target::Sqlite);
+    auto routines = std::make_unique<RoutineRegistry>(db, catalog);
+    routines->registerAll();
+    catalog->load(db);
+    return {std::move(catalog), std::move(routines)};
 }
 
 } // namespace data::dialect

@@ -3,7 +3,6 @@
 
 #include "platform/crypto/password_hash.h"
 #include "platform/error/database_error.h"
-#include "platform/data/dialect/schema_catalog.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -1480,7 +1479,6 @@ const ScalarFunction kFunctions[] = {
 void deleteSession(void* p)
 {
     auto* session = static_cast<SessionContext*>(p);
-    if (session->db) SchemaCatalog::detach(session->db);
     delete session;
 }
 

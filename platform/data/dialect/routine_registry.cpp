@@ -2,19 +2,32 @@
 
 #include "platform/error/database_error.h"
 #include "platform/data/dialect/schema_names.h"
+#include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/translator.h"
 
 #include <sqlite3.h>
 
-#include "platform/data/dialect/schema_catalog.h"
-
 #include <QString>
 
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace data::dialect {
+
+namespace {
+struct Routine;
+}
+
+// What the routines of one connection share: its catalog, and the routines registered, so that
+// their statements can be finalized before the connection closes. Each routine holds it, so it
+// outlives the registry when the connection closes after it.
+struct RoutineRegistry::Connection {
+    sqlite3* db = nullptr;
+    std::shared_ptr<SchemaCatalog> catalog;
+    std::mutex mutex;
+    std::vector<Routine*> routines;
+};
+
 namespace {
 
 // One statement of a routine's body, prepared on the routine's connection.
@@ -27,7 +40,7 @@ struct Routine {
     QString name;
     bool function = true;
     QString body;
-    sqlite3* db = nullptr;
+    std::shared_ptr<RoutineRegistry::Connection> connection;
     // The body translated and prepared on the first call and kept for the next ones (a routine in
     // a query's select list is called once per row), for the catalog generation it was
     // translated against. Taken while a call runs: a call from inside it prepares its own.
@@ -44,18 +57,6 @@ struct Routine {
         ready = false;
     }
 };
-
-// The routines of each connection, so that their statements can be finalized before it closes.
-struct Registered {
-    std::mutex mutex;
-    std::unordered_map<sqlite3*, std::vector<Routine*>> routines;
-};
-
-Registered& registered()
-{
-    static Registered r;
-    return r;
-}
 
 // Nested calls stay bounded (a routine that calls itself forever fails instead of crashing).
 thread_local int callDepth = 0;
@@ -113,7 +114,7 @@ bool prepareBody(sqlite3_context* ctx, const Routine& routine, std::vector<Prepa
     sqlite3* db = sqlite3_context_db_handle(ctx);
     QList<Statement> statements;
     try {
-        statements = translateRoutineBody(routine.body, db);
+        statements = translateRoutineBody(routine.body, routine.connection->catalog);
     } catch (const DatabaseError& e) {
         fail(ctx, e.message());
         return false;
@@ -164,7 +165,7 @@ void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         ~Done() { r->running = false; }
     } done{routine};
     // A change of the schema may change the translation: the body is translated again then.
-    const quint64 generation = SchemaCatalog::of(sqlite3_context_db_handle(ctx))->generation();
+    const quint64 generation = routine->connection->catalog->generation();
     if (routine->ready && routine->generation != generation)
         routine->finalize();
     if (!routine->ready) {
@@ -182,13 +183,9 @@ void destroy(void* p)
 {
     auto* routine = static_cast<Routine*>(p);
     {
-        Registered& r = registered();
-        std::lock_guard lock(r.mutex);
-        auto it = r.routines.find(routine->db);
-        if (it != r.routines.end()) {
-            std::erase(it->second, routine);
-            if (it->second.empty()) r.routines.erase(it);
-        }
+        RoutineRegistry::Connection& connection = *routine->connection;
+        std::lock_guard lock(connection.mutex);
+        std::erase(connection.routines, routine);
     }
     routine->finalize();
     delete routine;
@@ -202,8 +199,18 @@ QString columnText(sqlite3_stmt* st, int col)
 
 } // namespace
 
-int RoutineRegistry::registerAll(sqlite3* db)
+RoutineRegistry::RoutineRegistry(sqlite3* db, std::shared_ptr<SchemaCatalog> catalog)
+    : connection_(std::make_shared<Connection>())
 {
+    connection_->db = db;
+    connection_->catalog = std::move(catalog);
+}
+
+RoutineRegistry::~RoutineRegistry() { releaseStatements(); }
+
+int RoutineRegistry::registerAll()
+{
+    sqlite3* db = connection_->db;
     sqlite3_stmt* st = nullptr;
     auto failed = [&](const QString& what) {
         const QString message = what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
@@ -225,13 +232,12 @@ int RoutineRegistry::registerAll(sqlite3* db)
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         auto* routine = new Routine{columnText(st, 0).trimmed().toUpper(),
                                     columnText(st, 1).trimmed().toUpper() != QLatin1String("PROCEDURE"),
-                                    columnText(st, 3), db, {}, 0, false, false};
+                                    columnText(st, 3), connection_, {}, 0, false, false};
         const int args = sqlite3_column_type(st, 2) == SQLITE_NULL ? -1 : sqlite3_column_int(st, 2);
         const QByteArray name = SchemaNames::map(routine->name).toUtf8();
         {
-            Registered& r = registered();
-            std::lock_guard lock(r.mutex);
-            r.routines[db].push_back(routine);
+            std::lock_guard lock(connection_->mutex);
+            connection_->routines.push_back(routine);
         }
         // On failure SQLite has already destroyed the routine.
         if (sqlite3_create_function_v2(db, name.constData(), args, SQLITE_UTF8, routine, call, nullptr, nullptr,
@@ -244,13 +250,10 @@ int RoutineRegistry::registerAll(sqlite3* db)
     return count;
 }
 
-void RoutineRegistry::releaseStatements(sqlite3* db)
+void RoutineRegistry::releaseStatements()
 {
-    Registered& r = registered();
-    std::lock_guard lock(r.mutex);
-    const auto it = r.routines.find(db);
-    if (it == r.routines.end()) return;
-    for (Routine* routine : it->second)
+    std::lock_guard lock(connection_->mutex);
+    for (Routine* routine : connection_->routines)
         routine->finalize();
 }
 

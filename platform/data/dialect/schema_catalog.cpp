@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 
 #include <atomic>
-#include <map>
 
 namespace data::dialect {
 namespace {
@@ -32,19 +31,6 @@ void eachRow(sqlite3* db, const QString& sql, F row)
     sqlite3_finalize(st);
     if (rc != SQLITE_OK && rc != SQLITE_DONE)
         throw DatabaseError(QStringLiteral("Cannot read the database schema: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
-}
-
-// The catalog of each prepared connection, for the functions the engine calls back (a routine
-// translates its body for its own connection).
-struct Registry {
-    std::mutex mutex;
-    std::map<sqlite3*, std::shared_ptr<SchemaCatalog>> byConnection;
-};
-
-Registry& registry()
-{
-    static Registry r;
-    return r;
 }
 
 std::atomic<quint64> nextId{1};
@@ -71,32 +57,6 @@ SchemaCatalog::~SchemaCatalog() = default;
 std::shared_ptr<SchemaCatalog> SchemaCatalog::create(Target target)
 {
     return std::shared_ptr<SchemaCatalog>(new SchemaCatalog(target));
-}
-
-void SchemaCatalog::attach(sqlite3* db, std::shared_ptr<SchemaCatalog> catalog)
-{
-    if (!catalog) catalog = create(Target::Sqlite);
-    catalog->load(db);
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.byConnection[db] = std::move(catalog);
-}
-
-void SchemaCatalog::detach(sqlite3* db)
-{
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.byConnection.erase(db);
-}
-
-std::shared_ptr<SchemaCatalog> SchemaCatalog::of(sqlite3* db)
-{
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.byConnection.find(db);
-    if (it == r.byConnection.end())
-        throw DatabaseError(QStringLiteral("The connection is not prepared for the Oracle dialect"), error::Kind::InvalidState);
-    return it->second;
 }
 
 SchemaCatalog::Type SchemaCatalog::typeOfDeclaration(const QString& declaredType)

@@ -46,14 +46,8 @@ public:
     // The column a declaration makes, with its precision, scale or length.
     static Column columnOfDeclaration(const QString& name, const QString& declaredType);
 
-    // Gives the connection `catalog` (its owner's; a new one when null), filled from its database
-    // file. Throws data::DatabaseError when the schema cannot be read.
-    static void attach(sqlite3* db, std::shared_ptr<SchemaCatalog> catalog = {});
-    static void detach(sqlite3* db);
-    // The catalog of a connection prepared for the dialect; throws data::DatabaseError otherwise.
-    static std::shared_ptr<SchemaCatalog> of(sqlite3* db);
-
-    // A catalog of its own for a connection of another engine, filled by its owner.
+    // A catalog of its own for a connection, filled by its owner (its driver, or
+    // prepareConnection from the database file).
     static std::shared_ptr<SchemaCatalog> create(Target target);
     // The engine the catalog's database runs on, which the translation is for.
     Target target() const { return target_; }

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-struct sqlite3;
-
 namespace data::dialect {
 
 // Per-connection state the registered functions read: the user, the enabled role and the
@@ -14,7 +12,6 @@ struct SessionContext {
     QString userName;
     QString role;
     NlsSettings nls;
-    sqlite3* db = nullptr;  // the connection, whose catalog goes with the session
 };
 
 } // namespace data::dialect

@@ -306,6 +306,8 @@ QList<Statement> translateText(const QString& oracleSql, const std::shared_ptr<S
     // text that reaches the dialect's own tables.
     const QString kind = (routineBody ? QStringLiteral("\x01") : QString()) + (OwnTablesScope::active() ? QStringLiteral("\x02") : QString());
     const QString key = kind + oracleSql;
+    if (!catalog)
+        throw DatabaseError(QStringLiteral("The connection is not prepared for the Oracle dialect"), error::Kind::InvalidState);
     TranslationCache& cache = catalog->translations();
     if (auto found = cache.find(key, catalog->generation())) return *std::move(found);
     // A text holding a password is never kept.
@@ -324,19 +326,9 @@ QList<Statement> translateText(const QString& oracleSql, const std::shared_ptr<S
 
 } // namespace
 
-QList<Statement> translate(const QString& oracleSql, sqlite3* db)
-{
-    return translateText(oracleSql, SchemaCatalog::of(db), false);
-}
-
 QList<Statement> translate(const QString& oracleSql, const std::shared_ptr<SchemaCatalog>& catalog)
 {
     return translateText(oracleSql, catalog, false);
-}
-
-QList<Statement> translateRoutineBody(const QString& body, sqlite3* db)
-{
-    return translateText(body, SchemaCatalog::of(db), true);
 }
 
 QList<Statement> translateRoutineBody(const QString& body, const std::shared_ptr<SchemaCatalog>& catalog)

@@ -8,8 +8,6 @@
 
 #include <memory>
 
-struct sqlite3;
-
 namespace data::dialect {
 
 class SchemaCatalog;
@@ -21,21 +19,19 @@ struct ERP_DIALECT_EXPORT Statement {
     QStringList parameters;  // for ?k, the parameter's name as written without the colon ("empresa", "1")
 };
 
-// One Oracle text (one statement, or a PL/SQL anonymous block) → the SQLite statements to run
-// in order on `db`, a connection prepared by prepareConnection (its database's catalog decides
-// typed conversions). Several statements make one Oracle statement: the caller runs them all or
-// none (data::Query does so inside a savepoint). Results are cached by the catalog (each
-// connection's own), per text, the kTranslationCacheEntries most recently used.
+// One Oracle text (one statement, or a PL/SQL anonymous block) → the statements to run in order
+// on the database `catalog` describes, in the catalog's target engine (on SQLite, a connection
+// prepared by prepareConnection, whose catalog it returned): the catalog decides typed
+// conversions. Several statements make one Oracle statement: the caller runs them all or none
+// (data::Query does so inside a savepoint). Results are cached by the catalog (each connection's
+// own), per text, the kTranslationCacheEntries most recently used.
 // Throws data::DatabaseError when the text cannot be run: a second statement after ';', a
 // construct it does not translate faithfully (named in the message), a missing operand or table.
-ERP_DIALECT_EXPORT QList<Statement> translate(const QString& oracleSql, sqlite3* db);
-// The same for the database a catalog describes, in the catalog's target engine.
 ERP_DIALECT_EXPORT QList<Statement> translate(const QString& oracleSql,
                                              const std::shared_ptr<SchemaCatalog>& catalog);
 
 // A routine's stored body: statements separated by ';' (as the body of a PL/SQL procedure), run
 // in order inside the statement that calls the routine.
-QList<Statement> translateRoutineBody(const QString& body, sqlite3* db);
 QList<Statement> translateRoutineBody(const QString& body, const std::shared_ptr<SchemaCatalog>& catalog);
 
 // Parameter names (":name", ":1") in order of first appearance, outside literals and comments;

@@ -42,6 +42,14 @@ std::int64_t changedRows(const pg_result* result)
 
 } // namespace
 
+DriverFactory::Engine PostgresDriver::engine()
+{
+    return {QStringLiteral("PostgreSQL"), {QStringLiteral("postgresql://"), QStringLiteral("postgres://")}, false,
+            [](DriverFactory::Request& request) {
+                return std::unique_ptr<Driver>(std::make_unique<PostgresDriver>(request.location, request.settings));
+            }};
+}
+
 void PostgresDriver::ResultDeleter::operator()(pg_result* result) const { PQclear(result); }
 
 PostgresDriver::PostgresDriver(const QString& location, const dialect::ConnectionSettings& settings)

@@ -4,6 +4,7 @@
 
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/driver.h"
+#include "platform/data/driver_factory.h"
 #include "platform/data/postgres/postgres_statement_cache.h"
 #include "platform/data/postgres/postgres_values.h"
 #include "platform/data/result_set.h"
@@ -38,6 +39,8 @@ public:
     // refuses the login, or the database lacks orafce.
     PostgresDriver(const QString& location, const dialect::ConnectionSettings& settings);
     ~PostgresDriver() override;
+    // The engine as DriverFactory installs it: postgresql:// and postgres:// locations.
+    static DriverFactory::Engine engine();
 
     std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows) override;
     std::int64_t executeInto(const QString& sql, const QVariantList& values, ResultSet& header,

@@ -1,5 +1,6 @@
 #include "platform/data/sqlite/sqlite_driver.h"
 
+#include "platform/data/database_location.h"
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/dialect/routine_registry.h"
 #include "platform/data/dialect/schema_catalog.h"
@@ -53,21 +54,31 @@ SqliteDriver::SqliteDriver(const QString& file, const dialect::ConnectionSetting
         open(mode);
         dataVersion_ = pragmaValue(QStringLiteral("data_version"));
         schemaVersion_ = pragmaValue(QStringLiteral("schema_version"));
-        dialect::prepareConnection(db_, settings, catalog_);
+        routines_ = dialect::prepareConnection(db_, settings, catalog_).routines;
     } catch (...) {
         statements_.clear();
-        dialect::RoutineRegistry::releaseStatements(db_);
+        routines_.reset();
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw;
     }
 }
 
+DriverFactory::Engine SqliteDriver::engine()
+{
+    return {QStringLiteral("SQLite"), {QStringLiteral("sqlite:")}, true, [](DriverFactory::Request& request) {
+                request.location = DatabaseLocation::sqlitePath(request.location);
+                return std::unique_ptr<Driver>(std::make_unique<SqliteDriver>(
+                    request.location, request.settings, request.create ? OpenMode::Create : OpenMode::Existing,
+                    request.busyTimeoutMs));
+            }};
+}
+
 SqliteDriver::~SqliteDriver()
 {
     // The engine does not close a connection while statements of it are left.
     statements_.clear();
-    dialect::RoutineRegistry::releaseStatements(db_);
+    routines_.reset();
     sqlite3_close_v2(db_);
 }
 
@@ -97,6 +108,9 @@ void SqliteDriver::open(OpenMode mode)
     // A file that is not a database only shows itself on the first read.
     execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"), {}, nullptr);
     useWriteAheadLog();
+    // Declared foreign keys hold, as on Oracle and PostgreSQL (SQLite leaves them unchecked
+    // unless asked).
+    execute(QStringLiteral("PRAGMA foreign_keys = ON"), {}, nullptr);
 }
 
 // Write-ahead logging: readers never wait for a writer, and a writer only for another writer. The
@@ -115,7 +129,10 @@ void SqliteDriver::useWriteAheadLog()
                             error::Kind::Io);
 }
 
-DatabaseError SqliteDriver::lastError() const { return SqliteErrors::last(db_, file_, busyTimeoutMs_); }
+DatabaseError SqliteDriver::lastError(sqlite3_stmt* statement) const
+{
+    return SqliteErrors::last(db_, file_, busyTimeoutMs_, statement);
+}
 
 sqlite3_stmt* SqliteDriver::prepared(const QString& sql)
 {
@@ -172,7 +189,7 @@ std::int64_t SqliteDriver::step(const QString& sql, const QVariantList& values, 
         if (rows)
             SqliteValues::appendRow(raw, columns, *rows);
     if (rc != SQLITE_DONE)
-        throw lastError();
+        throw lastError(raw);
     // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE across other kinds of
     // statement; the total only moves when this statement changed rows.
     return sqlite3_total_changes64(db_) == totalBefore ? 0 : sqlite3_changes64(db_);
@@ -228,7 +245,7 @@ void SqliteDriver::reloadCatalog()
 {
     schemaVersion_ = pragmaValue(QStringLiteral("schema_version"));
     catalog_->load(db_);
-    dialect::RoutineRegistry::registerAll(db_);
+    routines_->registerAll();
 }
 
 Driver::Description SqliteDriver::description()
