@@ -86,7 +86,7 @@ data::Driver::Description engineOf(data::Connection& connection)
     try {
         return connection.engine();
     } catch (const data::DatabaseError& e) {
-        return {QString(), e.message(), data::DatabaseLocation::isPostgres(connection.path())};
+        return {QString(), e.message(), data::DatabaseLocation::isServer(connection.path())};
     }
 }
 
@@ -280,7 +280,7 @@ void GuiMainWindow::updateState()
     }
     const QString companyText = companies_->currentText();
     const QString location = session_->databasePath();
-    const QString title = data::DatabaseLocation::isPostgres(location) ? shownLocation(location) : QFileInfo(location).fileName();
+    const QString title = data::DatabaseLocation::isServer(location) ? shownLocation(location) : QFileInfo(location).fileName();
     setWindowTitle(QStringLiteral("%1 — %2 — ERP Expedição").arg(companyText, title));
     databaseLabel_->setText(QStringLiteral("Banco: %1").arg(shownLocation(location)));
     userLabel_->setText(QStringLiteral("Usuário: %1").arg(session_->connection().userName()));
@@ -363,7 +363,7 @@ bool GuiMainWindow::createDatabase(const QString& path, bool demo)
 void GuiMainWindow::askOpenDatabase()
 {
     const QString path = ui::dialogs().openFileName(QStringLiteral("Abrir banco de dados"),
-                                                    data::DatabaseLocation::isPostgres(session_->databasePath())
+                                                    data::DatabaseLocation::isServer(session_->databasePath())
                                                         ? QDir::homePath()
                                                         : QFileInfo(session_->databasePath()).absolutePath(),
                                                     QStringLiteral("Bancos SQLite (*.db *.sqlite);;Todos os arquivos (*)"));
@@ -385,7 +385,7 @@ void GuiMainWindow::askOpenServer()
 void GuiMainWindow::askCreateDatabase()
 {
     const QString current = session_->databasePath();
-    const QDir folder = data::DatabaseLocation::isPostgres(current) ? QDir::home() : QFileInfo(current).absoluteDir();
+    const QDir folder = data::DatabaseLocation::isServer(current) ? QDir::home() : QFileInfo(current).absoluteDir();
     CreateDatabaseDialog dialog(folder.filePath(QStringLiteral("novo.db")), this);
     if (ui::dialogs().showModal(&dialog) != ui::Result::OK)
         return;
@@ -427,7 +427,7 @@ void GuiMainWindow::updateRecentMenu()
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent.at(i);
         QAction* entry = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this, [this, path] { openDatabase(path); });
-        entry->setEnabled(data::DatabaseLocation::isPostgres(path) || QFileInfo(path).isFile());
+        entry->setEnabled(data::DatabaseLocation::isServer(path) || QFileInfo(path).isFile());
     }
     recentMenu_->setEnabled(!recent.isEmpty());
 }

@@ -39,7 +39,7 @@ QString userNameOr(const QString& given)
 } // namespace
 
 HostSession::HostSession(const QString& databasePath, const QString& userName)
-    : databasePath_(data::DatabaseLocation::isPostgres(databasePath) ? databasePath
+    : databasePath_(data::DatabaseLocation::isServer(databasePath) ? databasePath
                                                                      : QFileInfo(databasePath).absoluteFilePath()),
       connection_(std::make_unique<data::Connection>(databasePath_, userNameOr(userName))),
       database_(std::make_unique<data::Database>(nextDatabaseName()))

@@ -32,13 +32,13 @@ QString databaseOf(const QStringList& args)
 // Where the outputs go: beside a database file, in the current folder for a server database.
 QString outputFolder(const QString& location)
 {
-    if (data::DatabaseLocation::isPostgres(location)) return QDir::currentPath();
+    if (data::DatabaseLocation::isServer(location)) return QDir::currentPath();
     return QFileInfo(location).absolutePath();
 }
 
 QString shown(const QString& location)
 {
-    if (data::DatabaseLocation::isPostgres(location)) return data::DatabaseLocation::masked(location);
+    if (data::DatabaseLocation::isServer(location)) return data::DatabaseLocation::masked(location);
     return QFileInfo(location).absoluteFilePath();
 }
 
@@ -51,7 +51,7 @@ int run(const QStringList& args)
         err << "demo: takes only --db LOCATION\n";
         return host::ExitUsage;
     }
-    const bool server = data::DatabaseLocation::isPostgres(path);
+    const bool server = data::DatabaseLocation::isServer(path);
     if (!server && !QFileInfo::exists(path)) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         try {

@@ -124,7 +124,7 @@ Arguments parse(const QStringList& args)
     parsed.request.layout = host::FreightBillWindow::Layout(*layout);
     if (parsed.database.isEmpty())
         parsed.database = host::defaultDatabasePath();
-    if (!data::DatabaseLocation::isPostgres(parsed.database) && !QFileInfo::exists(parsed.database))
+    if (!data::DatabaseLocation::isServer(parsed.database) && !QFileInfo::exists(parsed.database))
         throw UsageError(QStringLiteral("no database at %1 (create one with erp-host init-db)").arg(parsed.database));
     return parsed;
 }

@@ -101,7 +101,7 @@ std::optional<Arguments> parse(const QStringList& args, QString& error)
 // Empty when the file can serve as a database; otherwise why not.
 QString checkDatabaseFile(const QString& path)
 {
-    if (data::DatabaseLocation::isPostgres(path))
+    if (data::DatabaseLocation::isServer(path))
         return {}; // a server: the connection says what is wrong with it
     const QFileInfo info(path);
     if (!info.exists())

@@ -78,7 +78,7 @@ std::optional<Arguments> parse(const QStringList& args, QString& error)
     }
     if (parsed.database.isEmpty())
         parsed.database = host::defaultDatabasePath();
-    if (!data::DatabaseLocation::isPostgres(parsed.database) && !QFileInfo(parsed.database).isFile()) {
+    if (!data::DatabaseLocation::isServer(parsed.database) && !QFileInfo(parsed.database).isFile()) {
         error = QStringLiteral("database file not found: %1").arg(parsed.database);
         return std::nullopt;
     }

@@ -142,7 +142,7 @@ void removeStaleCompanions(const QString& target)
 
 CreateResult DatabaseCreator::create(const CreateOptions& options)
 {
-    if (data::DatabaseLocation::isPostgres(options.path))
+    if (data::DatabaseLocation::isServer(options.path))
         return ServerDatabaseCreator::create(options);
     const QFileInfo target(options.path);
     checkRequest(options, target);

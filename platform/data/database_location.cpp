@@ -7,11 +7,6 @@ namespace data {
 
 namespace {
 
-bool hasScheme(const QString& location, QLatin1String scheme)
-{
-    return location.startsWith(scheme, Qt::CaseInsensitive);
-}
-
 // The password as written between "user:" and "@", or empty. A password may hold any character,
 // "/", "@" and "?" included, so it runs to the last "@": masking too much is harmless, too little
 // is not.
@@ -31,21 +26,24 @@ QString writtenPassword(const QString& location)
 
 } // namespace
 
-DatabaseLocation::Backend DatabaseLocation::backendOf(const QString& location)
+bool DatabaseLocation::isServer(const QString& location)
 {
-    return hasScheme(location, QLatin1String("postgresql://")) || hasScheme(location, QLatin1String("postgres://"))
-        ? Backend::Postgres
-        : Backend::Sqlite;
-}
-
-QString DatabaseLocation::sqlitePath(const QString& location)
-{
-    return hasScheme(location, QLatin1String("sqlite:")) ? location.mid(7) : location;
+    // A URL's scheme: a letter, then letters, digits, '+', '-' or '.', then "://".
+    const qsizetype end = location.indexOf(QLatin1String("://"));
+    if (end <= 0)
+        return false;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = location[i];
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (!letter && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.')))
+            return false;
+    }
+    return true;
 }
 
 QString DatabaseLocation::masked(const QString& location)
 {
-    if (!isPostgres(location))
+    if (!isServer(location))
         return location;
     QString out = location;
     const QString password = writtenPassword(location);
@@ -68,7 +66,7 @@ QString DatabaseLocation::masked(const QString& location)
 QString DatabaseLocation::maskedMessage(const QString& message, const QString& location)
 {
     QString out = message;
-    if (!isPostgres(location))
+    if (!isServer(location))
         return out;
     out.replace(location, masked(location));
     QStringList secrets{writtenPassword(location)};

@@ -515,16 +515,18 @@ TEST_P(DialectOnBackendTest, WhatIsNotTranslatedIsRefusedByName)
               QStringLiteral("ORA-01722"));
 }
 
-TEST(DatabaseLocationTest, PicksTheBackendAndNeverShowsAPassword)
+TEST(DatabaseLocationTest, TellsAServerFromAFileAndNeverShowsAPassword)
 {
     struct Case {
         const char* location;
-        bool postgres;
+        bool server;
         const char* masked;
     };
     const std::vector<Case> cases = {
         {"/tmp/erp.db", false, "/tmp/erp.db"},
         {"sqlite:/tmp/erp.db", false, "sqlite:/tmp/erp.db"},
+        {"relatorios/2026://copia.db", false, "relatorios/2026://copia.db"},
+        {"://erp", false, "://erp"},
         {"postgresql://db.example/erp", true, "postgresql://db.example/erp"},
         {"postgresql://erp:s3gr3d0@db.example:5433/erp", true, "postgresql://erp:***@db.example:5433/erp"},
         {"postgres://erp:p%40ss@db.example/erp?password=outra&sslmode=require", true,
@@ -533,10 +535,9 @@ TEST(DatabaseLocationTest, PicksTheBackendAndNeverShowsAPassword)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);
         const QString location = QString::fromUtf8(c.location);
-        EXPECT_EQ(DatabaseLocation::isPostgres(location), c.postgres);
+        EXPECT_EQ(DatabaseLocation::isServer(location), c.server);
         EXPECT_EQ(DatabaseLocation::masked(location), QString::fromUtf8(c.masked));
     }
-    EXPECT_EQ(DatabaseLocation::sqlitePath(QStringLiteral("sqlite:/tmp/erp.db")), QStringLiteral("/tmp/erp.db"));
     EXPECT_EQ(DatabaseLocation::maskedMessage(QStringLiteral("password authentication failed: p@ss"),
                                               QStringLiteral("postgresql://erp:p%40ss@h/erp")),
               QStringLiteral("password authentication failed: ***"));

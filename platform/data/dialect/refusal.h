@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/dialect/syntax_tree.h"
+
 #include <QString>
 
 namespace data::dialect {
@@ -12,6 +14,9 @@ public:
     [[noreturn]] static void notSupported(const QString& what);
     // A construct of another dialect: "ORA-00900: invalid SQL statement (not Oracle SQL: word)".
     [[noreturn]] static void notOracle(const QString& word);
+    // Refuses, by name, the constructs left that have no faithful translation: (+) outside the
+    // joins it rewrites, CONNECT BY, ROWNUM outside a query, sequences.
+    static void refuseUnsupported(const Nodes& list);
 };
 
 } // namespace data::dialect

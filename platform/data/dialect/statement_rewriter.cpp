@@ -5,8 +5,8 @@
 #include "platform/error/database_error.h"
 #include "platform/error/oracle_error.h"
 #include "platform/data/dialect/column_names.h"
-#include "platform/data/dialect/expression_rewriter.h"
-#include "platform/data/dialect/postgres_rewriter.h"
+#include "platform/data/dialect/name_mapper.h"
+#include "platform/data/dialect/pipeline.h"
 #include "platform/data/dialect/schema_catalog.h"
 #include "platform/data/dialect/schema_names.h"
 
@@ -72,13 +72,13 @@ Nodes columnConversion(const SchemaCatalog::Column& column, const QString& table
     switch (column.type) {
     case Type::Number:
         if (column.precision > 0) value.insert(value.end(), {comma(), number(column.precision), comma(), number(*column.scale)});
-        return {ExpressionRewriter::call(QStringLiteral("ORA_IN_NUMBER"), value)};
-    case Type::Date: return {ExpressionRewriter::call(QStringLiteral("ORA_IN_DATE"), value)};
+        return {SyntaxTree::call(QStringLiteral("ORA_IN_NUMBER"), value)};
+    case Type::Date: return {SyntaxTree::call(QStringLiteral("ORA_IN_DATE"), value)};
     case Type::Text:
         if (column.length > 0)
             value.insert(value.end(), {comma(), number(column.length), comma(),
                                        Node::leaf(Token::Kind::String, quoteLiteral(QStringLiteral("\"%1\".\"%2\"").arg(QString(table).replace(QStringLiteral("__"), QStringLiteral("\".\"")), column.name)))});
-        return {ExpressionRewriter::call(QStringLiteral("ORA_IN_TEXT"), value)};
+        return {SyntaxTree::call(QStringLiteral("ORA_IN_TEXT"), value)};
     default: return {};
     }
 }
@@ -90,7 +90,7 @@ Nodes columnConversion(const SchemaCatalog::Column& column, const QString& table
 Nodes serverConversion(SchemaCatalog::Type type, const Nodes& value, bool any)
 {
     const auto function = [](const char* name, const Nodes& arguments) -> Nodes {
-        return {ExpressionRewriter::call(QLatin1String(name), arguments)};
+        return {SyntaxTree::call(QLatin1String(name), arguments)};
     };
     const bool text = value.size() == 1 && value.front().isKind(Token::Kind::String);
     const bool number = value.size() == 1 && value.front().isKind(Token::Kind::Number);
@@ -121,7 +121,7 @@ Nodes wrapValue(const SchemaCatalog& catalog, const Nodes& value, const QString&
 QString columnName(const Nodes& item)
 {
     const Nodes t = SyntaxTree::trimmed(item);
-    return t.empty() ? QString() : ExpressionRewriter::tableName(t.front()).toUpper();
+    return t.empty() ? QString() : NameMapper::tableName(t.front()).toUpper();
 }
 
 // A query that gives more or fewer columns than the insert names is refused as Oracle refuses
@@ -175,7 +175,7 @@ void convertInsert(const SchemaCatalog& catalog, Nodes& nodes)
     const int into = significantAt(nodes, 1);
     const int tableAt = SyntaxTree::nextSignificant(nodes, into + 1);
     if (!upperWord(nodes, into).startsWith(QLatin1String("INTO")) || tableAt < 0) return;
-    const QString table = ExpressionRewriter::tableName(nodes[tableAt]);
+    const QString table = NameMapper::tableName(nodes[tableAt]);
     int at = SyntaxTree::nextSignificant(nodes, tableAt + 1);
     QStringList columns;
     if (at >= 0 && nodes[at].isGroup()) {
@@ -216,7 +216,7 @@ int fixTarget(Nodes& nodes, bool isDelete)
 
 void convertUpdate(const SchemaCatalog& catalog, Nodes& nodes, int tableAt)
 {
-    const QString table = ExpressionRewriter::tableName(nodes[tableAt]);
+    const QString table = NameMapper::tableName(nodes[tableAt]);
     int set = tableAt;
     while (set < int(nodes.size()) && !nodes[set].isWord("SET")) ++set;
     int end = set + 1;
@@ -241,8 +241,7 @@ void convertUpdate(const SchemaCatalog& catalog, Nodes& nodes, int tableAt)
 QList<Statement> rewriteDml(SchemaCatalog& catalog, Nodes nodes)
 {
     const ColumnNames names = ColumnNames::read(nodes);
-    ExpressionRewriter expressions(catalog);
-    expressions.rewrite(nodes);
+    Pipeline(catalog).rewrite(nodes);
     names.apply(nodes);
     const QString verb = upperWord(nodes, significantAt(nodes, 0));
     if (verb == "DELETE") fixTarget(nodes, true);
@@ -266,7 +265,7 @@ QString declaredType(const Nodes& item, int typeAt)
 
 // Column definitions: types kept as declared (the catalog reads them back), CHAR/BYTE length
 // semantics dropped; returns the catalog's view of the columns.
-std::vector<SchemaCatalog::Column> rewriteColumns(Nodes& columns, Target target)
+std::vector<SchemaCatalog::Column> rewriteColumns(Nodes& columns, const Writer& writer)
 {
     static const QSet<QString> constraints = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"};
     std::vector<SchemaCatalog::Column> out;
@@ -277,8 +276,8 @@ std::vector<SchemaCatalog::Column> rewriteColumns(Nodes& columns, Target target)
         const int typeAt = SyntaxTree::nextSignificant(item, nameAt + 1);
         if (typeAt < 0) continue;
         const QString declared = declaredType(item, typeAt);
-        out.push_back(SchemaCatalog::columnOfDeclaration(ExpressionRewriter::tableName(item[nameAt]), declared));
-        const QString type = target == Target::Postgres ? PostgresRewriter::columnType(declared) : declared;
+        out.push_back(SchemaCatalog::columnOfDeclaration(NameMapper::tableName(item[nameAt]), declared));
+        const QString type = writer.columnType(declared);
         int rest = typeAt + 1;
         const int size = SyntaxTree::nextSignificant(item, typeAt + 1);
         if (size >= 0 && item[size].isGroup()) rest = size + 1;
@@ -296,17 +295,17 @@ QList<Statement> createTable(SchemaCatalog& catalog, Nodes& nodes, int tableWord
     const int nameAt = SyntaxTree::nextSignificant(nodes, tableWord + 1);
     const int groupAt = SyntaxTree::nextSignificant(nodes, nameAt + 1);
     if (nameAt < 0 || groupAt < 0 || !nodes[groupAt].isGroup()) Refusal::notSupported(QStringLiteral("CREATE TABLE without columns"));
-    ExpressionRewriter::refuseUnsupported(nodes);
-    ExpressionRewriter expressions(catalog);
-    expressions.mapNames(nodes);
-    expressions.rewriteFunctions(nodes[groupAt].children);
-    const std::vector<SchemaCatalog::Column> columns = rewriteColumns(nodes[groupAt].children, catalog.target());
+    Refusal::refuseUnsupported(nodes);
+    Pipeline pipeline(catalog);
+    pipeline.mapNames(nodes);
+    pipeline.writer().writeExpressions(nodes[groupAt].children);
+    const std::vector<SchemaCatalog::Column> columns = rewriteColumns(nodes[groupAt].children, pipeline.writer());
     const QString name = SyntaxTree::render(nodes[nameAt]);
     const QString ddl = QStringLiteral("CREATE %1TABLE %2%3 %4")
                             .arg(temporary ? QStringLiteral("TEMP ") : QString(),
                                  temporary ? QStringLiteral("IF NOT EXISTS ") : QString(), name,
                                  SyntaxTree::render(nodes[groupAt]));
-    catalog.setTable(ExpressionRewriter::tableName(nodes[nameAt]), columns);
+    catalog.setTable(NameMapper::tableName(nodes[nameAt]), columns);
     if (!temporary) return {Statement{ddl, {}}};
     // Kept in the file so every connection creates its own copy (rows stay per connection).
     const QString keep = catalog.target() == Target::Postgres
@@ -314,16 +313,16 @@ QList<Statement> createTable(SchemaCatalog& catalog, Nodes& nodes, int tableWord
         : QStringLiteral("INSERT OR REPLACE INTO SYS_TEMP_TABLE(NAME, DDL) VALUES (%1, %2)");
     return {Statement{kTempTableDdl, {}},
             Statement{keep
-                          .arg(quoteLiteral(ExpressionRewriter::tableName(nodes[nameAt])), quoteLiteral(ddl)), {}},
+                          .arg(quoteLiteral(NameMapper::tableName(nodes[nameAt])), quoteLiteral(ddl)), {}},
             Statement{ddl, {}}};
 }
 
 QList<Statement> createIndex(SchemaCatalog& catalog, Nodes& nodes, int indexWord)
 {
-    ExpressionRewriter::refuseUnsupported(nodes);
-    ExpressionRewriter expressions(catalog, ExpressionRewriter::Context::CreateIndex);
-    expressions.mapNames(nodes);
-    expressions.rewriteFunctions(nodes);
+    Refusal::refuseUnsupported(nodes);
+    Pipeline pipeline(catalog, Writer::Context::CreateIndex);
+    pipeline.mapNames(nodes);
+    pipeline.writer().writeExpressions(nodes);
     int groupAt = indexWord;
     while (groupAt < int(nodes.size()) && !nodes[groupAt].isGroup()) ++groupAt;
     if (groupAt >= int(nodes.size())) Refusal::notSupported(QStringLiteral("CREATE INDEX without columns"));
@@ -339,9 +338,9 @@ QList<Statement> createView(SchemaCatalog& catalog, Nodes& nodes, int viewWord)
     while (as < int(nodes.size()) && !nodes[as].isWord("AS")) ++as;
     if (as >= int(nodes.size())) Refusal::notSupported(QStringLiteral("CREATE VIEW without AS"));
     Nodes query(nodes.begin() + as + 1, nodes.end());
-    ExpressionRewriter(catalog, ExpressionRewriter::Context::View).rewrite(query);
+    Pipeline(catalog, Writer::Context::View).rewrite(query);
     Nodes head{nodes[nameAt]};
-    ExpressionRewriter(catalog).mapNames(head);
+    Pipeline(catalog).mapNames(head);
     const QString name = SyntaxTree::render(head);
     Nodes columns(nodes.begin() + nameAt + 1, nodes.begin() + as);
     const Statement body = StatementRewriter::render(query, catalog.target());
@@ -367,15 +366,14 @@ QList<Statement> rewriteCreate(SchemaCatalog& catalog, Nodes& nodes)
 
 QList<Statement> rewriteDrop(SchemaCatalog& catalog, Nodes& nodes)
 {
-    ExpressionRewriter expressions(catalog);
-    expressions.mapNames(nodes);
+    Pipeline(catalog).mapNames(nodes);
     const int kindAt = significantAt(nodes, 1);
     const int nameAt = kindAt < 0 ? -1 : SyntaxTree::nextSignificant(nodes, kindAt + 1);
     if (nameAt < 0) Refusal::notSupported(QStringLiteral("DROP"));
     nodes.erase(nodes.begin() + nameAt + 1, nodes.end());  // CASCADE CONSTRAINTS, PURGE
     QList<Statement> out{StatementRewriter::render(nodes, catalog.target())};
     if (upperWord(nodes, kindAt) == "TABLE") {
-        const QString table = ExpressionRewriter::tableName(nodes[nameAt]);
+        const QString table = NameMapper::tableName(nodes[nameAt]);
         catalog.dropTable(table);
         out << Statement{kTempTableDdl, {}}
             << Statement{QStringLiteral("DELETE FROM SYS_TEMP_TABLE WHERE NAME = %1").arg(quoteLiteral(table)), {}};
@@ -385,9 +383,9 @@ QList<Statement> rewriteDrop(SchemaCatalog& catalog, Nodes& nodes)
 
 QList<Statement> rewriteAlter(SchemaCatalog& catalog, Nodes& nodes)
 {
-    ExpressionRewriter::refuseUnsupported(nodes);
-    ExpressionRewriter expressions(catalog);
-    expressions.mapNames(nodes);
+    Refusal::refuseUnsupported(nodes);
+    Pipeline pipeline(catalog);
+    pipeline.mapNames(nodes);
     if (significantAt(nodes, 1) < 0) Refusal::notSupported(QStringLiteral("ALTER"));
     const int nameAt = SyntaxTree::nextSignificant(nodes, significantAt(nodes, 1) + 1);
     const int addAt = SyntaxTree::nextSignificant(nodes, nameAt + 1);
@@ -397,9 +395,9 @@ QList<Statement> rewriteAlter(SchemaCatalog& catalog, Nodes& nodes)
     const int first = SyntaxTree::nextSignificant(nodes, addAt + 1);
     Nodes columns = first >= 0 && nodes[first].isGroup() ? nodes[first].children
                                                           : Nodes(nodes.begin() + addAt + 1, nodes.end());
-    expressions.rewriteFunctions(columns);
-    const std::vector<SchemaCatalog::Column> added = rewriteColumns(columns, catalog.target());
-    const QString table = ExpressionRewriter::tableName(nodes[nameAt]);
+    pipeline.writer().writeExpressions(columns);
+    const std::vector<SchemaCatalog::Column> added = rewriteColumns(columns, pipeline.writer());
+    const QString table = NameMapper::tableName(nodes[nameAt]);
     QList<Statement> out;
     for (const Nodes& column : SyntaxTree::splitCommas(columns))
         out << Statement{QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
@@ -448,10 +446,10 @@ Statement StatementRewriter::rewriteCall(const Tokens& call, SchemaCatalog& cata
     const Node& name = nodes.front();
     const QString routine = name.kind == Node::Kind::Name ? SchemaNames::map(name.parts) : name.token.upper();
     Nodes arguments = args >= 0 ? nodes[args].children : Nodes{};
-    ExpressionRewriter expressions(catalog);
-    expressions.rewrite(arguments);
+    Pipeline pipeline(catalog);
+    pipeline.rewrite(arguments);
     Nodes select{Node::word(QStringLiteral("SELECT")), Node::space(), Node::word(routine), Node::group(arguments)};
-    if (catalog.target() == Target::Postgres) PostgresRewriter(catalog).qualifyRoutines(select);
+    pipeline.writer().writeRoutineCall(select);
     return render(select, catalog.target());
 }
 

@@ -125,4 +125,15 @@ Nodes SyntaxTree::trimmed(const Nodes& nodes)
     return Nodes(nodes.begin() + b, nodes.begin() + e + 1);
 }
 
+Node SyntaxTree::call(const QString& function, Nodes arguments)
+{
+    return Node::group({Node::word(function), Node::group(std::move(arguments))});
+}
+
+void SyntaxTree::collapse(Nodes& list, int begin, int end, Node node)
+{
+    list[begin] = std::move(node);
+    for (int k = begin + 1; k <= end; ++k) list[k] = Node::leaf(Token::Kind::Space, QString());
+}
+
 } // namespace data::dialect

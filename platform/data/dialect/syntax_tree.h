@@ -49,6 +49,13 @@ public:
     static Nodes joinCommas(const std::vector<Nodes>& pieces);
     // Drops blanks and comments at both ends.
     static Nodes trimmed(const Nodes& nodes);
+
+    // One node for the call `function(arguments)`, so that a caller's indices stay valid (the
+    // extra parentheses are harmless).
+    static Node call(const QString& function, Nodes arguments);
+    // Puts `node` in place of list[begin..end]; the rest of the range becomes empty blanks, so
+    // that no later node moves (a statement with thousands of operators stays linear to rewrite).
+    static void collapse(Nodes& list, int begin, int end, Node node);
 };
 
 } // namespace data::dialect

@@ -1,6 +1,5 @@
 #include "platform/data/sqlite/sqlite_driver.h"
 
-#include "platform/data/database_location.h"
 #include "platform/data/dialect/connection_setup.h"
 #include "platform/data/dialect/routine_registry.h"
 #include "platform/data/dialect/schema_catalog.h"
@@ -18,6 +17,12 @@
 namespace data {
 
 namespace {
+
+// The file a location names: a path, or a path behind the "sqlite:" prefix.
+QString filePath(const QString& location)
+{
+    return location.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive) ? location.mid(7) : location;
+}
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -67,7 +72,7 @@ SqliteDriver::SqliteDriver(const QString& file, const dialect::ConnectionSetting
 DriverFactory::Engine SqliteDriver::engine()
 {
     return {QStringLiteral("SQLite"), {QStringLiteral("sqlite:")}, true, [](DriverFactory::Request& request) {
-                request.location = DatabaseLocation::sqlitePath(request.location);
+                request.location = filePath(request.location);
                 return std::unique_ptr<Driver>(std::make_unique<SqliteDriver>(
                     request.location, request.settings, request.create ? OpenMode::Create : OpenMode::Existing,
                     request.busyTimeoutMs));
