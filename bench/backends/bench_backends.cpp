@@ -9,16 +9,20 @@
 //   freight bills  every freight bill of company 1 in the scaled demo database (created as
 //                  `erp-host init-db --scale N` creates it, on the file and on the server) printed to ESC/P
 //                  in layout 1 through the host's window, as bench_freight_bill and `print-ctrc`
-//                  do it (one page per bill), against a hand-written read of the same bills with
-//                  the look-ups the job makes (billing types, rural properties) for the whole list;
+//                  do it (one page per bill), against a hand-written read of the same bills (the
+//                  window's columns, and its first packet again, as the window shows the list
+//                  after printing) with the look-ups the job makes (billing types, rural
+//                  properties) for the whole list;
 //                  on the server also through a proxy delaying each packet 0-2 ms each way, the
 //                  time per bill, which must stay flat as the delay grows.
-// Medians of alternating runs (the order swaps each time, each side runs once before). Exits
+// Alternating pairs (the order swaps each time, each side runs once before): the median of the
+// pairs' ratios with their range, the machine's load before and after. Exits
 // non-zero when the two sides of a ratio do not read the same number of rows, or none.
 //   bash scripts/pg_cluster.sh run build/bin/bench_backends [scale [repetitions]]
 // scale: of the demo database (10: about 1,800 bills of company 1); repetitions: of the freight
 // bill batch (5), 40 times as many for the query.
 #include "bench/support/delay_proxy.h"
+#include "bench/support/paired_runs.h"
 #include "bench/support/scaled_database.h"
 #include "bench/support/server_database.h"
 #include "host/database/sql_runner.h"
@@ -223,12 +227,26 @@ int printBills(host::FreightBillWindow& window, const QList<qint64>& bills)
     return counter.pages;
 }
 
-// The same list by hand, and the job's look-ups as a program written for the engine would make
-// them for the whole list: the billing types of its freight invoices, the rural properties it
-// names (with the city and state of their postal codes).
-const QByteArray kSqliteBills = QByteArrayLiteral(
-    "SELECT * FROM ORVEL_FRO__CONHECIMENTO_FRETE WHERE CODIGO_EMPRESA = 1 AND DATA_EMISSAO <= '2099-12-31 00:00:00' "
-    "ORDER BY NUMERO_CTRC");
+// The same list by hand (the window's columns, company, statuses and period), the first packet of
+// it read again (the window shows the list again after printing), and the job's look-ups as a
+// program written for the engine would make them for the whole list: the billing types of its
+// freight invoices, the rural properties it names (with the city and state of their postal
+// codes). Unquoted names and these functions read alike on both engines.
+const QByteArray kBills = QByteArrayLiteral(
+    "SELECT NUMERO_CTRC, STATUS, DATA_EMISSAO, NOME_REMETENTE, NOME_DESTINATARIO, VALOR_TOTAL, SEQUENCIAL_CTRC, "
+    "CODIGO_NATUREZA_OPERACAO, END_REMETENTE, CID_REMETENTE, UF_REMETENTE, CPF_CNPJ_REMETENTE, RG_INSC_REMETENTE, "
+    "coalesce(PROPRIEDADE_RURAL_REMETENTE, 0), ID_PROPRIEDADE_REMETENTE, END_DESTIN, CID_DESTIN, UF_DESTIN, "
+    "ENDERECO_DESTINATARIO, CIDADE_DESTINATARIO, UF_DESTINATARIO, CPF_CNPJ_DESTINATARIO, RG_INSC_DESTINATARIO, "
+    "coalesce(PROPRIEDADE_RURAL_DESTINATARIO, 0), ID_PROPRIEDADE_DESTINATARIO, NOME_CONSIGNATARIO, "
+    "ENDERECO_CONSIGNATARIO, CIDADE_CONSIGNATARIO, UF_CONSIGNATARIO, QUEMPAGA, SEQUENCIAL_NOTA_SAIDA_FRETE, "
+    "PESO_FRETE, VALOR_SUBTOTAL, VALOR_SEC_CAT, VALOR_PEDAGIO, VALOR_DESPESAS, VALOR_OUTROS, BASE_CALCULO, "
+    "ALIQUOTA, VALOR_ICMS, DESCRICAO_NATUREZA, QTDE_VOLUMES, ESPECIE, PESO_FATURA, M3_LITROS, TOTAL_FATURA, "
+    "NOTA_SAIDA_TRANSPORTADA, OBSERVACAO, RAZAO_SOCIAL_TRANSPORTADORA, ENDERECO_TRANSPORTADORA, "
+    "CIDADE_TRANSPORTADORA, CGC_TRANSPORTADORA, TELEFONE_TRANSPORTADORA, NOME_MOTORISTA, CNH_MOTORISTA, "
+    "RG_MOTORISTA, CPF_MOTORISTA, FONE_MOTORISTA, PLACA, PLACA_CARRETA, CIDADE_PLACA "
+    "FROM ORVEL_FRO__CONHECIMENTO_FRETE WHERE CODIGO_EMPRESA = 1 AND STATUS IN ('P', 'I', 'C') "
+    "AND DATA_EMISSAO BETWEEN '1900-01-01 00:00:00' AND '2099-12-31 00:00:00' ORDER BY NUMERO_CTRC");
+const QByteArray kBillsShownAgain = kBills + " LIMIT 200";
 const QByteArray kSqliteBillingTypes = QByteArrayLiteral(
     "SELECT DISTINCT RC.SEQUENCIAL_NOTA_SAIDA, EC.TIPO FROM ORVEL_FIN__RELACIONAMENTO_TITULO_RECEBER RC "
     "JOIN ORVEL_FIN__TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER "
@@ -242,9 +260,6 @@ const QByteArray kSqliteProperties = QByteArrayLiteral(
     "SELECT ID_PROPRIEDADE_REMETENTE FROM ORVEL_FRO__CONHECIMENTO_FRETE WHERE CODIGO_EMPRESA = 1 "
     "AND PROPRIEDADE_RURAL_REMETENTE = 1 UNION SELECT ID_PROPRIEDADE_DESTINATARIO FROM ORVEL_FRO__CONHECIMENTO_FRETE "
     "WHERE CODIGO_EMPRESA = 1 AND PROPRIEDADE_RURAL_DESTINATARIO = 1)");
-const QByteArray kPostgresBills = QByteArrayLiteral(
-    "SELECT * FROM orvel_fro__conhecimento_frete WHERE codigo_empresa = 1 AND data_emissao <= '2099-12-31 00:00:00' "
-    "ORDER BY numero_ctrc");
 const QByteArray kPostgresBillingTypes = kSqliteBillingTypes.toLower();
 const QByteArray kPostgresProperties = kSqliteProperties.toLower();
 
@@ -261,55 +276,37 @@ using Side = std::function<int()>;
 
 struct Ratio {
     int rows = 0;
-    double measured = 0;
-    double baseline = 0;
+    benchsupport::PairedRuns runs;
 };
 
-// Both sides once each first, then `pairs` pairs in alternating order; medians of each side.
+// Both sides once each first, then `pairs` pairs in alternating order: the median of the pairs'
+// ratios with their range, and the medians of each side's times.
 Ratio compare(const Side& measured, const Side& baseline, int pairs)
 {
     const auto check = [](int a, int b) {
         if (a != b || a == 0)
             throw std::runtime_error(QStringLiteral("the two sides read %1 and %2 rows").arg(a).arg(b).toStdString());
     };
-    check(measured(), baseline());
-    std::vector<double> m;
-    std::vector<double> b;
-    const auto timed = [](const Side& side, std::vector<double>& into) {
-        QElapsedTimer timer;
-        timer.start();
-        const int rows = side();
-        into.push_back(timer.nsecsElapsed() / 1e6);
-        return rows;
-    };
     Ratio ratio;
-    for (int p = 0; p < pairs; ++p) {
-        int rowsMeasured = 0;
-        int rowsBaseline = 0;
-        if (p % 2 == 0) {
-            rowsMeasured = timed(measured, m);
-            rowsBaseline = timed(baseline, b);
-        } else {
-            rowsBaseline = timed(baseline, b);
-            rowsMeasured = timed(measured, m);
-        }
-        check(rowsMeasured, rowsBaseline);
-        ratio.rows = rowsMeasured;
-    }
-    ratio.measured = median(m);
-    ratio.baseline = median(b);
+    ratio.rows = measured();
+    check(ratio.rows, baseline());
+    ratio.runs = benchsupport::runPairs(
+        pairs, [&] { check(measured(), ratio.rows); }, [&] { check(baseline(), ratio.rows); });
     return ratio;
 }
 
 void printRow(QTextStream& out, const QString& backend, const QString& what, const Ratio& r)
 {
-    out << QStringLiteral("%1 %2 %3 %4 ms %5 ms %6x\n")
+    const benchsupport::Spread ratio = r.runs.ratio();
+    out << QStringLiteral("%1 %2 %3 %4 ms %5 ms %6x (%7-%8)\n")
                .arg(backend, -10)
                .arg(what, -14)
                .arg(r.rows, 6)
-               .arg(r.measured, 9, 'f', 2)
-               .arg(r.baseline, 9, 'f', 2)
-               .arg(r.measured / r.baseline, 6, 'f', 2);
+               .arg(r.runs.measured().median, 9, 'f', 2)
+               .arg(r.runs.baseline().median, 9, 'f', 2)
+               .arg(ratio.median, 6, 'f', 2)
+               .arg(ratio.low, 0, 'f', 2)
+               .arg(ratio.high, 0, 'f', 2);
     out.flush();
 }
 
@@ -365,13 +362,16 @@ void runSqlite(QTextStream& log, QTextStream& out, const Settings& settings)
     }();
     open(demo);
     const Ratio bills = [&] {
-        SqliteStatement list(db, kSqliteBills);
+        SqliteStatement list(db, kBills);
+        SqliteStatement shownAgain(db, kBillsShownAgain);
         SqliteStatement types(db, kSqliteBillingTypes);
         SqliteStatement properties(db, kSqliteProperties);
         return freightBills(demo, [&] {
             types.read(characters);
             properties.read(characters);
-            return list.read(characters);
+            const int rows = list.read(characters);
+            shownAgain.read(characters);
+            return rows;
         }, settings);
     }();
     printRow(out, QStringLiteral("sqlite"), QStringLiteral("dialect query"), query);
@@ -446,7 +446,9 @@ void runPostgres(QTextStream& log, QTextStream& out, const Settings& settings, c
     const Side handWritten = [&] {
         readPostgres(pg, kPostgresBillingTypes, characters);
         readPostgres(pg, kPostgresProperties, characters);
-        return readPostgres(pg, kPostgresBills, characters);
+        const int rows = readPostgres(pg, kBills, characters);
+        readPostgres(pg, kBillsShownAgain, characters);
+        return rows;
     };
     const Ratio bills = freightBills(demo, handWritten, settings);
     printRow(out, QStringLiteral("postgresql"), QStringLiteral("dialect query"), query);
@@ -494,7 +496,8 @@ int main(int argc, char** argv)
     };
     out << "Measured through the data layer and the host against SQL written by hand for each engine;\n"
         << "scale " << settings.scale << ", medians of " << settings.queryPairs() << " (query) and "
-        << settings.repetitions << " (bills) alternating runs\n";
+        << settings.repetitions << " (bills) alternating pairs, ratio of each pair: median (range)\n"
+        << benchsupport::machineLoad() << "\n";
     out.flush();
     for (const Backend& backend : backends) {
         try {
@@ -514,7 +517,7 @@ int main(int argc, char** argv)
                .arg(QStringLiteral("rows"), 6)
                .arg(QStringLiteral("measured"), 12)
                .arg(QStringLiteral("baseline"), 12)
-               .arg(QStringLiteral("ratio"), 7)
-        << table;
+               .arg(QStringLiteral("ratio (range)"), 7)
+        << table << benchsupport::machineLoad() << "\n";
     return status;
 }

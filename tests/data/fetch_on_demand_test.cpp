@@ -107,12 +107,93 @@ TEST_P(FetchOnDemandTest, ClosingOrDetachingLeavesNoStatementOpen)
     EXPECT_EQ(rows.size(), 3);
 }
 
+// Packets of any size, smaller or larger than what an engine reads at a time, give every row
+// once and in order; the last packet says there are no more.
+TEST_P(FetchOnDemandTest, ACursorReadInPacketsOfAnySizeGivesEveryRowOnce)
+{
+    data::ResultSet header;
+    auto cursor = host.openCursor(QStringLiteral("SELECT N FROM NUMERO ORDER BY N"), {}, header);
+    ASSERT_EQ(header.columns, QStringList({"N"}));
+    QList<QVariantList> rows;
+    for (const int size : {3, 250, 1, 500})
+        EXPECT_TRUE(cursor->fetch(size, rows)) << "after " << rows.size() << " rows";
+    EXPECT_FALSE(cursor->fetch(400, rows));
+    EXPECT_TRUE(cursor->done());
+    ASSERT_EQ(rows.size(), kRows);
+    for (int r = 0; r < kRows; ++r)
+        ASSERT_EQ(rows.at(r).value(0).toInt(), r + 1) << "row " << r;
+    QList<QVariantList> none;
+    EXPECT_FALSE(cursor->fetch(10, none));
+    EXPECT_TRUE(none.isEmpty());
+}
+
 TEST_P(FetchOnDemandTest, AStatementThatFailsAtOpenLeavesTheQueryClosed)
 {
     q.setSql({QStringLiteral("SELECT N FROM TABELA_AUSENTE")});
     EXPECT_TRUE(datatest::errorOf([&] { q.open(); }).contains(QStringLiteral("TABELA_AUSENTE"), Qt::CaseInsensitive));
     EXPECT_FALSE(q.active());
     EXPECT_TRUE(q.allFetched());
+}
+
+// Each value keeps its kind whichever way the rows come: a whole number written with decimals
+// reads as an integer, others as doubles, a number too big for an integer as a double, and a
+// text equal to the one above it (or not quite, or after a null) as itself.
+TEST_P(FetchOnDemandTest, ValuesReadTheSameThroughACursorAndAWholeRead)
+{
+    datatest::runRaw(path, QStringLiteral(
+        "CREATE TABLE VALORES (N INTEGER, T VARCHAR(20), V NUMERIC(15,2), W NUMERIC(15,2), G NUMERIC);"
+        "INSERT INTO VALORES VALUES (1, 'a', 25, 25, 12345678901234567890), (2, 'a', 12.5, 3, -7), "
+        "(3, NULL, -0.5, NULL, NULL), (4, 'a', 0, 0, 2.25), (5, 'ab', -12, -12, 9007199254740993), "
+        "(6, 'a', 1234567890123.45, 1, 0.125);"));
+    const QString expected = QStringLiteral(
+        "1|a|25|25|1.23457e+19 2|a|12.5|3|-7 3|<null>|-0.5|<null>|<null> 4|a|0|0|2.25 "
+        "5|ab|-12|-12|9007199254740993 6|a|1.23457e+12|1|0.125");
+    for (const bool onDemand : {true, false}) {
+        SCOPED_TRACE(onDemand ? "through a cursor" : "read whole");
+        Query values;
+        values.setDatabaseName(QStringLiteral("Data_Base"));
+        values.setFetchOnDemand(onDemand);
+        values.setSql({QStringLiteral("SELECT N, T, V, W, G FROM VALORES ORDER BY N")});
+        values.open();
+        QStringList rows;
+        for (values.first(); !values.eof(); values.next()) {
+            QStringList row;
+            for (int f = 0; f < values.fieldCount(); ++f) {
+                const QVariant value = values.field(f).value();
+                row << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+                if (value.typeId() == QMetaType::Double)
+                    row.last() = QString::number(value.toDouble());
+            }
+            rows << row.join(u'|');
+        }
+        EXPECT_EQ(rows.join(u' '), expected);
+        EXPECT_EQ(values.fieldByName(QStringLiteral("V")).type(), data::Field::Type::Float);
+        EXPECT_EQ(values.fieldByName(QStringLiteral("W")).type(), data::Field::Type::Integer);
+        EXPECT_EQ(values.fieldByName(QStringLiteral("T")).type(), data::Field::Type::String);
+        values.setRecNo(4);
+        EXPECT_EQ(values.fieldByName(QStringLiteral("G")).value().typeId(), QMetaType::LongLong)
+            << "a whole number that fits stays exact";
+    }
+}
+
+// A row the engine cannot make fails the fetch that reaches it with the engine's error for it,
+// and ends the cursor; a statement run on the connection in between is not disturbed by it.
+TEST_P(FetchOnDemandTest, ARowThatFailsFailsTheFetchThatReachesIt)
+{
+    data::ResultSet header;
+    const QString sql = on(datatest::Engine::Postgres)
+        ? QStringLiteral("SELECT N, 1 / (N - 300) FROM NUMERO ORDER BY N")
+        : QStringLiteral("SELECT N, CASE WHEN N = 300 THEN abs(-9223372036854775807 - 1) END FROM NUMERO ORDER BY N");
+    auto cursor = host.openCursor(sql, {}, header);
+    QList<QVariantList> rows;
+    EXPECT_TRUE(cursor->fetch(Query::kPacketRecords, rows));
+    data::ResultSet counted;
+    host.execute(QStringLiteral("SELECT COUNT(*) FROM NUMERO"), {}, &counted);
+    EXPECT_EQ(counted.rows.value(0).value(0).toInt(), kRows);
+    const QString error = datatest::errorOf([&] { cursor->fetch(Query::kPacketRecords, rows); });
+    EXPECT_TRUE(error.contains(on(datatest::Engine::Postgres) ? QStringLiteral("ORA-01476") : QStringLiteral("overflow")))
+        << error.toStdString();
+    EXPECT_TRUE(cursor->done());
 }
 
 // A window of rows: a list read once, forward, holds its last rows only.

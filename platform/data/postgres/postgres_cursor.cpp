@@ -6,9 +6,14 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace data {
 
-PostgresCursor::PostgresCursor(PostgresDriver& driver, const QString& name) : driver_(&driver), name_(name) {}
+PostgresCursor::PostgresCursor(PostgresDriver& driver, const QString& name)
+    : driver_(&driver), name_(name), openOnServer_(true)
+{
+}
 
 PostgresCursor::PostgresCursor(PostgresDriver& driver, PostgresDriver::Result rows)
     : driver_(&driver), rows_(std::move(rows))
@@ -27,11 +32,71 @@ void PostgresCursor::finish()
         rows_.reset();
         return;
     }
+    if (!std::exchange(openOnServer_, false))
+        return;
     try {
         driver->run(QStringLiteral("CLOSE %1").arg(name_));
     } catch (const DatabaseError&) {
         // a cursor the server already dropped (its transaction failed) needs no closing
     }
+}
+
+void PostgresCursor::readAhead(ResultSet& header)
+{
+    try {
+        fetchFromServer(kRowsAhead, ahead_, &header);
+    } catch (const DatabaseError&) {
+        finish();
+        throw;
+    }
+}
+
+void PostgresCursor::keepAhead(RowBuffer&& rows)
+{
+    exhausted_ = rows.rowCount() < kRowsAhead;
+    ahead_ = std::move(rows);
+    aheadNext_ = 0;
+}
+
+void PostgresCursor::dropped(const DatabaseError& error)
+{
+    failure_ = error;
+    openOnServer_ = false;
+}
+
+// Reads up to `count` rows from the server; the server's cursor is closed once it has no more.
+int PostgresCursor::fetchFromServer(int count, RowBuffer& rows, ResultSet* header)
+{
+    const int read =
+        driver_->fetchRows(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_).toUtf8(), rows, header);
+    if (read < count) {
+        openOnServer_ = false;
+        driver_->run(QStringLiteral("CLOSE %1").arg(name_));
+    }
+    return read;
+}
+
+// Moves up to `count` of the rows read ahead to `rows`.
+int PostgresCursor::takeAhead(int count, RowBuffer& rows)
+{
+    const int taken = std::min(count, ahead_.rowCount() - aheadNext_);
+    if (taken <= 0)
+        return 0;
+    if (aheadNext_ == 0 && taken == ahead_.rowCount()) {
+        rows.appendRows(std::move(ahead_));
+    } else {
+        for (int r = aheadNext_; r < aheadNext_ + taken; ++r) {
+            for (int c = 0; c < ahead_.columns(); ++c)
+                rows.append(std::move(ahead_.at(r, c)));
+            rows.endRow();
+        }
+    }
+    aheadNext_ += taken;
+    if (aheadNext_ >= ahead_.rowCount()) {
+        ahead_.clear();
+        aheadNext_ = 0;
+    }
+    return taken;
 }
 
 bool PostgresCursor::fetch(int count, RowBuffer& rows)
@@ -40,25 +105,30 @@ bool PostgresCursor::fetch(int count, RowBuffer& rows)
         return driver_ != nullptr;
     if (rows_) {
         const int total = PQntuples(rows_.get());
-        for (; next_ < total && count > 0; ++next_, --count)
-            PostgresValues::appendRow(rows_.get(), next_, rows);
-        if (next_ >= total && count > 0) {
+        const int read = std::min(count, total - next_);
+        PostgresValues::appendRows(rows_.get(), next_, read, rows);
+        next_ += read;
+        if (read < count) {
             finish();
             return false;
         }
         return true;
     }
-    PostgresDriver::Result result;
+    const int wanted = count - takeAhead(count, rows);
+    if (wanted == 0)
+        return true;
+    int read = 0;
     try {
-        result = driver_->run(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_));
+        driver_->settle();
+        if (failure_)
+            throw *failure_;
+        if (openOnServer_ && !exhausted_)
+            read = fetchFromServer(wanted, rows, nullptr);
     } catch (const DatabaseError&) {
         finish();
         throw;
     }
-    const int read = PQntuples(result.get());
-    for (int r = 0; r < read; ++r)
-        PostgresValues::appendRow(result.get(), r, rows);
-    if (read < count) {
+    if (read < wanted) {
         finish();
         return false;
     }

@@ -163,6 +163,7 @@ PostgresDriver::Result PostgresDriver::run(const QString& sql, const QVariantLis
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    settle();
     PostgresValues::Parameters parameters(values);
     // Outside a transaction a failed statement leaves nothing to undo before it is tried again.
     Result result = runTyped(sql, parameters, [this] { return PQtransactionStatus(connection_) == PQTRANS_IDLE; });
@@ -286,6 +287,46 @@ PostgresDriver::Result PostgresDriver::runPrepared(const QByteArray& text, const
     }
 }
 
+// Runs a statement that takes no values and appends its rows as they arrive, one at a time, so
+// that they are read while the server still sends the rest; with `header`, its columns go there
+// and set the width of `rows` (empty then). Returns the rows read; raises DatabaseError when the
+// statement fails (the rows read before stay appended).
+int PostgresDriver::fetchRows(const QByteArray& statement, RowBuffer& rows, ResultSet* header)
+{
+    if (!connection_)
+        throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    settle();
+    if (!PQsendQuery(connection_, statement.constData()))
+        throw PostgresValues::error(nullptr, connection_, location_);
+    PQsetSingleRowMode(connection_);
+    int read = 0;
+    Result failure;
+    for (Result part(PQgetResult(connection_)); part; part.reset(PQgetResult(connection_))) {
+        const ExecStatusType status = PQresultStatus(part.get());
+        if (header && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)) {
+            PostgresValues::describe(part.get(), *header);
+            rows.setColumns(PQnfields(part.get()));
+            header = nullptr;
+        }
+        if (status == PGRES_SINGLE_TUPLE) {
+            PostgresValues::appendRows(part.get(), 0, 1, rows);
+            ++read;
+        } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failure) {
+            failure = std::move(part);
+        }
+    }
+    if (failure)
+        throw PostgresValues::error(failure.get(), connection_, location_);
+    return read;
+}
+
+void PostgresDriver::forget(PostgresCursor* cursor)
+{
+    cursors_.removeOne(cursor);
+    if (settling_ == cursor)
+        settling_ = nullptr;
+}
+
 // Best effort: in a failed transaction the server refuses even this, and the statement then stays
 // on the session until it ends, which is harmless.
 void PostgresDriver::deallocate(const QByteArray& name)
@@ -298,6 +339,7 @@ void PostgresDriver::deallocate(const QByteArray& name)
 // PostgreSQL refuses a savepoint outside a transaction. Returns true when the text was handled.
 bool PostgresDriver::emulatedSavepoint(const QString& sql)
 {
+    settle();
     const QString name = sql.section(u' ', -1).trimmed();
     if (startsWithWord(sql, QLatin1String("SAVEPOINT"))) {
         if (PQtransactionStatus(connection_) != PQTRANS_IDLE)
@@ -328,15 +370,39 @@ std::int64_t PostgresDriver::execute(const QString& sql, const QVariantList& val
     const QString trimmed = sql.trimmed();
     if (values.isEmpty() && (emulatedSavepoint(trimmed) || checkedRole(trimmed)))
         return 0;
-    const Result result = inTransaction() && !isTransactionControl(trimmed) ? runAtomically(sql, values) : run(sql, values);
+    const Result result = runStatement(sql, values);
     if (rows && PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
         PostgresValues::describe(result.get(), *rows);
-        const int count = PQntuples(result.get());
-        rows->rows.reserve(rows->rows.size() + count);
-        for (int r = 0; r < count; ++r)
-            rows->rows << PostgresValues::row(result.get(), r);
+        PostgresValues::appendRows(result.get(), rows->rows);
     }
     return changedRows(result.get());
+}
+
+// The rows go from the server's result straight into the buffer.
+std::int64_t PostgresDriver::executeInto(const QString& sql, const QVariantList& values, ResultSet& header,
+                                         RowBuffer& rows)
+{
+    if (!connection_)
+        throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    const QString trimmed = sql.trimmed();
+    if (values.isEmpty() && (emulatedSavepoint(trimmed) || checkedRole(trimmed))) {
+        rows.setColumns(0);
+        return 0;
+    }
+    const Result result = runStatement(sql, values);
+    const qsizetype known = header.columns.size();
+    if (PQresultStatus(result.get()) == PGRES_TUPLES_OK)
+        PostgresValues::describe(result.get(), header);
+    rows.setColumns(int(header.columns.size() - known));
+    if (PQresultStatus(result.get()) == PGRES_TUPLES_OK)
+        PostgresValues::appendRows(result.get(), 0, PQntuples(result.get()), rows);
+    return changedRows(result.get());
+}
+
+// Inside a transaction each statement undoes only itself when it fails.
+PostgresDriver::Result PostgresDriver::runStatement(const QString& sql, const QVariantList& values)
+{
+    return inTransaction() && !isTransactionControl(sql.trimmed()) ? runAtomically(sql, values) : run(sql, values);
 }
 
 // SET ROLE name [IDENTIFIED BY password] reaches the driver as ORA_SET_ROLE('NAME', hash), the
@@ -383,8 +449,9 @@ bool PostgresDriver::hasUntypedValue(const QVariantList& values)
     return false;
 }
 
-bool PostgresDriver::inTransaction() const
+bool PostgresDriver::inTransaction()
 {
+    settle();
     return PQtransactionStatus(connection_) == PQTRANS_INTRANS;
 }
 
@@ -426,8 +493,18 @@ std::unique_ptr<DriverCursor> PostgresDriver::openCursor(const QString& sql, con
     if (values.isEmpty() && checkedRole(sql.trimmed()))
         return openCursor(QStringLiteral("SELECT NULL AS ORA_SET_ROLE"), {}, header);
     const QString name = QStringLiteral("ora_cursor_%1").arg(++cursorCounter_);
+    const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql);
+    if (!inTransaction()) {
+        RowBuffer ahead;
+        if (declareInOneTrip(declare, name, values, header, ahead)) {
+            auto cursor = std::make_unique<PostgresCursor>(*this, name);
+            cursors_ << cursor.get();
+            settling_ = cursor.get();
+            cursor->keepAhead(std::move(ahead));
+            return cursor;
+        }
+    }
     try {
-        const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql);
         if (inTransaction())
             runAtomically(declare, values);
         else
@@ -445,12 +522,75 @@ std::unique_ptr<DriverCursor> PostgresDriver::openCursor(const QString& sql, con
     }
     auto cursor = std::make_unique<PostgresCursor>(*this, name);
     cursors_ << cursor.get();
-    // The columns, without reading a row: a statement described through the open portal.
-    const Result described(PQdescribePortal(connection_, name.toUtf8().constData()));
-    if (!described || PQresultStatus(described.get()) != PGRES_COMMAND_OK)
-        throw PostgresValues::error(described.get(), connection_, location_);
-    PostgresValues::describe(described.get(), header);
+    cursor->readAhead(header);
     return cursor;
+}
+
+// Outside a transaction the cursor is declared and its first rows read in one round trip,
+// without waiting for the commit that ends the statement's transaction: there the server keeps
+// the rest of the rows for the cursor, while the caller reads the first. The next exchange waits
+// for that commit first (settle). False, with nothing left on the server, when the server refused
+// the statement (the caller then declares it again the usual way, which retries or reports).
+bool PostgresDriver::declareInOneTrip(const QString& declare, const QString& name, const QVariantList& values,
+                                      ResultSet& header, RowBuffer& ahead)
+{
+    settle();
+    const PostgresValues::Parameters parameters(values);
+    const QByteArray fetch =
+        QStringLiteral("FETCH FORWARD %1 FROM %2").arg(PostgresCursor::kRowsAhead).arg(name).toUtf8();
+    if (!PQenterPipelineMode(connection_))
+        return false;
+    const bool sent = PQsendQueryParams(connection_, declare.toUtf8().constData(), parameters.count(),
+                                        parameters.types.data(), parameters.values.data(), parameters.lengths.data(),
+                                        parameters.formats.data(), 0)
+        && PQsendQueryParams(connection_, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+        && PQpipelineSync(connection_);
+    settlePending_ = true;
+    const auto next = [this] {
+        Result result(PQgetResult(connection_));
+        Result(PQgetResult(connection_)); // the end of that statement's results
+        return result;
+    };
+    const Result declared = sent ? next() : Result();
+    const Result fetched = sent ? next() : Result();
+    if (!declared || PQresultStatus(declared.get()) != PGRES_COMMAND_OK || !fetched
+        || PQresultStatus(fetched.get()) != PGRES_TUPLES_OK) {
+        settle();
+        return false;
+    }
+    PostgresValues::describe(fetched.get(), header);
+    ahead.setColumns(PQnfields(fetched.get()));
+    PostgresValues::appendRows(fetched.get(), 0, PQntuples(fetched.get()), ahead);
+    return true;
+}
+
+// Waits for the commit a cursor declared in one round trip left running. A commit that failed
+// (a row the server could not make) dropped the cursor: the cursor raises that error when it
+// next needs the server.
+void PostgresDriver::settle()
+{
+    if (!std::exchange(settlePending_, false))
+        return;
+    PostgresCursor* cursor = std::exchange(settling_, nullptr);
+    Result failure;
+    for (int empty = 0; empty < 3;) {
+        Result result(PQgetResult(connection_));
+        if (!result) {
+            ++empty;
+            continue;
+        }
+        empty = 0;
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+        if (status == PGRES_FATAL_ERROR && !failure)
+            failure = std::move(result);
+        if (PQstatus(connection_) != CONNECTION_OK)
+            break;
+    }
+    PQexitPipelineMode(connection_);
+    if (failure && cursor)
+        cursor->dropped(PostgresValues::error(failure.get(), connection_, location_));
 }
 
 } // namespace data
@@ -463,6 +603,7 @@ void PostgresDriver::prepare(const QString& sql)
 {
     if (!connection_)
         throw DatabaseError(QStringLiteral("Connection is closed"), error::Kind::InvalidState);
+    settle();
     const Result prepared(PQprepare(connection_, "", sql.toUtf8().constData(), 0, nullptr));
     if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
         throw PostgresValues::error(prepared.get(), connection_, location_);

@@ -43,6 +43,8 @@ public:
     static DriverFactory::Engine engine();
 
     std::int64_t execute(const QString& sql, const QVariantList& values, ResultSet* rows) override;
+    std::int64_t executeInto(const QString& sql, const QVariantList& values, ResultSet& header,
+                             RowBuffer& rows) override;
     void prepare(const QString& sql) override;
     std::unique_ptr<DriverCursor> openCursor(const QString& sql, const QVariantList& values,
                                              ResultSet& header) override;
@@ -62,7 +64,13 @@ public:
     using Result = std::unique_ptr<pg_result, ResultDeleter>;
     // Runs one statement; raises DatabaseError when it fails.
     Result run(const QString& sql, const QVariantList& values = {});
-    void forget(PostgresCursor* cursor) { cursors_.removeOne(cursor); }
+    void forget(PostgresCursor* cursor);
+    // Waits for what a cursor opened in one round trip left the server doing (the commit that
+    // keeps its rows); every exchange with the server does this first.
+    void settle();
+    // Runs a statement without values (a FETCH) and appends its rows as they arrive; its columns
+    // go to `header` when given. Returns the rows read; raises DatabaseError.
+    int fetchRows(const QByteArray& statement, RowBuffer& rows, ResultSet* header = nullptr);
 
 private:
     void readCatalog();
@@ -72,13 +80,16 @@ private:
     void requireOrafce();
     bool emulatedSavepoint(const QString& sql);
     bool checkedRole(const QString& sql);
-    bool inTransaction() const;
+    bool inTransaction();
+    bool declareInOneTrip(const QString& declare, const QString& name, const QVariantList& values, ResultSet& header,
+                          RowBuffer& ahead);
     static bool hasUntypedValue(const QVariantList& values);
     static bool isTransactionControl(const QString& sql);
     static bool isReusable(const QString& sql);
     Result runPrepared(const QByteArray& text, const PostgresValues::Parameters& parameters);
     void deallocate(const QByteArray& name);
     Result runAtomically(const QString& sql, const QVariantList& values);
+    Result runStatement(const QString& sql, const QVariantList& values);
     Result runTyped(const QString& sql, PostgresValues::Parameters& parameters, const std::function<bool()>& recover);
     bool readAsNumber(PostgresValues::Parameters& parameters, int index);
     static bool succeeded(const Result& result);
@@ -91,6 +102,8 @@ private:
     QList<QVariantList> routines_;
     QString openingSavepoint_; // the savepoint that opened the current transaction
     quint64 cursorCounter_ = 0;
+    bool settlePending_ = false;         // a commit left running by declareInOneTrip
+    PostgresCursor* settling_ = nullptr; // the cursor that commit keeps the rows of
     PostgresStatementCache statements_;
 };
 

@@ -8,6 +8,12 @@
 #include <libpq-fe.h>
 
 #include <QLocale>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+#include <vector>
 
 namespace data {
 
@@ -22,57 +28,98 @@ enum : Oid {
 
 bool isText(Oid type) { return type == kText || type == kVarchar || type == kBpchar; }
 
-// numeric as text: an integral value reads as qint64 (as SQLite stores 25.00 in a NUMBER
-// column), any other as double.
-QVariant numericValue(const char* text, int length)
-{
-    const QByteArray raw(text, length);
-    const qsizetype point = raw.indexOf('.');
-    bool integral = point < 0 && !raw.contains('e') && !raw.contains('E');
-    if (point >= 0) {
-        integral = true;
-        for (qsizetype i = point + 1; i < raw.size(); ++i)
-            if (raw[i] != '0')
-                integral = false;
-    }
-    if (integral) {
-        bool ok = false;
-        const qint64 n = (point >= 0 ? raw.left(point) : raw).toLongLong(&ok);
-        if (ok)
-            return QVariant(n);
-    }
-    if (raw == "NaN")
-        return QVariant(qQNaN());
-    return QVariant(raw.toDouble());
-}
+// How a column's text is read, chosen once per result from the column's type.
+enum class Reading { Integer, Boolean, Real, Numeric, Bytes, ZonedTime, Text };
 
-QVariant valueOf(Oid type, const char* text, int length)
+Reading readingOf(Oid type)
 {
     switch (type) {
     case kInt2:
     case kInt4:
     case kInt8:
     case kOid:
-        return QVariant(QByteArray::fromRawData(text, length).toLongLong());
+        return Reading::Integer;
     case kBool:
-        return QVariant(qint64(text[0] == 't' ? 1 : 0));
+        return Reading::Boolean;
     case kFloat4:
     case kFloat8:
-        return QVariant(QByteArray(text, length).toDouble());
+        return Reading::Real;
     case kNumeric:
+        return Reading::Numeric;
+    case kBytea:
+        return Reading::Bytes;
+    case kTimestampTz:
+        return Reading::ZonedTime;
+    default:
+        return Reading::Text;
+    }
+}
+
+// Held in place for the usual widths: a result read a row at a time asks for them per row.
+using Readings = QVarLengthArray<Reading, 128>;
+
+Readings readingsOf(const pg_result* result)
+{
+    Readings readings(PQnfields(result));
+    for (qsizetype c = 0; c < readings.size(); ++c)
+        readings[c] = readingOf(PQftype(result, int(c)));
+    return readings;
+}
+
+// numeric as text: an integral value reads as qint64 (as SQLite stores 25.00 in a NUMBER
+// column), any other as double. Read in place, without a copy of the text.
+QVariant numericValue(const char* text, int length)
+{
+    const char* end = text + length;
+    const char* point = std::find(text, end, '.');
+    bool integral = std::find_if(text, end, [](char ch) { return ch == 'e' || ch == 'E'; }) == end;
+    if (point != end)
+        integral = std::all_of(point + 1, end, [](char ch) { return ch == '0'; });
+    if (integral) {
+        qint64 n = 0;
+        const auto [last, failed] = std::from_chars(text, point, n);
+        if (failed == std::errc() && last == point)
+            return QVariant(n);
+    }
+    if (QByteArrayView(text, length) == "NaN")
+        return QVariant(qQNaN());
+    return QVariant(QByteArray::fromRawData(text, length).toDouble());
+}
+
+QVariant valueOf(Reading reading, const char* text, int length)
+{
+    switch (reading) {
+    case Reading::Integer:
+        return QVariant(QByteArray::fromRawData(text, length).toLongLong());
+    case Reading::Boolean:
+        return QVariant(qint64(text[0] == 't' ? 1 : 0));
+    case Reading::Real:
+        return QVariant(QByteArray::fromRawData(text, length).toDouble());
+    case Reading::Numeric:
         return numericValue(text, length);
-    case kBytea: {
+    case Reading::Bytes: {
         size_t size = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
         QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
         PQfreemem(bytes);
         return QVariant(out);
     }
-    case kTimestampTz: // the same stored form as a date: local time, no zone
+    case Reading::ZonedTime: // the same stored form as a date: local time, no zone
         return QVariant(QString::fromUtf8(text, qMin(length, 19)));
-    default:
-        return QVariant(QString::fromUtf8(text, length));
+    case Reading::Text:
+        break;
     }
+    return QVariant(QString::fromUtf8(text, length));
+}
+
+// A list repeats many texts from row to row (the company, the city, the status): a text equal
+// to the one above it shares that one's string instead of making its own.
+QVariant textSharedWith(const char* text, int length, const QVariant* above)
+{
+    if (above && above->typeId() == QMetaType::QString
+        && QAnyStringView::equal(QUtf8StringView(text, length), *static_cast<const QString*>(above->constData())))
+        return *above;
+    return QVariant(QString::fromUtf8(text, length));
 }
 
 QString numberType(int modifier)
@@ -199,28 +246,45 @@ void PostgresValues::describe(const pg_result* result, ResultSet& header)
     }
 }
 
-void PostgresValues::appendRow(const pg_result* result, int row, RowBuffer& rows)
+void PostgresValues::appendRows(const pg_result* result, int first, int count, RowBuffer& rows)
 {
-    const int columns = PQnfields(result);
-    for (int c = 0; c < columns; ++c)
-        rows.append(PQgetisnull(result, row, c)
-                        ? QVariant()
-                        : valueOf(PQftype(result, c), PQgetvalue(result, row, c), PQgetlength(result, row, c)));
-    rows.endRow();
+    const Readings readings = readingsOf(result);
+    const int columns = int(readings.size());
+    for (int row = first; row < first + count; ++row) {
+        const int above = rows.rowCount() - 1;
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(result, row, c)) {
+                rows.append(QVariant());
+                continue;
+            }
+            const char* text = PQgetvalue(result, row, c);
+            const int length = PQgetlength(result, row, c);
+            if (readings[c] == Reading::Text)
+                rows.append(textSharedWith(text, length, above >= 0 ? &rows.at(above, c) : nullptr));
+            else
+                rows.append(valueOf(readings[c], text, length));
+        }
+        rows.endRow();
+    }
 }
 
-QVariantList PostgresValues::row(const pg_result* result, int row)
+void PostgresValues::appendRows(const pg_result* result, QList<QVariantList>& rows)
 {
-    const int columns = PQnfields(result);
-    QVariantList out;
-    out.reserve(columns);
-    for (int c = 0; c < columns; ++c) {
-        if (PQgetisnull(result, row, c))
-            out << QVariant();
-        else
-            out << valueOf(PQftype(result, c), PQgetvalue(result, row, c), PQgetlength(result, row, c));
+    const Readings readings = readingsOf(result);
+    const int columns = int(readings.size());
+    const int count = PQntuples(result);
+    rows.reserve(rows.size() + count);
+    for (int row = 0; row < count; ++row) {
+        QVariantList out;
+        out.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(result, row, c))
+                out << QVariant();
+            else
+                out << valueOf(readings[c], PQgetvalue(result, row, c), PQgetlength(result, row, c));
+        }
+        rows << std::move(out);
     }
-    return out;
 }
 
 DatabaseError PostgresValues::error(const pg_result* result, const pg_conn* connection, const QString& location)

@@ -40,8 +40,10 @@ public:
     };
 
     static void describe(const pg_result* result, ResultSet& header);
-    static QVariantList row(const pg_result* result, int row);
-    static void appendRow(const pg_result* result, int row, RowBuffer& rows);
+    // Rows `first` to `first + count - 1` of a result, each value read by its column's type.
+    static void appendRows(const pg_result* result, int first, int count, RowBuffer& rows);
+    // Every row of a result, one list each.
+    static void appendRows(const pg_result* result, QList<QVariantList>& rows);
     // The declared type name for a column's type and modifier ("NUMBER(15,2)", "DATE",
     // "VARCHAR2(40)"); empty for text computed by an expression.
     static QString declaredType(unsigned int typeOid, int modifier, bool tableColumn);
