@@ -159,28 +159,17 @@ SchemaCatalog::Column SchemaCatalog::columnOfDeclaration(const QString& name, co
 
 void SchemaCatalog::load(sqlite3* db)
 {
-    // One statement per schema gives every table with its columns, in the schema's order and
-    // each table's column order; the columns are those the unqualified name finds, as for
-    // PRAGMA table_info.
     QStringList tables;
-    QList<std::vector<Column>> columns;
-    for (const char* schema : {"main", "temp"}) {
-        const qsizetype firstOfSchema = tables.size();
-        eachRow(db,
-                QStringLiteral("SELECT m.name, c.name, c.type FROM %1.sqlite_schema m LEFT JOIN pragma_table_info(m.name) c "
-                               "WHERE m.type IN ('table','view') ORDER BY m.rowid, c.cid")
-                    .arg(QLatin1String(schema)),
-                [&](sqlite3_stmt* st) {
-                    const QString table = text(st, 0);
-                    if (tables.size() == firstOfSchema || tables.constLast() != table) {
-                        tables << table;
-                        columns.append(std::vector<Column>());
-                    }
-                    if (sqlite3_column_type(st, 1) != SQLITE_NULL)
-                        columns.last().push_back(columnOfDeclaration(text(st, 1), text(st, 2)));
-                });
+    for (const char* schema : {"main", "temp"})
+        eachRow(db, QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type IN ('table','view')").arg(QLatin1String(schema)),
+                [&](sqlite3_stmt* st) { tables << text(st, 0); });
+    for (const QString& table : tables) {
+        std::vector<Column> cols;
+        eachRow(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table)), [&](sqlite3_stmt* st) {
+            cols.push_back(columnOfDeclaration(text(st, 1), text(st, 2)));
+        });
+        setTable(table, cols);
     }
-    for (qsizetype i = 0; i < tables.size(); ++i) setTable(tables.at(i), columns.at(i));
     if (!tables.contains(QStringLiteral("SYS_ROUTINE"), Qt::CaseInsensitive)) return;
     eachRow(db, QStringLiteral("SELECT NAME FROM SYS_ROUTINE"), [&](sqlite3_stmt* st) {
         addRoutine(text(st, 0).toUpper().replace(u'.', QStringLiteral("__")));
