@@ -97,7 +97,9 @@ TF_Erro::TF_Erro(QWidget* parent) : ui::Form(parent)
     setPalette(white);
 
     Image1 = imagem(this, QStringLiteral("Image1"), rect(), fundo(size()));
-    Image2 = imagem(this, QStringLiteral("Image2"), QRect(164, 14, 53, 57), simbolo(QSize(53, 57)));
+    // The symbol is drawn when the dialog is first shown: its text needs a font of its own, not
+    // worth loading for a dialog that most runs never show.
+    Image2 = imagem(this, QStringLiteral("Image2"), QRect(164, 14, 53, 57), QPixmap());
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -214,6 +216,8 @@ bool TF_Erro::formKeyDown(QKeyEvent* event)
 
 void TF_Erro::showEvent(QShowEvent* event)
 {
+    if (Image2->pixmap().isNull())
+        Image2->setPixmap(simbolo(Image2->size()));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->availableGeometry().center());

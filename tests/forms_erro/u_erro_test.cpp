@@ -11,6 +11,8 @@
 #include "platform/ui/screenshot.h"
 
 #include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -122,6 +124,10 @@ TEST(ErroDialog, ScreenshotOfTheDialog)
     script.onModal("F_Erro", [&](QWidget& shown) {
         EXPECT_EQ(shown.size(), QSize(479, 208));
         EXPECT_TRUE(shown.windowFlags().testFlag(Qt::FramelessWindowHint));
+        // The red disc of the symbol is there when the dialog shows.
+        const QImage symbol = form.Image2->pixmap().toImage();
+        ASSERT_EQ(symbol.size(), QSize(53, 57));
+        EXPECT_EQ(symbol.pixelColor(10, 28).rgb(), QColor(200, 30, 30).rgb());
         const QString folder = testsupport::binaryDir() + QStringLiteral("/test-output/forms_erro");
         QDir().mkpath(folder);
         ui::saveScreenshot(&shown, folder + QStringLiteral("/f_erro.png"));

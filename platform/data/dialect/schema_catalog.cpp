@@ -6,8 +6,6 @@
 
 #include <sqlite3.h>
 
-#include <QRegularExpression>
-
 #include <atomic>
 
 namespace data::dialect {
@@ -34,6 +32,71 @@ void eachRow(sqlite3* db, const QString& sql, F row)
 }
 
 std::atomic<quint64> nextId{1};
+
+bool isSpace(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isWordChar(QChar c)
+{
+    return isDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+// A sized declaration, "NAME ( size [, scale] )" with size a number or '*' and scale a number
+// that may be negative; read by hand, as every column of every table at connect goes through it.
+struct SizedType {
+    bool matched = false;
+    QString base, size, scale;
+};
+
+SizedType sizedType(const QString& t)
+{
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    auto skipSpaces = [&] { while (i < n && isSpace(t[i])) ++i; };
+    auto word = [&](auto accept) {
+        const qsizetype from = i;
+        while (i < n && accept(t[i])) ++i;
+        return t.mid(from, i - from);
+    };
+    SizedType sized;
+    skipSpaces();
+    sized.base = word(isWordChar);
+    if (sized.base.isEmpty()) return {};
+    skipSpaces();
+    if (i == n || t[i] != u'(') return {};
+    ++i;
+    skipSpaces();
+    if (i < n && t[i] == u'*') {
+        sized.size = QStringLiteral("*");
+        ++i;
+    } else {
+        sized.size = word(isDigit);
+        if (sized.size.isEmpty()) return {};
+    }
+    skipSpaces();
+    if (i < n && t[i] == u',') {
+        ++i;
+        skipSpaces();
+        const qsizetype from = i;
+        if (i < n && t[i] == u'-') ++i;
+        if (word(isDigit).isEmpty()) return {};
+        sized.scale = t.mid(from, i - from);
+        skipSpaces();
+    }
+    if (i == n || t[i] != u')') return {};
+    ++i;
+    skipSpaces();
+    if (i != n) return {};
+    sized.matched = true;
+    return sized;
+}
 
 bool sameColumns(const std::vector<SchemaCatalog::Column>& a, const std::vector<SchemaCatalog::Column>& b)
 {
@@ -77,20 +140,19 @@ SchemaCatalog::Type SchemaCatalog::typeOfDeclaration(const QString& declaredType
 SchemaCatalog::Column SchemaCatalog::columnOfDeclaration(const QString& name, const QString& declaredType)
 {
     Column c{name.toUpper(), typeOfDeclaration(declaredType)};
-    static const QRegularExpression sized(QStringLiteral(R"(^\s*([A-Za-z0-9_]+)\s*\(\s*(\*|\d+)\s*(?:,\s*(-?\d+)\s*)?\)\s*$)"));
     const QString t = declaredType.trimmed().toUpper();
-    const QRegularExpressionMatch m = sized.match(t);
-    const QString base = m.hasMatch() ? m.captured(1) : t;
+    const SizedType sized = sizedType(t);
+    const QString base = sized.matched ? sized.base : t;
     if (c.type == Type::Number) {
         if (base == "INTEGER" || base == "INT" || base == "SMALLINT") {
             c.precision = 38;
             c.scale = 0;
-        } else if (m.hasMatch() && (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL")) {
-            c.precision = m.captured(2) == "*" ? 38 : m.captured(2).toInt();
-            c.scale = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+        } else if (sized.matched && (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL")) {
+            c.precision = sized.size == "*" ? 38 : sized.size.toInt();
+            c.scale = sized.scale.isEmpty() ? 0 : sized.scale.toInt();
         }
-    } else if (c.type == Type::Text && m.hasMatch() && m.captured(3).isEmpty() && base.contains(QLatin1String("CHAR"))) {
-        c.length = m.captured(2).toInt();
+    } else if (c.type == Type::Text && sized.matched && sized.scale.isEmpty() && base.contains(QLatin1String("CHAR"))) {
+        c.length = sized.size.toInt();
     }
     return c;
 }
