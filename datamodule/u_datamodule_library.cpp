@@ -3,6 +3,7 @@
 #include "platform/error/database_error.h"
 #include "platform/data/query.h"
 #include "platform/file/file_messages.h"
+#include "platform/ui/progress_texts.h"
 #include "platform/text/number_format.h"
 
 #include <QCoreApplication>
@@ -61,8 +62,10 @@ TDataModule_Library::TDataModule_Library(const data::DeploymentSettings& setting
     : QObject(owner), rolePassword_(settings.rolePassword())
 {
     setObjectName(QStringLiteral("DataModule_Library"));
-    // The reasons a file could not be written come in the library's language too.
+    // The reasons a file could not be written and the progress windows come in the library's
+    // language too.
     siLangDispatcher_Main.link(&file::FileMessages::translator());
+    siLangDispatcher_Main.link(&ui::ProgressTexts::translator());
     QtTranslations.link(&siLangDispatcher_Main);
     Database1.setParams(DefaultParams(settings));
     Database1.setAfterConnect([this](data::Database& sender) { Database1AfterConnect(sender); });

@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/progress_dialog.h"
+#include "platform/ui/progress_texts.h"
 
 #include <QApplication>
 
@@ -121,7 +122,7 @@ public:
         if (report_.progress_)
             return;
         dialog_.emplace(QApplication::activeWindow(), report_.caption());
-        dialog_->progress().start(0, QStringLiteral("Páginas"));
+        dialog_->progress().start(0, ui::ProgressTexts::pages());
         report_.progress_ = &dialog_->progress();
     }
     ~ProgressScope()

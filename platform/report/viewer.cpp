@@ -12,6 +12,7 @@
 #include "platform/ui/abort.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/progress_texts.h"
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent)
     auto* bar = new QHBoxLayout(productionBar_);
     bar->setContentsMargins(4, 2, 4, 2);
     productionLabel_ = new QLabel(productionBar_);
-    cancel_ = new QPushButton(QStringLiteral("Cancelar"), productionBar_);
+    cancel_ = new QPushButton(ui::ProgressTexts::cancel(), productionBar_);
     cancel_->setObjectName(QStringLiteral("cancelProduction"));
     cancel_->setFocusPolicy(Qt::NoFocus);
     cancel_->setToolTip(QString::fromUtf8("Parar de gerar páginas; as geradas ficam"));
@@ -188,7 +189,7 @@ void Viewer::produce()
         progress = &dialog.emplace(window(), report_->caption()).progress();
     runForeground([&] {
         if (dialog)
-            progress->start(0, QString::fromUtf8("Páginas"));
+            progress->start(0, ui::ProgressTexts::pages());
         run_ = std::make_unique<PrintRun>(*report_, device_);
         run_->setProgress(progress);
         run_->nextPage();
@@ -204,7 +205,7 @@ bool Viewer::produceUpTo(int pageNo)
     try {
         // The dialog lets the event loop turn: from here on no slice runs in between.
         runForeground([&] {
-            progress.start(0, QString::fromUtf8("Páginas"));
+            progress.start(0, ui::ProgressTexts::pages());
             progress.advance(pageCount());
             run_->setProgress(&progress);
             while (pageCount() < pageNo && run_->nextPage()) {
@@ -514,7 +515,7 @@ bool Viewer::print()
         return false;
     // The print dialog is gone before the progress comes.
     ui::ProgressDialog dialog(window(), report_ ? report_->caption() : QString());
-    dialog.progress().start(pageCount(), QStringLiteral("Páginas"));
+    dialog.progress().start(pageCount(), ui::ProgressTexts::pages());
     printHeld(printer, &dialog.progress());
     return true;
 }

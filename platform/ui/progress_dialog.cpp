@@ -1,5 +1,6 @@
 #include "platform/ui/progress_dialog.h"
 
+#include "platform/ui/progress_texts.h"
 #include <QCoreApplication>
 #include <QProgressDialog>
 
@@ -14,7 +15,7 @@ ProgressDialog::ProgressDialog(QWidget* parent, const QString& title)
     d.setObjectName(QStringLiteral("ProgressDialog"));
     d.setWindowTitle(title);
     d.setLabelText(title);
-    d.setCancelButtonText(QStringLiteral("Cancelar"));
+    d.setCancelButtonText(ProgressTexts::cancel());
     d.setWindowModality(Qt::WindowModal);
     d.setMinimumDuration(400);
     d.setAutoClose(false);
@@ -27,7 +28,7 @@ ProgressDialog::ProgressDialog(QWidget* parent, const QString& title)
         const QString what = label.isEmpty() ? box.windowTitle() : label;
         if (total > 0) {
             box.setMaximum(total);
-            box.setLabelText(QStringLiteral("%1: %2 de %3").arg(what).arg(done).arg(total));
+            box.setLabelText(ProgressTexts::count(what, done, total));
             box.setValue(std::min(done, total));
             if (done >= total) {
                 finish();
@@ -37,7 +38,7 @@ ProgressDialog::ProgressDialog(QWidget* parent, const QString& title)
             box.setLabelText(done > 0 ? QStringLiteral("%1: %2").arg(what).arg(done) : what);
             box.setValue(0);
         }
-        // The work runs on this thread: let the dialog paint and take the click on Cancelar.
+        // The work runs on this thread: let the dialog paint and take the click on its button.
         QCoreApplication::processEvents();
     });
 }
